@@ -1,0 +1,76 @@
+#include "platform/platform.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// No exception may cross the event loop: the last resort logs it and goes on.
+class MemletApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "memlet: unhandled error: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "memlet: unhandled error\n");
+        }
+        return false;
+    }
+};
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Q_INIT_RESOURCE(memlet);
+    QApplication::setApplicationName(QStringLiteral("Memlet2"));
+    MemletApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
+
+    memlet::Platform platform = memlet::makeSystemPlatform();
+    memlet::TForm1 form(platform, app.arguments().mid(1));
+
+    // A session that ends (log out, shut down, SIGTERM) runs the save point first.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.saveForSessionEnd(); });
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form] {
+            char byte;
+            [[maybe_unused]] auto n = ::read(signalPipe[0], &byte, 1);
+            form.saveForSessionEnd();
+            QCoreApplication::quit();
+        });
+        struct sigaction action {};
+        action.sa_handler = onTerminate;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    }
+
+    form.FormCreate();
+    form.show();
+    const int code = app.exec();
+    form.FormDestroy();
+    return code;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+namespace memlet {
+
+// The docking edge: the selected index of the edge list. Anything outside 0..3 is no edge.
+enum class Edge { Left = 0, Top = 1, Right = 2, Bottom = 3 };
+
+std::optional<Edge> edgeFromIndex(int index);
+
+// Each value halved on its own, remainders dropped: CentredOffset(1080, 441) == 320.
+int CentredOffset(int s, int x);
+
+// The docking coordinate (left for left/right, top for top/bottom) of the hidden and the shown
+// window; none for an index outside 0..3.
+std::optional<int> HiddenPosition(int placement, int sw, int sh, int w, int h);
+std::optional<int> ShownPosition(int placement, int sw, int sh, int w, int h);
+
+// One test of a slide loop: the docking coordinate after the next move of `step` pixels, or
+// nothing when the loop stops (it stops short of the target by at least one pixel and at most
+// one step; the caller then sets the exact position).
+std::optional<int> nextShowStep(int placement, int pos, int step, int sw, int sh, int w, int h);
+std::optional<int> nextHideStep(int placement, int pos, int step, int sw, int sh, int w, int h);
+
+}  // namespace memlet

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace memlet {
+
+// Whole-file reads and writes of the data folder, with the messages the user sees.
+
+// Replaces the file atomically (temporary file, flush, rename), so that a crash or a full disk
+// leaves the old file or the new one. Throws Error("Cannot create file \"<path>\". <reason>").
+void writeFileAtomically(const QString& path, const std::string& bytes);
+
+// The file's bytes, nothing when it does not exist; throws
+// Error("Cannot open file \"<path>\". <reason>") when it exists but cannot be read.
+std::optional<std::string> readFileIfExists(const QString& path);
+
+}  // namespace memlet

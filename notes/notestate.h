@@ -1,0 +1,56 @@
+#pragma once
+
+#include "settings/textcodec.h"
+
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace memlet {
+
+// The note shown in the editor. Its paths are built once, when the note becomes current.
+struct CurrentNoteRecord {
+    QString name;
+    QString NotePath;
+    QString LookPath;
+
+    void clear() { *this = CurrentNoteRecord{}; }
+};
+
+// The data folder, the current note and whether the editor holds unsaved changes.
+class NoteState final {
+public:
+    void attachEditor(QPlainTextEdit* editor) { editor_ = editor; }
+
+    // Sets the data folder and creates it, with missing parents, when it does not exist; the
+    // outcome of the creation is not examined. An empty folder setting keeps the notes in exeDir.
+    void setDataPath(const QString& exeDir, const QString& folderSetting);
+    const QString& DataPath() const { return dataPath_; }
+
+    // The note named `name` becomes current, with its paths built from DataPath.
+    void makeCurrent(const QString& name);
+    QString notePathFor(const QString& name) const;
+    QString lookPathFor(const QString& name) const;
+    QString listPath() const;
+
+    CurrentNoteRecord CurrentNote;
+    bool NoteModified = false;
+    // The encoding the current note's file came in, so that saving it keeps its bytes.
+    TextEncoding noteEncoding = TextEncoding::Utf8;
+    // Set when the current note's file could not be read: its text is not in the editor, so no
+    // save may write the editor over it.
+    bool noteReadFailed = false;
+
+    // The save point: writes the editor to NotePath when modified, then clears the flag.
+    void SaveNoteIfModified();
+    // Ctrl+S: writes the editor at once and leaves the flag as it is.
+    void NMenu_SaveClick();
+
+private:
+    void writeEditor();
+
+    QPlainTextEdit* editor_ = nullptr;
+    QString dataPath_;
+};
+
+}  // namespace memlet

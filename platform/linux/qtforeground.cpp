@@ -1,0 +1,21 @@
+#include "platform/foreground.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace memlet {
+
+// activateWindow sends _NET_ACTIVE_WINDOW to the window manager.
+class QtForeground final : public Foreground {
+public:
+    void request(QWidget* window) override {
+        if (!window) return;
+        window->raise();
+        window->activateWindow();
+    }
+};
+
+std::unique_ptr<Foreground> makeQtForeground() { return std::make_unique<QtForeground>(); }
+
+}  // namespace memlet

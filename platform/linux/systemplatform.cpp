@@ -1,0 +1,27 @@
+#include "platform/linux/x11hotkey.h"
+#include "platform/platform.h"
+
+namespace memlet {
+
+std::unique_ptr<ScreenInfo> makeQtScreenInfo();
+std::unique_ptr<ProgramLocation> makeProcProgramLocation();
+std::unique_ptr<InstanceLock> makeFlockInstanceLock();
+std::unique_ptr<MessageBoxes> makeQtMessageBoxes();
+std::unique_ptr<Autostart> makeXdgAutostart(const QString& name);
+std::unique_ptr<Foreground> makeQtForeground();
+std::unique_ptr<TrayIcon> makeQtTrayIcon();
+
+Platform makeSystemPlatform() {
+    Platform p;
+    p.screen = makeQtScreenInfo();
+    p.location = makeProcProgramLocation();
+    p.instanceLock = makeFlockInstanceLock();
+    p.messages = makeQtMessageBoxes();
+    p.autostart = makeXdgAutostart(QStringLiteral("Memlet2"));
+    p.hotkey = std::make_unique<X11Hotkey>();
+    p.foreground = makeQtForeground();
+    p.tray = makeQtTrayIcon();
+    return p;
+}
+
+}  // namespace memlet

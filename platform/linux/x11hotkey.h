@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/globalhotkey.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QHash>
+#include <cstdint>
+
+namespace memlet {
+
+// Mod4 (Super) + key grabbed on the root window, once for each combination of the lock
+// modifiers (NumLock, CapsLock) so that the key works whatever their state.
+class X11Hotkey final : public GlobalHotkey, public QAbstractNativeEventFilter {
+public:
+    X11Hotkey();
+    ~X11Hotkey() override;
+
+    int addAtom(const QString& name) override;
+    bool registerHotkey(int id, unsigned modifiers, unsigned virtualKey) override;
+    void unregisterHotkey(int id) override;
+    QString lastFailure() const override { return lastFailure_; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    struct Grab {
+        std::uint8_t keycode = 0;
+        std::uint16_t modMask = 0;
+        unsigned modifiers = 0;
+        unsigned virtualKey = 0;
+    };
+    void ungrab(const Grab& grab);
+
+    QHash<int, Grab> grabs_;
+    QHash<QString, int> atoms_;
+    QString lastFailure_;
+    bool filterInstalled_ = false;
+};
+
+}  // namespace memlet

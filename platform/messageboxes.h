@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace memlet {
+
+class MessageBoxes {
+public:
+    enum class Answer { Ok, NotShown };
+    virtual ~MessageBoxes() = default;
+    // Modal warning with one OK button.
+    virtual Answer warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Modal error box with one OK button and an error icon.
+    virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+}  // namespace memlet

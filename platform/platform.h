@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/autostart.h"
+#include "platform/foreground.h"
+#include "platform/globalhotkey.h"
+#include "platform/instancelock.h"
+#include "platform/messageboxes.h"
+#include "platform/programlocation.h"
+#include "platform/screeninfo.h"
+#include "platform/trayicon.h"
+
+#include <memory>
+
+namespace memlet {
+
+// The services the program takes from the system, one object each.
+struct Platform {
+    std::unique_ptr<ScreenInfo> screen;
+    std::unique_ptr<ProgramLocation> location;
+    std::unique_ptr<InstanceLock> instanceLock;
+    std::unique_ptr<MessageBoxes> messages;
+    std::unique_ptr<Autostart> autostart;
+    std::unique_ptr<GlobalHotkey> hotkey;
+    std::unique_ptr<Foreground> foreground;
+    std::unique_ptr<TrayIcon> tray;
+};
+
+// The real services of this system. `autostartName` names the logon registration.
+Platform makeSystemPlatform();
+
+}  // namespace memlet

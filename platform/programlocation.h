@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace memlet {
+
+// Where the program file is and which folder holds its settings and notes.
+class ProgramLocation {
+public:
+    virtual ~ProgramLocation() = default;
+    // The program file's full path as the system reports it.
+    virtual QString programFile() const = 0;
+    // The folder of the program file when the user may write there (a portable copy, a build
+    // tree); otherwise the user's own data folder, so that an installed program works too.
+    virtual QString exeDir() const = 0;
+};
+
+}  // namespace memlet

@@ -1,0 +1,88 @@
+#include "platform/testing/testplatform.h"
+
+#include <algorithm>
+
+namespace memlet::testing {
+namespace {
+QSet<QString>& heldLocks() {
+    static QSet<QString> held;
+    return held;
+}
+}  // namespace
+
+MemoryInstanceLock::~MemoryInstanceLock() {
+    if (!held_.isEmpty()) heldLocks().remove(held_);
+}
+
+bool MemoryInstanceLock::acquire(const QString& name) {
+    if (heldLocks().contains(name)) return false;
+    heldLocks().insert(name);
+    held_ = name;
+    return true;
+}
+
+void MemoryInstanceLock::releaseAll() { heldLocks().clear(); }
+
+QStringList RecordingMessageBoxes::errors() const {
+    QStringList out;
+    for (const auto& s : shown)
+        if (s.kind == Shown::Error) out << s.text;
+    return out;
+}
+
+bool RecordingHotkey::registerHotkey(int id, unsigned modifiers, unsigned key) {
+    ++registerCalls;
+    if (refuse) return false;
+    for (const auto& r : active)
+        if (r.id == id && r.modifiers == modifiers && r.key == key) return true;
+    active.push_back({id, modifiers, key});
+    return true;
+}
+
+void RecordingHotkey::unregisterHotkey(int id) {
+    ++unregisterCalls;
+    active.erase(std::remove_if(active.begin(), active.end(),
+                                [id](const Registration& r) { return r.id == id; }),
+                 active.end());
+}
+
+bool RecordingHotkey::press(unsigned modifiers, unsigned key) {
+    for (const auto& r : active) {
+        if (r.modifiers == modifiers && r.key == key) {
+            if (onHotkey) onHotkey(r.id, modifiers, key);
+            return true;
+        }
+    }
+    return false;
+}
+
+TestPlatform makeTestPlatform(const QString& dir) {
+    TestPlatform t{};
+    auto screen = std::make_unique<FixedScreen>();
+    auto location = std::make_unique<FolderLocation>();
+    location->dir = dir;
+    location->file = dir + QStringLiteral("/memlet");
+    auto messages = std::make_unique<RecordingMessageBoxes>();
+    auto autostart = std::make_unique<MemoryAutostart>();
+    auto hotkey = std::make_unique<RecordingHotkey>();
+    auto foreground = std::make_unique<RecordingForeground>();
+    auto tray = std::make_unique<FakeTray>();
+    t.screen = screen.get();
+    t.location = location.get();
+    t.messages = messages.get();
+    t.autostart = autostart.get();
+    t.hotkey = hotkey.get();
+    t.foreground = foreground.get();
+    t.tray = tray.get();
+    t.platform.screen = std::move(screen);
+    t.platform.location = std::move(location);
+    t.platform.instanceLock = std::make_unique<MemoryInstanceLock>();
+    t.platform.messages = std::move(messages);
+    t.platform.autostart = std::move(autostart);
+    t.platform.hotkey = std::move(hotkey);
+    t.platform.foreground = std::move(foreground);
+    t.platform.tray = std::move(tray);
+    return t;
+}
+
+}  // namespace memlet::testing

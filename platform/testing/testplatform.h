@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace memlet::testing {
+
+class FixedScreen final : public ScreenInfo {
+public:
+    QSize size{1920, 1080};
+    QSize primarySize() const override { return size; }
+};
+
+class FolderLocation final : public ProgramLocation {
+public:
+    QString file;
+    QString dir;
+    QString programFile() const override { return file; }
+    QString exeDir() const override { return dir; }
+};
+
+// Locks live in one process-wide set, so two windows in one test exclude each other.
+class MemoryInstanceLock final : public InstanceLock {
+public:
+    ~MemoryInstanceLock() override;
+    bool acquire(const QString& name) override;
+    static void releaseAll();
+
+private:
+    QString held_;
+};
+
+class RecordingMessageBoxes final : public MessageBoxes {
+public:
+    struct Shown {
+        enum Kind { Warning, Error } kind;
+        QString title;
+        QString text;
+    };
+    std::vector<Shown> shown;
+    Answer answer = Answer::Ok;
+    Answer warning(QWidget*, const QString& title, const QString& text) override {
+        shown.push_back({Shown::Warning, title, text});
+        return answer;
+    }
+    void error(QWidget*, const QString& title, const QString& text) override {
+        shown.push_back({Shown::Error, title, text});
+    }
+    QStringList errors() const;
+};
+
+class MemoryAutostart final : public Autostart {
+public:
+    bool present = false;
+    QString path;
+    int writes = 0;
+    bool exists() const override { return present; }
+    void registerProgram(const QString& p) override {
+        present = true;
+        path = p;
+        ++writes;
+    }
+    void remove() override {
+        present = false;
+        path.clear();
+    }
+};
+
+class RecordingHotkey final : public GlobalHotkey {
+public:
+    struct Registration {
+        int id;
+        unsigned modifiers;
+        unsigned key;
+    };
+    std::vector<Registration> active;
+    int registerCalls = 0;
+    int unregisterCalls = 0;
+    bool refuse = false;
+
+    int addAtom(const QString&) override { return 0xC000; }
+    bool registerHotkey(int id, unsigned modifiers, unsigned key) override;
+    void unregisterHotkey(int id) override;
+    QString lastFailure() const override { return refuse ? QStringLiteral("занято") : QString(); }
+    // A key press as the system would report it; only registered combinations arrive.
+    bool press(unsigned modifiers, unsigned key);
+};
+
+class RecordingForeground final : public Foreground {
+public:
+    int requests = 0;
+    void request(QWidget*) override { ++requests; }
+};
+
+class FakeTray final : public TrayIcon {
+public:
+    bool on = true;
+    bool refuse = false;
+    void setOn(bool value) override {
+        if (!refuse) on = value;
+    }
+    bool isOn() const override { return on; }
+    void click() {
+        if (onClick) onClick();
+    }
+    void doubleClick() {
+        if (onDoubleClick) onDoubleClick();
+    }
+};
+
+// Every double, with views kept for the test to drive and inspect.
+struct TestPlatform {
+    FixedScreen* screen;
+    FolderLocation* location;
+    RecordingMessageBoxes* messages;
+    MemoryAutostart* autostart;
+    RecordingHotkey* hotkey;
+    RecordingForeground* foreground;
+    FakeTray* tray;
+    Platform platform;
+};
+
+// Doubles for a program at <dir>/memlet.
+TestPlatform makeTestPlatform(const QString& dir);
+
+}  // namespace memlet::testing

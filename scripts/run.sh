@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what Memlet needs, builds it and runs it. With no display at hand it starts the program
+# on a private virtual display and saves screenshots of what it shows.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh" "$top/build" -DMEMLET_TESTS=OFF
+
+# A portable copy: the settings file and the notes live beside the program.
+run_dir=$top/run
+mkdir -p "$run_dir"
+cp "$top/build/app/memlet" "$run_dir/memlet"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "Starting $run_dir/memlet: click the strip at the middle of the left screen edge."
+    exec "$run_dir/memlet" "$@"
+fi
+
+shots=$top/screenshots
+mkdir -p "$shots"
+source "$top/scripts/desktop-session.sh"
+desktop_start openbox
+trap desktop_stop EXIT
+"$run_dir/memlet" "$@" &
+app=$!
+sleep 2
+import -window root "$shots/hidden.png"
+# The hidden window leaves one pixel line at the middle of the left edge: click it.
+xdotool mousemove 0 540 click 1
+sleep 2
+import -window root "$shots/shown.png"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+echo "No display here: Memlet ran on a virtual display. Screenshots:"
+echo "  $shots/hidden.png  (the docked strip at the left edge)"
+echo "  $shots/shown.png   (the window after a click on the strip)"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds Memlet and runs every test: the unit, widget and desktop
+# tiers, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+
+"$top/scripts/build.sh" "$top/build"
+(cd "$top/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)

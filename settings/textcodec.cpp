@@ -1,0 +1,124 @@
+#include "settings/textcodec.h"
+
+#include <QStringDecoder>
+
+#include <array>
+#include <cstdint>
+
+namespace memlet {
+
+namespace {
+
+// windows-1251, bytes 0x80-0xFF. 0x98 has no character in the code page; it maps to U+0098 so
+// that every byte survives a round trip.
+constexpr std::array<char16_t, 128> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  //
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  //
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  //
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  //
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  //
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  //
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  //
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  //
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  //
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  //
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  //
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  //
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  //
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+// The windows-1251 byte of a character, or -1 when the code page has none.
+int cp1251Byte(char16_t c) {
+    if (c < 0x80) return c;
+    for (std::size_t i = 0; i < kCp1251High.size(); ++i) {
+        if (kCp1251High[i] == c) return static_cast<int>(0x80 + i);
+    }
+    return -1;
+}
+
+QString decodeCp1251(std::string_view bytes) {
+    QString out;
+    out.resize(static_cast<qsizetype>(bytes.size()));
+    QChar* dst = out.data();
+    for (char ch : bytes) {
+        auto b = static_cast<unsigned char>(ch);
+        *dst++ = QChar(b < 0x80 ? char16_t(b) : kCp1251High[b - 0x80]);
+    }
+    return out;
+}
+
+std::string toUtf8(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        std::uint32_t cp;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            cp = b & 0x07;
+        } else {
+            return false;  // continuation byte, C0/C1 overlong lead, or beyond U+10FFFF
+        }
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return false;  // overlong
+        if (cp >= 0xD800 && cp <= 0xDFFF) return false;                                // surrogate
+        if (cp > 0x10FFFF) return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+QString decodeAs(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp1251) return decodeCp1251(bytes);
+    // A byte-order mark is an ordinary character here: keep it, so that it is written back.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+DecodedText decodeText(std::string_view bytes) {
+    TextEncoding encoding = isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+    return {decodeAs(bytes, encoding), encoding};
+}
+
+TextEncoding encodingFor(const QString& text, TextEncoding preferred) {
+    if (preferred == TextEncoding::Utf8) return TextEncoding::Utf8;
+    for (QChar c : text) {
+        if (cp1251Byte(c.unicode()) < 0) return TextEncoding::Utf8;
+    }
+    return TextEncoding::Cp1251;
+}
+
+std::string encodeText(const QString& text, TextEncoding preferred) {
+    if (encodingFor(text, preferred) == TextEncoding::Utf8) return toUtf8(text);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) out.push_back(static_cast<char>(cp1251Byte(c.unicode())));
+    return out;
+}
+
+}  // namespace memlet

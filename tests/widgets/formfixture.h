@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/testing/testplatform.h"
+#include "ui/tform1.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace memlet::testing {
+
+// A program folder of its own, the platform doubles and the whole main window.
+class FormFixture : public ::testing::Test {
+protected:
+    FormFixture();
+    ~FormFixture() override;
+
+    // Builds the window and runs the start-up sequence; `show` then maps it as the main loop
+    // would.
+    TForm1& start(const QStringList& arguments = {}, bool show = true);
+    // Ends the window as the program's end would (FormDestroy, then destruction).
+    void stop();
+
+    QString dir() const { return dir_.path(); }
+    QString path(const QString& relative) const { return dir_.filePath(relative); }
+    QByteArray readFile(const QString& relative) const;
+    void writeFile(const QString& relative, const QByteArray& bytes) const;
+    bool exists(const QString& relative) const;
+    QByteArray settingsBytes() const { return readFile(QStringLiteral("memlet.ini")); }
+    // The settings file's bytes as a start with them would find them.
+    void writeSettings(const QByteArray& entries) const {
+        writeFile(QStringLiteral("memlet.ini"), "[Options]\r\n" + entries);
+    }
+
+    template <class W>
+    W* control(const char* name) {
+        W* w = form_->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << "no control " << name;
+        return w;
+    }
+
+    // Lets queued events run, as the main loop would between user actions.
+    static void settle();
+
+    QTemporaryDir dir_;
+    TestPlatform doubles_;
+    std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace memlet::testing

@@ -1,0 +1,170 @@
+// Start-up, the single-instance guard, Exit and the settings writes they make.
+#include "formfixture.h"
+
+#include "platform/testing/testplatform.h"
+#include "ui/optionspage.h"
+#include "ui/trackbar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace memlet::testing {
+namespace {
+
+using Startup = FormFixture;
+
+TEST_F(Startup, FirstStartWritesExactlyTheTwoFocusKeysAndMakesTheDataFolder) {
+    start();
+    EXPECT_EQ(settingsBytes(), QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
+    EXPECT_TRUE(QFileInfo(path("Data")).isDir());
+    EXPECT_TRUE(doubles_.messages->shown.empty());
+    EXPECT_DOUBLE_EQ(form_->windowOpacity(), 220 / 255.0);
+}
+
+TEST_F(Startup, NothingIsWrittenBeforeTheFocusKeys) {
+    // Every earlier step only reads: with the settings file refused from the start, the error
+    // names the first write, and the steps after it never ran.
+    writeFile("memlet.ini/placeholder", "");  // the settings path is a folder: every write fails
+    start();
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_EQ(doubles_.messages->errors().front(),
+              "Unable to write to " + path("memlet.ini") + ".");
+    // FocusOnTrayClick failed, so FocusNoteOnSelect (the next step) was never set.
+    EXPECT_TRUE(control<QCheckBox>("isFocusOnTrayClick")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("isFocusOnSelectNote")->isChecked());
+}
+
+TEST_F(Startup, SettingsFileFollowsTheArgument) {
+    struct Row {
+        QStringList args;
+        const char* file;
+    };
+    for (const Row& row : {Row{{"work"}, "work.ini"}, Row{{"work.ini"}, "work.ini.ini"},
+                           Row{{""}, "memlet.ini"}, Row{{"sub/cfg"}, "sub/cfg.ini"}}) {
+        QDir().mkpath(path("sub"));
+        start(row.args);
+        EXPECT_TRUE(exists(row.file)) << row.file;
+        EXPECT_EQ(form_->context().settings->path(), path(row.file));
+        stop();
+        QFile::remove(path(row.file));
+    }
+}
+
+TEST_F(Startup, LockIsTheBaseNameWhateverTheArgument) {
+    start({"one"});
+    TestPlatform second = makeTestPlatform(dir());
+    TForm1 other(second.platform, {"two"});
+    other.FormCreate();
+    ASSERT_EQ(second.messages->shown.size(), 1u);
+    EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);
+    EXPECT_TRUE(other.quitRequested());
+    other.FormDestroy();
+}
+
+TEST_F(Startup, SecondInstanceWarnsWithTheSentenceForItsPlacement) {
+    const QString first = QStringLiteral("Программа уже запущена! ");
+    struct Row {
+        const char* entry;
+        QString sentence;
+    };
+    const QString left = QStringLiteral(
+        "Щелкните в левой части экрана посередине (координата 0x<середина экрана>).");
+    const std::vector<Row> rows = {
+        {"Placement=0\r\n", left},
+        {"Placement=1\r\n", QStringLiteral("Щелкните в вверхней части экрана посередине "
+                                           "(координата <середина экрана>x0).")},
+        {"Placement=2\r\n", QStringLiteral("Щелкните в правой части экрана посередине (координата "
+                                           "<правая граница экрана>x<середина экрана>).")},
+        {"Placement=3\r\n", QStringLiteral("Щелкните в нижней части экрана посередине (координата "
+                                           "<середина экрана>x<нижняя граница экрана>).")},
+        {"Placement=7\r\n", QString()},
+        {"", left},
+        {"Placement=left\r\n", left},
+    };
+    start({"running"});  // holds the lock
+    for (const Row& row : rows) {
+        writeFile("second.ini", QByteArray("[Options]\r\n") + row.entry);
+        TestPlatform second = makeTestPlatform(dir());
+        TForm1 other(second.platform, {"second"});
+        other.FormCreate();
+        ASSERT_EQ(second.messages->shown.size(), 1u) << row.entry;
+        EXPECT_EQ(second.messages->shown[0].text, first + row.sentence) << row.entry;
+        EXPECT_EQ(second.messages->shown[0].title, QStringLiteral("Memlet 2: повторный запуск "));
+        other.FormDestroy();
+    }
+}
+
+TEST_F(Startup, SecondInstanceRunsItsWholeStartUpBeforeEnding) {
+    start({"running"});
+    TestPlatform second = makeTestPlatform(dir());
+    second.autostart->present = true;
+    TForm1 other(second.platform, {});
+    other.FormCreate();
+    EXPECT_TRUE(other.quitRequested());
+    EXPECT_EQ(readFile("memlet.ini"),
+              QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
+    // The last step ran too: the autostart entry was written again with this program's path.
+    EXPECT_EQ(second.autostart->writes, 1);
+    other.FormDestroy();
+}
+
+TEST_F(Startup, WarningNotShownLeavesTheSecondInstanceRunning) {
+    start({"running"});
+    TestPlatform second = makeTestPlatform(dir());
+    second.messages->answer = MessageBoxes::Answer::NotShown;
+    TForm1 other(second.platform, {});
+    other.FormCreate();
+    EXPECT_FALSE(other.quitRequested());
+    other.FormDestroy();
+}
+
+TEST_F(Startup, OpacityIsClampedByTheSlider) {
+    for (auto [stored, expected] : {std::pair{"10", 25}, {"25", 25}, {"100", 100}, {"300", 255},
+                                    {"0x80", 128}, {"200px", 220}}) {
+        writeSettings(QByteArray("Opacity=") + stored + "\r\n");
+        start();
+        EXPECT_EQ(control<TrackBar>("OpVal")->position(), expected) << stored;
+        EXPECT_NEAR(form_->windowOpacity(), expected / 255.0, 0.002) << stored;
+        stop();
+    }
+}
+
+TEST_F(Startup, StoredAnimationOffGreysItsSliderAndWritesItBack) {
+    writeSettings("isAnimatedShow=0\r\n");
+    start();
+    EXPECT_FALSE(control<QCheckBox>("isAniShow")->isChecked());
+    EXPECT_FALSE(control<TrackBar>("DelayShowBar")->isEnabled());
+    EXPECT_TRUE(control<TrackBar>("DelayHideBar")->isEnabled());
+    EXPECT_TRUE(settingsBytes().contains("isAnimatedShow=0\r\n"));
+    EXPECT_FALSE(settingsBytes().contains("isAnimatedHide"));
+}
+
+TEST_F(Startup, EmptyDataDirValueIsNotTheDefault) {
+    writeSettings("DataDir=\r\n");
+    start();
+    EXPECT_EQ(control<QLineEdit>("DataDirV")->text(), QString());
+    EXPECT_EQ(form_->noteState().DataPath(), dir() + "/");
+}
+
+TEST_F(Startup, ShowBringsTheNotesTabToTheFront) {
+    start({}, false);
+    auto* tabs = control<QTabWidget>("PageControl1");
+    EXPECT_EQ(tabs->currentWidget()->objectName(), "SettingsTab");
+    form_->show();
+    settle();
+    EXPECT_EQ(tabs->currentWidget()->objectName(), "NotesPage");
+}
+
+TEST_F(Startup, DestructionUnregistersTheHotkeyEvenWhenNeverRegistered) {
+    start();
+    stop();
+    EXPECT_EQ(doubles_.hotkey->unregisterCalls, 1);
+}
+
+}  // namespace
+}  // namespace memlet::testing

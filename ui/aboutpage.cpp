@@ -1,0 +1,93 @@
+#include "ui/aboutpage.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace memlet {
+namespace {
+
+class ClickFilter final : public QObject {
+public:
+    ClickFilter(QObject* parent, AboutPage* page) : QObject(parent), page_(page) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            page_->ThLabClick();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    AboutPage* page_;
+};
+
+}  // namespace
+
+AboutPage::AboutPage(QWidget* page) : QObject(page) {
+    auto label = [page](const char* name, const QString& text, int x, int y) {
+        auto* l = new QLabel(text, page);
+        l->setObjectName(QString::fromLatin1(name));
+        l->move(x, y);
+        return l;
+    };
+    auto* icon = new QLabel(page);
+    icon->setObjectName(QStringLiteral("ProgramIcon"));
+    icon->setGeometry(8, 8, 32, 32);
+    icon->setPixmap(QIcon(QStringLiteral(":/memlet/memlet.svg")).pixmap(32, 32));
+    icon->setScaledContents(true);
+
+    QFont bold = page->font();
+    bold.setBold(true);
+    label("ProductName", QStringLiteral("Memlet 2"), 48, 8)->setFont(bold);
+    label("Version", QStringLiteral("Версия 2.2"), 48, 24);
+    label("Notice", QStringLiteral("Свободная программа: пользуйтесь и делитесь."), 120, 48);
+    label("Comments", QStringLiteral("Программа для заметок\nFreeware or thankware"), 120, 72);
+
+    auto* picture = new QLabel(page);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(8, 48, 100, 100);
+    picture->setPixmap(QIcon(QStringLiteral(":/memlet/picture.svg")).pixmap(100, 100));
+    picture->setScaledContents(true);
+
+    ThLab = label("ThLab", QStringLiteral("Как отблагодарить автора?"), 112, 136);
+    ThLab->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    ThLab->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    ThLab->setCursor(Qt::PointingHandCursor);
+    ThLab->installEventFilter(new ClickFilter(ThLab, this));
+
+    ThPan = new QGroupBox(QStringLiteral("Способы выразить благодарность"), page);
+    ThPan->setObjectName(QStringLiteral("ThPan"));
+    ThPan->setGeometry(8, 160, 409, 113);
+    ThPan->hide();
+    auto inPanel = [this](const char* name, const QString& text, int x, int y) {
+        auto* l = new QLabel(text, ThPan);
+        l->setObjectName(QString::fromLatin1(name));
+        l->move(x, y);
+    };
+    inPanel("Label9", QStringLiteral("Для этого есть два способа:"), 8, 16);
+    inPanel("Label10", QStringLiteral("1) Donation - вы можете перевести немного денег на WebMoney"),
+            16, 32);
+    auto* edit1 = new QLineEdit(QStringLiteral("Смотрите страницу проекта"), ThPan);
+    edit1->setObjectName(QStringLiteral("Edit1"));
+    edit1->setGeometry(32, 48, 313, 21);
+    edit1->setReadOnly(true);
+    inPanel("Label11",
+            QStringLiteral("2) Thanks - вы можете отправить письмо с благодарностью на E-Mail"), 16,
+            72);
+    auto* edit2 = new QLineEdit(QStringLiteral("см. README"), ThPan);
+    edit2->setObjectName(QStringLiteral("Edit2"));
+    edit2->setGeometry(32, 88, 113, 21);
+    edit2->setReadOnly(true);
+}
+
+void AboutPage::ThLabClick() {
+    ThLab->hide();
+    ThPan->show();
+}
+
+}  // namespace memlet

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "settings/programsettings.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace memlet {
+
+class ErrorReporter;
+class Navigation;
+struct Platform;
+
+// What the rooms of the main window share: handed to each at construction.
+struct FormContext {
+    Platform& platform;
+    ErrorReporter& errors;
+    Navigation& navigation;
+    QWidget* window = nullptr;
+
+    QString ExeDir;
+    QString ProgramBaseName;
+    // Created by the start-up sequence; every read and write goes straight to the file.
+    std::unique_ptr<ProgramSettings> settings;
+
+    // Filled in by the main window once every room exists.
+    std::function<bool()> windowShowing;
+    std::function<void()> bringNotesTabToFront;
+};
+
+}  // namespace memlet

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace memlet {
+
+class TrackBar;
+struct FormContext;
+
+// The settings tab: the options page, the about page and the bottom panel with Exit.
+class OptionsPage final : public QObject {
+    Q_OBJECT
+public:
+    OptionsPage(FormContext& context, QWidget* settingsTab);
+
+    QTabWidget* SettsTabs = nullptr;
+    QWidget* WindowSettings = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QPushButton* bQuit = nullptr;
+
+    TrackBar* FWidth = nullptr;
+    TrackBar* FHeight = nullptr;
+    QCheckBox* isAniShow = nullptr;
+    TrackBar* DelayShowBar = nullptr;
+    QCheckBox* isAniHide = nullptr;
+    TrackBar* DelayHideBar = nullptr;
+    TrackBar* OpVal = nullptr;
+    QComboBox* Place = nullptr;
+    QComboBox* ViewStyle = nullptr;
+    QCheckBox* isTrayIcon = nullptr;
+    QCheckBox* isFocusOnTrayClick = nullptr;
+    QCheckBox* isDblClick = nullptr;
+    QCheckBox* isEnableHotkey = nullptr;
+    QLabel* hotkeyState = nullptr;
+    QCheckBox* isFocusOnHotkey = nullptr;
+    QCheckBox* isFocusOnSelectNote = nullptr;
+    QCheckBox* isStartUp = nullptr;
+    QLineEdit* DataDirV = nullptr;
+    QPushButton* Button1 = nullptr;
+
+    // The handlers that belong to the tab itself.
+    void OpValChange();
+    void OpValMouseUp();
+    void isAniShowClick();
+    void isAniHideClick();
+    void DelayShowBarMouseUp();
+    void DelayHideBarMouseUp();
+    void isFocusOnHotkeyClick();
+    void isFocusOnTrayClickClick();
+    void isFocusOnSelectNoteClick();
+    void isStartUpClick();
+
+private:
+    void buildOptions(QWidget* page);
+    void bindHandlers();
+
+    FormContext& context_;
+};
+
+}  // namespace memlet

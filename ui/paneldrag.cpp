@@ -1,0 +1,49 @@
+#include "ui/paneldrag.h"
+
+#include <QMouseEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace memlet {
+namespace {
+
+class PanelDragger final : public QObject {
+public:
+    PanelDragger(QWidget* panel, QWidget* handle) : QObject(handle), panel_(panel) {
+        handle->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                if (e->button() != Qt::LeftButton) return false;
+                dragging_ = true;
+                grab_ = e->globalPosition().toPoint() - panel_->pos();
+                return true;
+            }
+            case QEvent::MouseMove: {
+                if (!dragging_) return false;
+                auto* e = static_cast<QMouseEvent*>(event);
+                panel_->move(e->globalPosition().toPoint() - grab_);
+                return true;
+            }
+            case QEvent::MouseButtonRelease:
+                if (!dragging_) return false;
+                dragging_ = false;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    QWidget* panel_;
+    QPoint grab_;
+    bool dragging_ = false;
+};
+
+}  // namespace
+
+void BeginPanelDrag(QWidget* panel, QWidget* handle) { new PanelDragger(panel, handle); }
+
+}  // namespace memlet

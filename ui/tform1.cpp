@@ -1,0 +1,300 @@
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/programpaths.h"
+#include "dock/dock.h"
+#include "dock/triggers.h"
+#include "notes/lookpanel.h"
+#include "notes/namepanel.h"
+#include "notes/notespage.h"
+#include "platform/platform.h"
+#include "platform/windowstate.h"
+#include "ui/optionspage.h"
+#include "ui/trackbar.h"
+
+namespace memlet {
+
+TForm1::TForm1(Platform& platform, QStringList arguments)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      platform_(platform),
+      arguments_(std::move(arguments)),
+      errors_(*platform.messages, this),
+      context_{platform, errors_, navigation_, this, {}, {}, {}, {}, {}} {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Memlet"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    buildControls();
+    bindHandlers();
+    applyGeometry();
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::buildControls() {
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("body"));
+
+    PageControl1 = new QTabWidget(body_);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    NotesPageTab = new QWidget;
+    NotesPageTab->setObjectName(QStringLiteral("NotesPage"));
+    SettingsTab = new QWidget;
+    SettingsTab->setObjectName(QStringLiteral("SettingsTab"));
+    PageControl1->addTab(NotesPageTab, QStringLiteral("Заметки"));
+    PageControl1->addTab(SettingsTab, QStringLiteral("Настройки"));
+    // The designed front tab is the settings tab; the show handler brings the notes forward.
+    PageControl1->setCurrentWidget(SettingsTab);
+
+    optionsPage_ = new OptionsPage(context_, SettingsTab);
+    notesPage_ = new NotesPage(context_, noteState_, NotesPageTab);
+    dock_ = new Dock(context_, *this, body_);
+    triggers_ = new Triggers(context_, *dock_);
+    // The floating panels lie over the tab control.
+    namePanel_ = new NamePanel(context_, noteState_, *notesPage_, body_);
+    lookPanel_ = new LookPanel(context_, noteState_, *notesPage_, body_);
+    namePanel_->NL_Edit->raise();
+    lookPanel_->SettPanel->raise();
+
+    navigation_.setControls(notesPage_->NL_Menu, notesPage_->N_Menu, PageControl1);
+
+    OptionsPage& o = *optionsPage_;
+    dock_->setControls(DockControls{o.Place, o.FWidth, o.FHeight, o.DelayShowBar, o.DelayHideBar,
+                                    o.isAniShow, o.isAniHide, o.isFocusOnHotkey});
+    triggers_->setControls(TriggerControls{o.isDblClick, o.isTrayIcon, o.isFocusOnTrayClick,
+                                           o.isEnableHotkey, o.hotkeyState});
+    context_.windowShowing = [this] { return isVisible(); };
+    context_.bringNotesTabToFront = [this] { PageControl1->setCurrentWidget(NotesPageTab); };
+}
+
+void TForm1::bindHandlers() {
+    connect(optionsPage_->bQuit, &QPushButton::clicked, this,
+            [this] { errors_.guard([&] { bQuitClick(); }); });
+    connect(optionsPage_->Button1, &QPushButton::clicked, this, [this] {
+        errors_.guard([&] { notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text()); });
+    });
+}
+
+// ---- start-up ------------------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    // A refused settings write ends the sequence where it stands; the window runs as far as it
+    // was set up.
+    errors_.guard([&] { startupSequence(); });
+}
+
+void TForm1::startupSequence() {
+    OptionsPage& o = *optionsPage_;
+    ProgramSettings* settings = nullptr;
+
+    namePanel_->NL_Edit->move(184, 54);                             // 1
+    noteState_.NoteModified = false;                                // 2
+    const QString programFile = platform_.location->programFile();  // 3
+    context_.ExeDir = platform_.location->exeDir();
+    context_.ProgramBaseName = baseNameOfPath(programFile);
+    keepOutOfTaskbar(this);                                                  // 4
+    context_.settings = std::make_unique<ProgramSettings>(settingsFilePath(  // 5
+        context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
+    settings = context_.settings.get();
+    singleInstanceGuard();  // 6
+
+    const QSize screen = platform_.screen->primarySize();  // 7
+    o.FWidth->setMaximum(screen.width());
+    o.FHeight->setMaximum(screen.height());
+    o.FWidth->setMinimum(width_);
+    o.FHeight->setMinimum(height_);
+
+    o.OpVal->setPosition(settings->readInteger(QStringLiteral("Opacity"), 220));
+    errors_.rethrowPending();  // 8
+    setWindowOpacity(o.OpVal->position() / 255.0);
+
+    o.DataDirV->setText(
+        settings->readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
+    noteState_.setDataPath(context_.ExeDir, o.DataDirV->text());
+
+    o.FWidth->setPosition(settings->readInteger(QStringLiteral("Width"), width_));  // 10
+    o.FHeight->setPosition(settings->readInteger(QStringLiteral("Height"), height_));
+    const int placement = settings->readInteger(QStringLiteral("Placement"), 0);  // 11
+    o.Place->setCurrentIndex(placement >= 0 && placement < o.Place->count() ? placement : -1);
+
+    o.DelayShowBar->setPosition(settings->readInteger(QStringLiteral("DelayShow"), 10));  // 12
+    o.DelayHideBar->setPosition(settings->readInteger(QStringLiteral("DelayHide"), 10));
+    o.isAniShow->setChecked(settings->readBool(QStringLiteral("isAnimatedShow"), true));
+    errors_.rethrowPending();  // 13
+    o.isAniHide->setChecked(settings->readBool(QStringLiteral("isAnimatedHide"), true));
+    errors_.rethrowPending();
+    platform_.tray->setOn(settings->readBool(QStringLiteral("TrayIcon"), true));  // 14
+    noteState_.CurrentNote.name =                                                 // 15
+        settings->readString(QStringLiteral("CurrentNoteName"), QString());
+    o.isDblClick->setChecked(settings->readBool(QStringLiteral("DoubleClick"), false));
+    errors_.rethrowPending();  // 16
+    o.isEnableHotkey->setChecked(settings->readBool(QStringLiteral("EnableHotkey"), false));
+    errors_.rethrowPending();
+    o.isFocusOnHotkey->setChecked(settings->readBool(QStringLiteral("FocusOnCallByHotkey"), false));
+    errors_.rethrowPending();
+    o.isFocusOnTrayClick->setChecked(settings->readBool(QStringLiteral("FocusOnTrayClick"), true));
+    errors_.rethrowPending();
+    o.isFocusOnSelectNote->setChecked(
+        settings->readBool(QStringLiteral("FocusNoteOnSelect"), true));
+    errors_.rethrowPending();
+    if (o.isEnableHotkey->isChecked()) triggers_->registerHotkey();  // 17
+    notesPage_->OpenNoteAtStart();                                   // 18, 19
+    o.isTrayIcon->setChecked(platform_.tray->isOn());
+    errors_.rethrowPending();                                                   // 20
+    const int viewType = settings->readInteger(QStringLiteral("ViewType"), 0);  // 21
+    o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
+    if (screen.width() < o.FWidth->position()) o.FWidth->setPosition(screen.width());  // 22
+    // 23: the tab style.
+    setWindowSize(o.FWidth->position(), o.FHeight->position());  // 24
+    // 25: the hidden position at the chosen edge.
+    o.isStartUp->setChecked(platform_.autostart->exists());
+    errors_.rethrowPending();  // 26
+}
+
+void TForm1::singleInstanceGuard() {
+    if (platform_.instanceLock->acquire(context_.ProgramBaseName)) return;
+    QString text = QStringLiteral("Программа уже запущена! ");
+    switch (context_.settings->readInteger(QStringLiteral("Placement"), 0)) {
+        case 0:
+            text += QStringLiteral(
+                "Щелкните в левой части экрана посередине (координата 0x<середина экрана>).");
+            break;
+        case 1:
+            text += QStringLiteral(
+                "Щелкните в вверхней части экрана посередине (координата <середина экрана>x0).");
+            break;
+        case 2:
+            text += QStringLiteral(
+                "Щелкните в правой части экрана посередине (координата <правая граница "
+                "экрана>x<середина экрана>).");
+            break;
+        case 3:
+            text += QStringLiteral(
+                "Щелкните в нижней части экрана посередине (координата <середина экрана>x<нижняя "
+                "граница экрана>).");
+            break;
+        default:
+            break;
+    }
+    const auto answer =
+        platform_.messages->warning(nullptr, QStringLiteral("Memlet 2: повторный запуск "), text);
+    if (answer == MessageBoxes::Answer::Ok) {
+        quitRequested_ = true;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+// ---- show, Exit, destruction -----------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    errors_.guard([&] { FormShow(); });
+}
+
+void TForm1::FormShow() {
+    // Qt has no visible application window to hide again; the notes tab comes to the front.
+    PageControl1->setCurrentWidget(NotesPageTab);
+}
+
+void TForm1::bQuitClick() {
+    // The rest of Exit joins as the notes and the dock grow.
+    noteState_.SaveNoteIfModified();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TForm1::saveForSessionEnd() {
+    errors_.guard([&] { noteState_.SaveNoteIfModified(); });
+}
+
+void TForm1::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    try {
+        platform_.hotkey->unregisterHotkey(triggers_->HotkeyAtom);
+    } catch (...) {
+    }
+    context_.settings.reset();
+}
+
+// ---- geometry --------------------------------------------------------------------------------
+
+void TForm1::setLeft(int left) {
+    left_ = left;
+    applyGeometry();
+}
+
+void TForm1::setTop(int top) {
+    top_ = top;
+    applyGeometry();
+}
+
+void TForm1::setWindowSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    applyGeometry();
+}
+
+void TForm1::applyGeometry() {
+    const QRect logical(left_, top_, width_, height_);
+    const QRect screen(QPoint(0, 0), platform_.screen->primarySize());
+    QRect real = logical & screen;
+    if (real.isEmpty()) {
+        // Nothing of it on the screen: keep one pixel at the nearest screen point.
+        real = QRect(std::clamp(left_, 0, screen.width() - 1),
+                     std::clamp(top_, 0, screen.height() - 1), 1, 1);
+    }
+    setGeometry(real);
+    body_->setGeometry(logical.x() - real.x(), logical.y() - real.y(), width_, height_);
+    layoutBody();
+}
+
+void TForm1::layoutBody() {
+    const int w = width_, h = height_;
+    constexpr int grip = 16;
+    QRect gripRect, rest;
+    switch (dock_->gripSide()) {
+        case GripSide::Left:
+            gripRect = QRect(0, 0, grip, h);
+            rest = QRect(grip, 0, w - grip, h);
+            break;
+        case GripSide::Top:
+            gripRect = QRect(0, 0, w, grip);
+            rest = QRect(0, grip, w, h - grip);
+            break;
+        case GripSide::Right:
+            gripRect = QRect(w - grip, 0, grip, h);
+            rest = QRect(0, 0, w - grip, h);
+            break;
+        case GripSide::Bottom:
+            gripRect = QRect(0, h - grip, w, grip);
+            rest = QRect(0, 0, w, h - grip);
+            break;
+    }
+    dock_->Panel1->setGeometry(gripRect);
+    PageControl1->setGeometry(rest);
+}
+
+bool TForm1::isActiveWindow() const {
+    // Our own popups, menus and message boxes over the window do not count as leaving it.
+    return QApplication::activeWindow() != nullptr ||
+           QApplication::activePopupWidget() != nullptr ||
+           QApplication::activeModalWidget() != nullptr;
+}
+
+void TForm1::hideAndShowAgain() {
+    hide();
+    keepOutOfTaskbar(this);
+    show();
+}
+
+void TForm1::processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace memlet

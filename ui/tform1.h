@@ -1,0 +1,106 @@
+#pragma once
+
+#include "dock/dockwindow.h"
+#include "notes/notestate.h"
+#include "ui/errorreporter.h"
+#include "ui/formcontext.h"
+#include "ui/navigation.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class QTabWidget;
+
+namespace memlet {
+
+class Dock;
+class LookPanel;
+class NamePanel;
+class NotesPage;
+class OptionsPage;
+class Triggers;
+struct Platform;
+
+// The main window. It composes the rooms, owns the start-up sequence, the show handler, Exit
+// and the destruction steps. Its geometry is logical: hidden, it lies almost wholly off
+// screen; the real window is the part of it on the screen, with the content shifted inside.
+class TForm1 final : public QWidget, public DockWindow {
+    Q_OBJECT
+public:
+    // `arguments` are the command-line arguments after the program name.
+    TForm1(Platform& platform, QStringList arguments);
+    ~TForm1() override;
+
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void bQuitClick();
+
+    // Whether the single-instance guard asked for the end of the program.
+    bool quitRequested() const { return quitRequested_; }
+    // The save point for an end of the session (log out, SIGTERM): the text is not lost.
+    void saveForSessionEnd();
+
+    // DockWindow: the logical geometry.
+    int Left() const override { return left_; }
+    int Top() const override { return top_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void setLeft(int left) override;
+    void setTop(int top) override;
+    void setWindowSize(int width, int height) override;
+    bool isActiveWindow() const override;
+    void hideAndShowAgain() override;
+    void processPendingEvents() override;
+    QWidget* widget() override { return this; }
+
+    FormContext& context() { return context_; }
+    NoteState& noteState() { return noteState_; }
+    NotesPage& notesPage() { return *notesPage_; }
+    NamePanel& namePanel() { return *namePanel_; }
+    LookPanel& lookPanel() { return *lookPanel_; }
+    Dock& dock() { return *dock_; }
+    Triggers& triggers() { return *triggers_; }
+    OptionsPage& optionsPage() { return *optionsPage_; }
+
+    QWidget* body() const { return body_; }
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* NotesPageTab = nullptr;
+    QWidget* SettingsTab = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void bindHandlers();
+    void startupSequence();
+    void singleInstanceGuard();
+    void applyGeometry();
+    void layoutBody();
+
+    Platform& platform_;
+    QStringList arguments_;
+    ErrorReporter errors_;
+    Navigation navigation_;
+    FormContext context_;
+    NoteState noteState_;
+
+    QWidget* body_ = nullptr;
+    NotesPage* notesPage_ = nullptr;
+    NamePanel* namePanel_ = nullptr;
+    LookPanel* lookPanel_ = nullptr;
+    Dock* dock_ = nullptr;
+    Triggers* triggers_ = nullptr;
+    OptionsPage* optionsPage_ = nullptr;
+
+    int left_ = 291;
+    int top_ = 65;
+    int width_ = 621;
+    int height_ = 441;
+    bool quitRequested_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace memlet
