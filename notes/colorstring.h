@@ -14,6 +14,8 @@ inline constexpr ColorValue clBlack = 0x00000000;
 inline constexpr ColorValue clWhite = 0x00FFFFFF;
 inline constexpr ColorValue clNone = 0x1FFFFFFF;
 inline constexpr ColorValue clDefault = 0x20000000;
+inline constexpr ColorValue clWindow = static_cast<ColorValue>(0xFF000005u);
+inline constexpr ColorValue clWindowText = static_cast<ColorValue>(0xFF000008u);
 
 inline constexpr ColorValue rgbColor(int r, int g, int b) {
     return static_cast<ColorValue>((static_cast<std::uint32_t>(b & 0xFF) << 16) |

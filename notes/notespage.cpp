@@ -1,9 +1,11 @@
 #include "notes/notespage.h"
 
 #include "notes/notestate.h"
+#include "notes/systemcolors.h"
 #include "ui/anchors.h"
 #include "ui/formcontext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -65,6 +67,43 @@ void NotesPage::buildControls(QWidget* page) {
 
     NotesMenu = new QMenu(Note);
     NotesMenu->setObjectName(QStringLiteral("NotesMenu"));
+}
+
+void NotesPage::setEditorFontName(const QString& name) {
+    look_.fontName = name;
+    QFont font = Note->font();
+    font.setFamily(name);
+    Note->setFont(font);
+}
+
+void NotesPage::setEditorFontSize(int points) {
+    look_.fontSize = points;
+    QFont font = Note->font();
+    // Qt takes no size of 0 or less; the value is kept in the look all the same.
+    font.setPointSize(points > 0 ? points : 1);
+    Note->setFont(font);
+}
+
+void NotesPage::setEditorBackground(ColorValue color) {
+    look_.background = color;
+    applyEditorColors();
+}
+
+void NotesPage::setEditorTextColor(ColorValue color) {
+    look_.text = color;
+    applyEditorColors();
+}
+
+void NotesPage::applyEditorColors() {
+    const QPalette standard = QApplication::palette(Note);
+    QPalette p = Note->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base,
+                   toQColor(look_.background, standard, standard.color(group, QPalette::Base)));
+        p.setColor(group, QPalette::Text,
+                   toQColor(look_.text, standard, standard.color(group, QPalette::Text)));
+    }
+    Note->setPalette(p);
 }
 
 void NotesPage::OpenSelectedNote() {}

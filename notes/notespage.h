@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/notelookfile.h"
+
 #include <QObject>
 #include <QString>
 
@@ -30,6 +32,14 @@ public:
     QPlainTextEdit* Note = nullptr;
     QMenu* NotesMenu = nullptr;
 
+    // The editor's look: font face, size in points, background and text colour values. A size of
+    // 0 or less is kept as it is; the editor then shows its smallest readable size.
+    NoteLook editorLook() const { return look_; }
+    void setEditorFontName(const QString& name);
+    void setEditorFontSize(int points);
+    void setEditorBackground(ColorValue color);
+    void setEditorTextColor(ColorValue color);
+
     void OpenSelectedNote();
     void ApplyNoteLook();
     void OpenNoteAtStart();
@@ -38,8 +48,12 @@ public:
 private:
     void buildControls(QWidget* page);
 
+    void applyEditorColors();
+
     FormContext& context_;
     NoteState& state_;
+    // Until a note opens the editor shows the window's font in the standard window colours.
+    NoteLook look_{QStringLiteral("MS Sans Serif"), 8, clWindow, clWindowText};
 };
 
 }  // namespace memlet

@@ -178,3 +178,11 @@ void OptionsPage::isStartUpClick() {
 }
 
 }  // namespace memlet
+
+namespace memlet {
+
+void OptionsPage::ApplyViewStyle() {}
+void OptionsPage::ViewStyleSelect() {}
+void OptionsPage::applyViewStyleAtStart() {}
+
+}  // namespace memlet

@@ -58,6 +58,14 @@ public:
     void isFocusOnTrayClickClick();
     void isFocusOnSelectNoteClick();
     void isStartUpClick();
+    // The tab style of ViewStyle on the main tab control; throws when a step fails.
+    void ApplyViewStyle();
+    void ViewStyleSelect();
+    // The start-up step: a failure is swallowed and the tab control shown again.
+    void applyViewStyleAtStart();
+
+    // The main tab control whose style ViewStyle sets.
+    QTabWidget* mainTabs = nullptr;
 
 private:
     void buildOptions(QWidget* page);

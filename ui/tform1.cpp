@@ -55,6 +55,7 @@ void TForm1::buildControls() {
     PageControl1->setCurrentWidget(SettingsTab);
 
     optionsPage_ = new OptionsPage(context_, SettingsTab);
+    optionsPage_->mainTabs = PageControl1;
     notesPage_ = new NotesPage(context_, noteState_, NotesPageTab);
     dock_ = new Dock(context_, *this, body_);
     triggers_ = new Triggers(context_, *dock_);
@@ -152,7 +153,7 @@ void TForm1::startupSequence() {
     const int viewType = settings->readInteger(QStringLiteral("ViewType"), 0);  // 21
     o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
     if (screen.width() < o.FWidth->position()) o.FWidth->setPosition(screen.width());  // 22
-    // 23: the tab style.
+    optionsPage_->applyViewStyleAtStart();  // 23
     setWindowSize(o.FWidth->position(), o.FHeight->position());  // 24
     // 25: the hidden position at the chosen edge.
     o.isStartUp->setChecked(platform_.autostart->exists());
