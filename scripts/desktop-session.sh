@@ -45,10 +45,10 @@ desktop_start() {
 
 desktop_stop() {
     local pid
-    for pid in $MEMLET_DESKTOP_PIDS; do kill "$pid" 2>/dev/null; done
+    for pid in $MEMLET_DESKTOP_PIDS; do kill "$pid" 2>/dev/null || true; done
     for pid in $MEMLET_DESKTOP_PIDS; do
         for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-        kill -9 "$pid" 2>/dev/null
+        kill -9 "$pid" 2>/dev/null || true
     done
     MEMLET_DESKTOP_PIDS=""
 }

@@ -1,0 +1,79 @@
+# Sourced by the desktop tests: the real program on a private X display.
+#   desktop_test_begin [wm]   a display with a window manager and D-Bus, a fresh program folder
+#                             $APPDIR holding a copy of the program; everything ends at exit
+#   memlet_start [args]       starts the copy in $APPDIR, sets MEMLET_PID, waits for its window
+#   memlet_window             the X id of the main window (title "Memlet")
+#   window_geometry ID        "x y w h" of a window, from xwininfo
+#   wait_for CMD...           retries a command for up to 10 s
+#   shot NAME                 saves a screenshot to $MEMLET_SHOTS/NAME.png
+#   fail MSG                  prints and exits 1
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../scripts/desktop-session.sh"
+
+MEMLET_BIN=${MEMLET_BIN:?the program to test}
+MEMLET_SHOTS=${MEMLET_SHOTS:-$(pwd)/screenshots}
+mkdir -p "$MEMLET_SHOTS"
+MEMLET_PID=""
+TEST_PIDS=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+desktop_test_cleanup() {
+    local pid
+    for pid in $MEMLET_PID $TEST_PIDS; do kill "$pid" 2>/dev/null || true; done
+    for pid in $MEMLET_PID $TEST_PIDS; do
+        for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    desktop_stop
+    if [ -n "${APPDIR:-}" ]; then rm -rf "$APPDIR"; fi
+}
+
+desktop_test_begin() {
+    APPDIR=$(mktemp -d /tmp/memlet-desktop.XXXXXX)
+    cp "$MEMLET_BIN" "$APPDIR/memlet"
+    export XDG_CONFIG_HOME=$APPDIR/config XDG_DATA_HOME=$APPDIR/share
+    export XDG_RUNTIME_DIR=$APPDIR/runtime
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    trap desktop_test_cleanup EXIT
+    desktop_start "${1:-openbox}"
+}
+
+wait_for() {
+    local i
+    for i in $(seq 1 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+memlet_window() {
+    xdotool search --pid "$MEMLET_PID" --name '^Memlet$' 2>/dev/null | head -1
+}
+
+memlet_start() {
+    (cd "$APPDIR" && exec ./memlet "$@") >"$APPDIR/stdout.log" 2>&1 &
+    MEMLET_PID=$!
+    wait_for memlet_mapped || fail "the main window never mapped"
+}
+
+memlet_mapped() {
+    local id
+    id=$(memlet_window)
+    [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'
+}
+
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+shot() {
+    import -window root "$MEMLET_SHOTS/$1.png"
+}

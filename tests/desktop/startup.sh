@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The real program starts, maps a window without a taskbar entry, refuses a second copy with
+# its warning, and ends through Exit.
+source "$(dirname "$0")/lib.sh"
+desktop_test_begin openbox
+
+memlet_start
+win=$(memlet_window)
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "taskbar entry"
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top"
+[ "$(tr -d '\r' < "$APPDIR/memlet.ini" | tr '\n' ' ')" = "[Options] FocusOnTrayClick=1 FocusNoteOnSelect=1 " ] \
+    || fail "first settings file: $(cat -A "$APPDIR/memlet.ini")"
+[ -d "$APPDIR/Data" ] || fail "no data folder"
+shot startup
+
+# A second copy warns and ends after OK.
+(cd "$APPDIR" && exec ./memlet) >/dev/null 2>&1 &
+second=$!
+TEST_PIDS=$second
+wait_for xdotool search --pid "$second" --name 'Memlet 2: повторный запуск' || fail "no warning"
+warn=$(xdotool search --pid "$second" --name 'Memlet 2: повторный запуск' | head -1)
+shot second-instance
+xdotool windowactivate --sync "$warn" key Return
+wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after OK"
+kill -0 "$MEMLET_PID" || fail "the first copy ended"
+
+echo "ok"
