@@ -1,31 +1,312 @@
 #include "dock/dock.h"
 
 #include "dock/dockwindow.h"
+#include "dock/geometry.h"
+#include "platform/platform.h"
+#include "ui/errorreporter.h"
 #include "ui/formcontext.h"
+#include "ui/trackbar.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QPalette>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QTimer>
 
 namespace memlet {
 
 namespace {
-constexpr int gripThickness = 16;
-}
+// The slow check besides the activation events: a few wakeups a second while shown.
+constexpr int watchFallbackMs = 400;
+}  // namespace
 
 Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
     : QObject(clientArea), context_(context), window_(window) {
     Panel1 = new QFrame(clientArea);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
     Panel1->setAutoFillBackground(true);
+    // The strip is all the user sees of the hidden window: give it a colour of its own.
+    QPalette gripColours = Panel1->palette();
+    gripColours.setColor(QPalette::Window, QColor(0x5b, 0x7d, 0xb1));
+    Panel1->setPalette(gripColours);
     Panel1->setCursor(Qt::PointingHandCursor);
-    setGripSide(GripSide::Right);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1);
+    Timer1->setInterval(watchFallbackMs);
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { context_.errors.guard([&] { Timer1Timer(); }); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Dock::onActivationChanged);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Dock::onActivationChanged);
 }
 
-void Dock::setGripSide(GripSide side) { gripSide_ = side; }
+void Dock::setControls(const DockControls& controls) {
+    controls_ = controls;
+    connect(controls_.Place, &QComboBox::activated, this,
+            [this] { context_.errors.guard([&] { PlaceSelect(); }); });
+    connect(controls_.FWidth, &TrackBar::mouseUp, this,
+            [this] { context_.errors.guard([&] { FWidthMouseUp(); }); });
+    connect(controls_.FHeight, &TrackBar::mouseUp, this,
+            [this] { context_.errors.guard([&] { FHeightMouseUp(); }); });
+}
+
+int Dock::placement() const { return controls_.Place->currentIndex(); }
+
+void Dock::setGripSide(GripSide side) {
+    gripSide_ = side;
+    window_.relayout();
+}
+
+// ---- sizes and placement ---------------------------------------------------------------------
+
+void Dock::setSliderRanges() {
+    const QSize screen = context_.platform.screen->primarySize();
+    controls_.FWidth->setMaximum(screen.width());
+    controls_.FHeight->setMaximum(screen.height());
+    controls_.FWidth->setMinimum(window_.Width());
+    controls_.FHeight->setMinimum(window_.Height());
+}
+
+void Dock::readSizesAndPlacement() {
+    ProgramSettings& settings = *context_.settings;
+    controls_.FWidth->setPosition(settings.readInteger(QStringLiteral("Width"), window_.Width()));
+    controls_.FHeight->setPosition(settings.readInteger(QStringLiteral("Height"), window_.Height()));
+    const int stored = settings.readInteger(QStringLiteral("Placement"), 0);
+    controls_.Place->setCurrentIndex(stored >= 0 && stored < controls_.Place->count() ? stored : -1);
+}
+
+void Dock::clampWidthToScreen() {
+    const int sw = context_.platform.screen->primarySize().width();
+    if (sw < controls_.FWidth->position()) controls_.FWidth->setPosition(sw);
+}
+
+void Dock::applySizeFromSliders() {
+    window_.setWindowSize(controls_.FWidth->position(), window_.Height());
+    window_.setWindowSize(window_.Width(), controls_.FHeight->position());
+}
+
+void Dock::PlaceAtStart() {
+    const QSize s = context_.platform.screen->primarySize();
+    const int w = window_.Width(), h = window_.Height();
+    switch (placement()) {
+        case 0:
+            setGripSide(GripSide::Right);
+            window_.setLeft(1 - w);
+            window_.setTop(CentredOffset(s.height(), h));
+            break;
+        case 1:
+            setGripSide(GripSide::Bottom);
+            window_.setLeft(CentredOffset(s.width(), w));
+            window_.setTop(1 - h);
+            break;
+        case 2:
+            setGripSide(GripSide::Left);
+            window_.setLeft(s.width() - 1);
+            window_.setTop(CentredOffset(s.height(), h));
+            break;
+        case 3:
+            setGripSide(GripSide::Top);
+            window_.setLeft(CentredOffset(s.width(), w));
+            window_.setTop(s.height() - 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void Dock::PlaceSelect() {
+    const int p = placement();
+    context_.settings->writeInteger(QStringLiteral("Placement"), p);
+    const QSize s = context_.platform.screen->primarySize();
+    const int w = window_.Width(), h = window_.Height();
+    switch (p) {
+        case 0:
+            setGripSide(GripSide::Right);
+            window_.setLeft(0);
+            window_.setTop(CentredOffset(s.height(), h));
+            break;
+        case 1:
+            setGripSide(GripSide::Bottom);
+            window_.setLeft(CentredOffset(s.width(), w));
+            window_.setTop(0);
+            break;
+        case 2:
+            setGripSide(GripSide::Left);
+            window_.setLeft(s.width() - w);
+            window_.setTop(CentredOffset(s.height(), h));
+            break;
+        case 3:
+            setGripSide(GripSide::Top);
+            window_.setLeft(CentredOffset(s.width(), w));
+            window_.setTop(s.height() - h);
+            break;
+        default:
+            break;
+    }
+}
+
+void Dock::FWidthMouseUp() {
+    const QSize s = context_.platform.screen->primarySize();
+    const int w = controls_.FWidth->position();
+    switch (placement()) {
+        case 0:
+            window_.setWindowSize(w, window_.Height());
+            break;
+        case 1:
+        case 3:
+            window_.setWindowSize(w, window_.Height());
+            window_.setLeft(CentredOffset(s.width(), w));
+            break;
+        case 2:
+            window_.setWindowSize(w, window_.Height());
+            window_.setLeft(s.width() - w);
+            break;
+        default:
+            break;
+    }
+    context_.settings->writeInteger(QStringLiteral("Width"), w);
+    window_.widget()->update();
+}
+
+void Dock::FHeightMouseUp() {
+    const QSize s = context_.platform.screen->primarySize();
+    const int h = controls_.FHeight->position();
+    switch (placement()) {
+        case 0:
+        case 2:
+            window_.setWindowSize(window_.Width(), h);
+            window_.setTop(CentredOffset(s.height(), h));
+            break;
+        case 1:
+            window_.setWindowSize(window_.Width(), h);
+            break;
+        case 3:
+            window_.setWindowSize(window_.Width(), h);
+            window_.setTop(s.height() - h);
+            break;
+        default:
+            break;
+    }
+    context_.settings->writeInteger(QStringLiteral("Height"), h);
+    window_.widget()->update();
+}
+
+// ---- the toggle ------------------------------------------------------------------------------
+
+void Dock::TogglePanel(bool& shown) {
+    const int p = placement();
+    const QSize s = context_.platform.screen->primarySize();
+    const int w = window_.Width(), h = window_.Height();
+    const bool horizontal = p == 1 || p == 3;
+    const int coordinate = horizontal ? window_.Top() : window_.Left();
+    const std::optional<int> shownAt = ShownPosition(p, s.width(), s.height(), w, h);
+    auto setCoordinate = [&](int value) {
+        if (horizontal)
+            window_.setTop(value);
+        else
+            window_.setLeft(value);
+    };
+
+    if (shownAt && coordinate != *shownAt) {
+        AnimateShow(p);
+        // The screen may have changed during the slide: the exact position is read afresh.
+        const QSize now = context_.platform.screen->primarySize();
+        setCoordinate(*ShownPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        if (hooks_.FocusAfterShow) hooks_.FocusAfterShow();
+        shown = true;
+        emit shownChanged(true);
+    } else if (shownAt) {
+        hooks_.SaveNoteIfModified();
+        AnimateHide(p);
+        if (hooks_.hideLookPanel) hooks_.hideLookPanel();
+        hooks_.UnlockNavigation();
+        if (auto name = hooks_.selectedNoteName())
+            context_.settings->writeString(QStringLiteral("CurrentNoteName"), *name);
+        const QSize now = context_.platform.screen->primarySize();
+        setCoordinate(*HiddenPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        shown = false;
+        window_.hideAndShowAgain();
+        emit shownChanged(false);
+    }
+    if (shown && controls_.isFocusOnHotkey->isChecked())
+        context_.platform.foreground->request(window_.widget());
+}
+
+void Dock::AnimateShow(int p) {
+    if (!controls_.isAniShow->isChecked()) return;
+    const bool horizontal = p == 1 || p == 3;
+    for (;;) {
+        const int step = controls_.DelayShowBar->position();
+        const QSize s = context_.platform.screen->primarySize();
+        const int pos = horizontal ? window_.Top() : window_.Left();
+        const auto next =
+            nextShowStep(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
+        if (!next) return;
+        if (horizontal)
+            window_.setTop(*next);
+        else
+            window_.setLeft(*next);
+        window_.processPendingEvents();
+    }
+}
+
+void Dock::AnimateHide(int p) {
+    if (!controls_.isAniHide->isChecked()) return;
+    const bool horizontal = p == 1 || p == 3;
+    for (;;) {
+        const int step = controls_.DelayHideBar->position();
+        const QSize s = context_.platform.screen->primarySize();
+        const int pos = horizontal ? window_.Top() : window_.Left();
+        const auto next =
+            nextHideStep(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
+        if (!next) return;
+        if (horizontal)
+            window_.setTop(*next);
+        else
+            window_.setLeft(*next);
+        window_.processPendingEvents();
+    }
+}
+
+// ---- the auto-hide watch ---------------------------------------------------------------------
+
+void Dock::setWatchEnabled(bool enabled) {
+    watchEnabled_ = enabled;
+    if (enabled) {
+        activeSinceArmed_ = window_.isActiveWindow();
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+}
+
+void Dock::onActivationChanged() {
+    if (!watchEnabled_ || checkQueued_) return;
+    // Let the change settle (a popup of ours taking over, say) within this turn of the loop.
+    checkQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        checkQueued_ = false;
+        context_.errors.guard([&] { Timer1Timer(); });
+    });
+}
+
+void Dock::Timer1Timer() {
+    if (!watchEnabled_) return;
+    if (window_.isActiveWindow()) {
+        activeSinceArmed_ = true;
+        return;
+    }
+    // A window that was never active since it was shown has not been left: a hot key without
+    // the focus option shows it without activation, and it stays until it is toggled again.
+    if (!activeSinceArmed_) return;
+    setWatchEnabled(false);
+    hooks_.SaveNoteIfModified();
+    hooks_.bringNotesTabToFront();
+    TogglePanel(PanelShown);
+}
 
 }  // namespace memlet

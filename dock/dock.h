@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +29,17 @@ struct DockControls {
     QCheckBox* isFocusOnHotkey = nullptr;
 };
 
+// What the toggle does to the other rooms.
+struct DockHooks {
+    std::function<void()> SaveNoteIfModified;
+    std::function<void()> hideLookPanel;
+    std::function<void()> UnlockNavigation;
+    // The text of the selected entry of the notes list, none without a selection.
+    std::function<std::optional<QString>()> selectedNoteName;
+    std::function<void()> FocusAfterShow;
+    std::function<void()> bringNotesTabToFront;
+};
+
 // Which side of the window the grip is docked to.
 enum class GripSide { Left, Top, Right, Bottom };
 
@@ -36,20 +50,54 @@ class Dock final : public QObject {
 public:
     Dock(FormContext& context, DockWindow& window, QWidget* clientArea);
 
-    void setControls(const DockControls& controls) { controls_ = controls; }
+    void setControls(const DockControls& controls);
+    void setHooks(DockHooks hooks) { hooks_ = std::move(hooks); }
 
     QFrame* Panel1 = nullptr;
-    QTimer* Timer1 = nullptr;
     bool PanelShown = false;
 
     GripSide gripSide() const { return gripSide_; }
     void setGripSide(GripSide side);
 
+    // Start-up steps.
+    void setSliderRanges();
+    void readSizesAndPlacement();
+    void clampWidthToScreen();
+    void applySizeFromSliders();
+    void PlaceAtStart();
+
+    void PlaceSelect();
+    void FWidthMouseUp();
+    void FHeightMouseUp();
+
+    void TogglePanel(bool& shown);
+    void AnimateShow(int placement);
+    void AnimateHide(int placement);
+
+    // The auto-hide watch. Enabled by the triggers exactly when they left the window shown; it
+    // wakes on activation changes (and a slow check besides), not every millisecond, and hides
+    // the window once it stops being the active one.
+    void setWatchEnabled(bool enabled);
+    bool watchEnabled() const { return watchEnabled_; }
+    void Timer1Timer();
+    QTimer* Timer1 = nullptr;
+
+    int placement() const;
+
+signals:
+    void shownChanged(bool shown);
+
 private:
+    void onActivationChanged();
+
     FormContext& context_;
     DockWindow& window_;
     DockControls controls_;
+    DockHooks hooks_;
     GripSide gripSide_ = GripSide::Right;
+    bool watchEnabled_ = false;
+    bool activeSinceArmed_ = false;
+    bool checkQueued_ = false;
 };
 
 }  // namespace memlet

@@ -23,6 +23,8 @@ public:
     // Runs every pending event and returns without waiting.
     virtual void processPendingEvents() = 0;
     virtual QWidget* widget() = 0;
+    // The grip moved to another side: lay the content out again.
+    virtual void relayout() = 0;
 };
 
 }  // namespace memlet

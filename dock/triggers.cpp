@@ -6,11 +6,69 @@
 #include "ui/formcontext.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
 
 namespace memlet {
 
-Triggers::Triggers(FormContext& context, Dock& dock) : QObject(&dock), context_(context), dock_(dock) {}
+namespace {
+
+// The grip's click and double click as the toolkit raises them: a click on the release of the
+// left button, and a double click for the second press, with no second click after it.
+class GripClicks final : public QObject {
+public:
+    GripClicks(QWidget* grip, Triggers* triggers, ErrorReporter& errors)
+        : QObject(grip), triggers_(triggers), errors_(errors) {
+        grip->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* grip = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) pressed_ = true;
+                return false;
+            case QEvent::MouseButtonDblClick:
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+                pressed_ = false;
+                errors_.guard([&] { triggers_->Panel1DblClick(); });
+                return true;
+            case QEvent::MouseButtonRelease: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                if (e->button() != Qt::LeftButton || !pressed_) return false;
+                pressed_ = false;
+                if (grip->rect().contains(e->position().toPoint()))
+                    errors_.guard([&] { triggers_->Panel1Click(); });
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    Triggers* triggers_;
+    ErrorReporter& errors_;
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+Triggers::Triggers(FormContext& context, Dock& dock) : QObject(&dock), context_(context), dock_(dock) {
+    new GripClicks(dock.Panel1, this, context.errors);
+    TrayIcon& tray = *context.platform.tray;
+    tray.onClick = [this] { context_.errors.guard([&] { TrayIconClick(); }); };
+    tray.onDoubleClick = [this] {
+        context_.errors.guard([&] { TrayIconDblClick(); });
+        // The tray component restores the program on a double click: the application's own
+        // window is always hidden, so the main window ends in the foreground.
+        context_.platform.foreground->request(context_.window);
+    };
+    context.platform.hotkey->onHotkey = [this](int id, unsigned modifiers, unsigned key) {
+        context_.errors.guard([&] { WMHotKey(id, modifiers, key); });
+    };
+}
 
 void Triggers::setControls(const TriggerControls& controls) {
     controls_ = controls;
@@ -23,11 +81,39 @@ void Triggers::setControls(const TriggerControls& controls) {
     on(controls_.isEnableHotkey, &Triggers::isEnableHotkeyClick);
 }
 
-void Triggers::Panel1Click() {}
-void Triggers::Panel1DblClick() {}
-void Triggers::TrayIconClick() {}
-void Triggers::TrayIconDblClick() {}
-void Triggers::WMHotKey(int, unsigned, unsigned) {}
+void Triggers::Panel1Click() {
+    if (controls_.isDblClick->isChecked()) return;
+    context_.bringNotesTabToFront();
+    context_.window->repaint();
+    dock_.TogglePanel(dock_.PanelShown);
+    dock_.setWatchEnabled(dock_.PanelShown);
+}
+
+void Triggers::Panel1DblClick() {
+    context_.bringNotesTabToFront();
+    dock_.TogglePanel(dock_.PanelShown);
+    dock_.setWatchEnabled(dock_.PanelShown);
+}
+
+void Triggers::TrayIconClick() {
+    if (controls_.isDblClick->isChecked()) return;
+    toggleFromTray();
+}
+
+void Triggers::TrayIconDblClick() { toggleFromTray(); }
+
+void Triggers::toggleFromTray() {
+    dock_.TogglePanel(dock_.PanelShown);
+    dock_.setWatchEnabled(dock_.PanelShown);
+    if (dock_.PanelShown && controls_.isFocusOnTrayClick->isChecked())
+        context_.platform.foreground->request(context_.window);
+}
+
+void Triggers::WMHotKey(int, unsigned modifiers, unsigned virtualKey) {
+    if (modifiers != GlobalHotkey::ModWin || virtualKey != GlobalHotkey::VkN) return;
+    dock_.TogglePanel(dock_.PanelShown);
+    dock_.setWatchEnabled(dock_.PanelShown);
+}
 
 void Triggers::isDblClickClick() {
     context_.settings->writeBool(QStringLiteral("DoubleClick"), controls_.isDblClick->isChecked());

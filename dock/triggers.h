@@ -41,6 +41,8 @@ public:
     void unregisterHotkey();
 
 private:
+    void toggleFromTray();
+
     FormContext& context_;
     Dock& dock_;
     TriggerControls controls_;

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -72,6 +73,14 @@ void TForm1::buildControls() {
                                     o.isAniShow, o.isAniHide, o.isFocusOnHotkey});
     triggers_->setControls(TriggerControls{o.isDblClick, o.isTrayIcon, o.isFocusOnTrayClick,
                                            o.isEnableHotkey, o.hotkeyState});
+    dock_->setHooks(DockHooks{
+        [this] { noteState_.SaveNoteIfModified(); },
+        [this] { lookPanel_->hidePanel(); },
+        [this] { navigation_.UnlockNavigation(); },
+        [this] { return selectedNoteName(); },
+        [this] { FocusAfterShow(); },
+        [this] { PageControl1->setCurrentWidget(NotesPageTab); },
+    });
     context_.windowShowing = [this] { return isVisible(); };
     context_.bringNotesTabToFront = [this] { PageControl1->setCurrentWidget(NotesPageTab); };
 }
@@ -107,11 +116,7 @@ void TForm1::startupSequence() {
     settings = context_.settings.get();
     singleInstanceGuard();  // 6
 
-    const QSize screen = platform_.screen->primarySize();  // 7
-    o.FWidth->setMaximum(screen.width());
-    o.FHeight->setMaximum(screen.height());
-    o.FWidth->setMinimum(width_);
-    o.FHeight->setMinimum(height_);
+    dock_->setSliderRanges();  // 7
 
     o.OpVal->setPosition(settings->readInteger(QStringLiteral("Opacity"), 220));
     errors_.rethrowPending();  // 8
@@ -121,11 +126,7 @@ void TForm1::startupSequence() {
         settings->readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
     noteState_.setDataPath(context_.ExeDir, o.DataDirV->text());
 
-    o.FWidth->setPosition(settings->readInteger(QStringLiteral("Width"), width_));  // 10
-    o.FHeight->setPosition(settings->readInteger(QStringLiteral("Height"), height_));
-    const int placement = settings->readInteger(QStringLiteral("Placement"), 0);  // 11
-    o.Place->setCurrentIndex(placement >= 0 && placement < o.Place->count() ? placement : -1);
-
+    dock_->readSizesAndPlacement();  // 10, 11
     o.DelayShowBar->setPosition(settings->readInteger(QStringLiteral("DelayShow"), 10));  // 12
     o.DelayHideBar->setPosition(settings->readInteger(QStringLiteral("DelayHide"), 10));
     o.isAniShow->setChecked(settings->readBool(QStringLiteral("isAnimatedShow"), true));
@@ -152,10 +153,10 @@ void TForm1::startupSequence() {
     errors_.rethrowPending();                                                   // 20
     const int viewType = settings->readInteger(QStringLiteral("ViewType"), 0);  // 21
     o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
-    if (screen.width() < o.FWidth->position()) o.FWidth->setPosition(screen.width());  // 22
+    dock_->clampWidthToScreen();  // 22
     optionsPage_->applyViewStyleAtStart();  // 23
-    setWindowSize(o.FWidth->position(), o.FHeight->position());  // 24
-    // 25: the hidden position at the chosen edge.
+    dock_->applySizeFromSliders();  // 24
+    dock_->PlaceAtStart();  // 25
     o.isStartUp->setChecked(platform_.autostart->exists());
     errors_.rethrowPending();  // 26
 }
@@ -206,7 +207,9 @@ void TForm1::FormShow() {
 }
 
 void TForm1::bQuitClick() {
-    // The rest of Exit joins as the notes and the dock grow.
+    if (auto name = selectedNoteName())
+        context_.settings->writeString(QStringLiteral("CurrentNoteName"), *name);
+    dock_->AnimateHide(dock_->placement());
     noteState_.SaveNoteIfModified();
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
@@ -255,6 +258,21 @@ void TForm1::applyGeometry() {
     setGeometry(real);
     body_->setGeometry(logical.x() - real.x(), logical.y() - real.y(), width_, height_);
     layoutBody();
+}
+
+void TForm1::relayout() { layoutBody(); }
+
+std::optional<QString> TForm1::selectedNoteName() const {
+    const int index = notesPage_->NotesNamesList->currentIndex();
+    if (index < 0) return std::nullopt;
+    return notesPage_->NotesNamesList->itemText(index);
+}
+
+void TForm1::FocusAfterShow() {
+    if (!noteState_.CurrentNote.NotePath.isEmpty() && isEnabled())
+        notesPage_->Note->setFocus(Qt::OtherFocusReason);
+    else
+        notesPage_->NotesNamesList->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::layoutBody() {

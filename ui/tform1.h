@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QTabWidget;
 
@@ -54,6 +55,11 @@ public:
     void hideAndShowAgain() override;
     void processPendingEvents() override;
     QWidget* widget() override { return this; }
+    void relayout() override;
+
+    // Gives the focus to the editor when a note is current, to the notes list otherwise.
+    void FocusAfterShow();
+    std::optional<QString> selectedNoteName() const;
 
     FormContext& context() { return context_; }
     NoteState& noteState() { return noteState_; }
