@@ -303,9 +303,10 @@ void TForm1::layoutBody() {
 
 bool TForm1::isActiveWindow() const {
     // Our own popups, menus and message boxes over the window do not count as leaving it.
-    return QApplication::activeWindow() != nullptr ||
-           QApplication::activePopupWidget() != nullptr ||
-           QApplication::activeModalWidget() != nullptr;
+    if (QApplication::activePopupWidget()) return true;
+    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+        if (w == this) return true;
+    return false;
 }
 
 void TForm1::hideAndShowAgain() {

@@ -1,1 +1,324 @@
-// Widget tests of the dock.
+// The docked window: placement at each edge, the slide toggle and the auto-hide watch.
+#include "formfixture.h"
+
+#include "dock/dock.h"
+#include "dock/triggers.h"
+#include "notes/namepanel.h"
+#include "notes/notespage.h"
+#include "ui/navigation.h"
+#include "ui/trackbar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace memlet::testing {
+namespace {
+
+// Records the window's docking coordinate after every move of a slide.
+class SlideRecorder final : public QObject {
+public:
+    SlideRecorder(TForm1& form, bool horizontal) : form_(form), horizontal_(horizontal) {
+        form.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+            const int v = horizontal_ ? form_.Top() : form_.Left();
+            if (positions.empty() || positions.back() != v) positions.push_back(v);
+        }
+        return false;
+    }
+    std::vector<int> positions;
+
+private:
+    TForm1& form_;
+    bool horizontal_;
+};
+
+class Dock : public FormFixture {
+protected:
+    memlet::Dock& dock() { return form_->dock(); }
+    void toggle() { dock().TogglePanel(dock().PanelShown); }
+    QPoint pos() const { return QPoint(form_->Left(), form_->Top()); }
+};
+
+TEST_F(Dock, EachEdgeHasItsHiddenAndShownPositionAndGripSide) {
+    struct Row {
+        int placement;
+        QPoint hidden, shown;
+        GripSide grip;
+    };
+    for (const Row& r : {Row{0, {-620, 320}, {0, 320}, GripSide::Right},
+                         Row{1, {650, -440}, {650, 0}, GripSide::Bottom},
+                         Row{2, {1919, 320}, {1299, 320}, GripSide::Left},
+                         Row{3, {650, 1079}, {650, 639}, GripSide::Top}}) {
+        writeSettings(QByteArray("Placement=") + QByteArray::number(r.placement) + "\r\n");
+        start();
+        EXPECT_EQ(pos(), r.hidden) << r.placement;
+        EXPECT_EQ(dock().gripSide(), r.grip);
+        EXPECT_EQ(form_->Width(), 621);
+        EXPECT_EQ(form_->Height(), 441);
+        // Exactly one pixel line of the real window lies on the screen, and it is the grip's.
+        const QRect real = form_->geometry();
+        EXPECT_EQ(r.placement % 2 == 0 ? real.width() : real.height(), 1) << r.placement;
+        const QRect grip(dock().Panel1->mapTo(form_.get(), QPoint(0, 0)), dock().Panel1->size());
+        EXPECT_TRUE(grip.contains(QRect(QPoint(0, 0), real.size()))) << r.placement;
+
+        toggle();
+        EXPECT_EQ(pos(), r.shown) << r.placement;
+        EXPECT_TRUE(dock().PanelShown);
+        EXPECT_EQ(form_->geometry().size(), QSize(621, 441));
+        toggle();
+        EXPECT_EQ(pos(), r.hidden) << r.placement;
+        EXPECT_FALSE(dock().PanelShown);
+        stop();
+    }
+}
+
+TEST_F(Dock, GripIsSixteenPixelsOnEverySide) {
+    start();
+    auto* place = control<QComboBox>("Place");
+    toggle();
+    for (int p : {3, 1, 2, 0}) {
+        place->setCurrentIndex(p);
+        dock().PlaceSelect();
+        const QSize grip = dock().Panel1->size();
+        EXPECT_EQ(grip, p % 2 == 0 ? QSize(16, 441) : QSize(621, 16)) << p;
+    }
+}
+
+TEST_F(Dock, SlidesMoveStepByStepAndLandExactly) {
+    struct Row {
+        int placement;
+        int step;
+        bool showing;
+        int first, last, moves, final;
+    };
+    for (const Row& r : {Row{0, 10, true, -610, -10, 61, 0}, Row{0, 10, false, -10, -610, 61, -620},
+                         Row{3, 10, true, 1069, 649, 43, 639}, Row{3, 10, false, 649, 1069, 43, 1079},
+                         Row{1, 10, false, -10, -430, 43, -440},
+                         Row{2, 50, true, 1869, 1319, 12, 1299}}) {
+        const QByteArray key = r.showing ? "DelayShow=" : "DelayHide=";
+        writeSettings("Placement=" + QByteArray::number(r.placement) + "\r\n" + key +
+                      QByteArray::number(r.step) + "\r\n");
+        start();
+        if (!r.showing) toggle();
+        SlideRecorder rec(*form_, r.placement % 2 == 1);
+        toggle();
+        ASSERT_GE(rec.positions.size(), 2u) << r.placement;
+        // The recorded sequence ends with the exact final position set after the loop.
+        EXPECT_EQ(rec.positions.back(), r.final);
+        std::vector<int> moves(rec.positions.begin(), rec.positions.end() - 1);
+        EXPECT_EQ(static_cast<int>(moves.size()), r.moves) << r.placement << " " << r.showing;
+        EXPECT_EQ(moves.front(), r.first);
+        EXPECT_EQ(moves.back(), r.last);
+        stop();
+    }
+}
+
+TEST_F(Dock, AnimationOffJumps) {
+    writeSettings("isAnimatedShow=0\r\nisAnimatedHide=0\r\n");
+    start();
+    SlideRecorder rec(*form_, false);
+    toggle();
+    EXPECT_EQ(rec.positions, std::vector<int>{0});
+    toggle();
+    EXPECT_EQ(rec.positions, (std::vector<int>{0, -620}));
+}
+
+TEST_F(Dock, StoredSizesAreClampedByTheSliders) {
+    struct Row {
+        QByteArray entries;
+        QSize screen;
+        QSize window;
+    };
+    for (const Row& r : {Row{"Width=5000\r\n", {1920, 1080}, {1920, 441}},
+                         Row{"Width=100\r\nHeight=100\r\n", {1920, 1080}, {621, 441}},
+                         Row{"Width=700\r\nHeight=500\r\n", {1920, 1080}, {700, 500}},
+                         Row{"", {600, 800}, {600, 441}},
+                         Row{"", {1024, 420}, {621, 420}},
+                         Row{"", {1024, 400}, {621, 441}}}) {
+        writeSettings(r.entries);
+        doubles_.screen->size = r.screen;
+        start();
+        EXPECT_EQ(QSize(form_->Width(), form_->Height()), r.window) << r.entries.constData()
+                                                                    << r.screen.height();
+        stop();
+    }
+}
+
+TEST_F(Dock, PlacementOutsideTheListLeavesTheDesignedWindow) {
+    writeSettings("Placement=7\r\n");
+    start();
+    EXPECT_EQ(control<QComboBox>("Place")->currentIndex(), -1);
+    EXPECT_EQ(pos(), QPoint(291, 65));
+    EXPECT_EQ(dock().gripSide(), GripSide::Right);
+    toggle();
+    EXPECT_EQ(pos(), QPoint(291, 65));
+    EXPECT_FALSE(dock().PanelShown);
+    // A size released on its slider is stored without resizing.
+    auto* width = control<TrackBar>("FWidth");
+    width->setPosition(800);
+    QTest::mouseClick(width, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(form_->Width(), 621);
+    EXPECT_TRUE(settingsBytes().contains("Width="));
+    // Choosing an edge then docks the window there, shown.
+    auto* place = control<QComboBox>("Place");
+    place->setCurrentIndex(3);
+    dock().PlaceSelect();
+    EXPECT_EQ(pos(), QPoint(650, 639));
+    EXPECT_TRUE(settingsBytes().contains("Placement=3\r\n"));
+}
+
+TEST_F(Dock, PlaceSelectWritesFirstAndDoesNotMoveWhenRefused) {
+    start();
+    toggle();
+    auto* place = control<QComboBox>("Place");
+    QFile::remove(path("memlet.ini"));
+    QDir().mkpath(path("memlet.ini/blocked"));  // every write to the settings file now fails
+    place->setCurrentIndex(2);
+    emit place->activated(2);
+    EXPECT_EQ(pos(), QPoint(0, 320));
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_EQ(doubles_.messages->errors()[0], "Unable to write to " + path("memlet.ini") + ".");
+}
+
+TEST_F(Dock, ChangingTheEdgeWhileShownMovesTheGripAndKeepsTheWindowShown) {
+    start();
+    toggle();
+    auto* place = control<QComboBox>("Place");
+    place->setCurrentIndex(3);
+    emit place->activated(3);
+    EXPECT_EQ(pos(), QPoint(650, 639));
+    EXPECT_EQ(dock().gripSide(), GripSide::Top);
+    EXPECT_EQ(dock().Panel1->height(), 16);
+    EXPECT_TRUE(dock().PanelShown);
+    toggle();
+    EXPECT_EQ(pos(), QPoint(650, 1079));
+}
+
+TEST_F(Dock, SizeSlidersResizeOnReleaseAndKeepTheWindowAtItsEdge) {
+    struct Row {
+        int placement;
+        QPoint shown;
+    };
+    for (const Row& r : {Row{0, {0, 220}}, Row{1, {560, 0}}, Row{2, {1120, 220}}, Row{3, {560, 439}}}) {
+        writeSettings("Placement=" + QByteArray::number(r.placement) + "\r\n");
+        start();
+        toggle();
+        auto* width = control<TrackBar>("FWidth");
+        auto* height = control<TrackBar>("FHeight");
+        width->setPosition(800);
+        height->setPosition(641);
+        // Nothing changes until a mouse button is released over the slider.
+        EXPECT_EQ(form_->Width(), 621);
+        QTest::mouseClick(width, Qt::RightButton, {}, QPoint(2, 2));
+        QTest::mouseClick(height, Qt::LeftButton, {}, QPoint(2, 2));
+        // A click on the track may move the thumb: read what the sliders hold now.
+        const int w = width->position(), h = height->position();
+        EXPECT_EQ(QSize(form_->Width(), form_->Height()), QSize(w, h));
+        const QPoint expected(r.placement == 2 ? 1920 - w : r.placement % 2 ? 960 - w / 2 : 0,
+                              r.placement == 3 ? 1080 - h : r.placement % 2 ? 0 : 540 - h / 2);
+        EXPECT_EQ(pos(), expected) << r.placement;
+        EXPECT_TRUE(settingsBytes().contains("Width=" + QByteArray::number(w) + "\r\n"));
+        EXPECT_TRUE(settingsBytes().contains("Height=" + QByteArray::number(h) + "\r\n"));
+        stop();
+    }
+}
+
+TEST_F(Dock, HidingStoresTheSelectedNameOnlyWithASelection) {
+    start();
+    toggle();
+    toggle();
+    EXPECT_FALSE(settingsBytes().contains("CurrentNoteName"));
+    auto* list = control<QComboBox>("NotesNamesList");
+    list->addItem("Work");
+    list->setCurrentIndex(0);
+    toggle();
+    toggle();
+    EXPECT_TRUE(settingsBytes().contains("CurrentNoteName=Work\r\n"));
+}
+
+TEST_F(Dock, HidingUnlocksButLeavesTheNamePanelOpenAndShowsTheNotesTab) {
+    start();
+    toggle();
+    auto* tabs = control<QTabWidget>("PageControl1");
+    tabs->setCurrentIndex(1);
+    form_->namePanel().NL_Edit->show();
+    form_->context().navigation.LockNavigation();
+    toggle();
+    EXPECT_TRUE(form_->namePanel().NL_Edit->isVisible());
+    EXPECT_FALSE(form_->context().navigation.isLocked());
+    EXPECT_TRUE(control<QPushButton>("NL_Menu")->isEnabled());
+    EXPECT_EQ(tabs->currentWidget()->objectName(), "NotesPage");
+}
+
+TEST_F(Dock, ShowingFocusesTheListWithoutACurrentNote) {
+    start();
+    form_->activateWindow();
+    toggle();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), control<QComboBox>("NotesNamesList"));
+}
+
+TEST_F(Dock, ForegroundRuleAppliesToEveryShowingToggle) {
+    writeSettings("FocusOnCallByHotkey=1\r\n");
+    start();
+    toggle();
+    EXPECT_EQ(doubles_.foreground->requests, 1);
+    toggle();
+    EXPECT_EQ(doubles_.foreground->requests, 1);
+}
+
+TEST_F(Dock, ActivatingAnotherWindowHidesTheShownWindowAtOnce) {
+    start();
+    form_->activateWindow();
+    settle();
+    QTest::mouseClick(form_->dock().Panel1, Qt::LeftButton);
+    ASSERT_TRUE(dock().PanelShown);
+    ASSERT_TRUE(dock().watchEnabled());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    settle();
+    EXPECT_FALSE(dock().PanelShown);
+    EXPECT_EQ(pos(), QPoint(-620, 320));
+    EXPECT_FALSE(dock().watchEnabled());
+}
+
+TEST_F(Dock, OurOwnDialogsDoNotCountAsLeavingTheWindow) {
+    start();
+    form_->activateWindow();
+    settle();
+    QTest::mouseClick(form_->dock().Panel1, Qt::LeftButton);
+    ASSERT_TRUE(dock().PanelShown);
+    // A modal box of ours over the window (an error box, say).
+    QWidget box(form_.get(), Qt::Dialog);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    box.activateWindow();
+    settle();
+    EXPECT_TRUE(dock().PanelShown);
+    box.close();
+    settle();
+    EXPECT_TRUE(dock().PanelShown);
+}
+
+TEST_F(Dock, ScreenGrowingUnderARightEdgeWindowMakesTheNextToggleShowIt) {
+    writeSettings("Placement=2\r\n");
+    start();
+    toggle();
+    doubles_.screen->size = QSize(2560, 1080);
+    toggle();
+    EXPECT_TRUE(dock().PanelShown);
+    EXPECT_EQ(pos(), QPoint(2560 - 621, 320));
+}
+
+}  // namespace
+}  // namespace memlet::testing
