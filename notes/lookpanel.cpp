@@ -1,19 +1,33 @@
 #include "notes/lookpanel.h"
 
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "ui/formcontext.h"
-
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QSignalBlocker>
+
+#include "notes/colorpopup.h"
+#include "notes/colorstring.h"
+#include "notes/fontlistbox.h"
+#include "notes/notespage.h"
+#include "notes/notestate.h"
+#include "notes/sizespinbox.h"
+#include "settings/inifile.h"
+#include "ui/errorreporter.h"
+#include "ui/formcontext.h"
+#include "ui/navigation.h"
+#include "ui/paneldrag.h"
 
 namespace memlet {
 
 LookPanel::LookPanel(FormContext& context, NoteState& state, NotesPage& page, QWidget* clientArea)
     : QObject(clientArea), context_(context), state_(state), page_(page) {
+    buildControls(clientArea);
+    bindHandlers();
+}
+
+void LookPanel::buildControls(QWidget* clientArea) {
     SettPanel = new QFrame(clientArea);
     SettPanel->setObjectName(QStringLiteral("SettPanel"));
     SettPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -22,7 +36,8 @@ LookPanel::LookPanel(FormContext& context, NoteState& state, NotesPage& page, QW
     SettPanel->resize(205, 281);
     SettPanel->hide();
 
-    FontSel = new QListWidget(SettPanel);
+    fontList_ = new FontListBox(SettPanel);
+    FontSel = fontList_;
     FontSel->setObjectName(QStringLiteral("FontSel"));
     FontSel->setGeometry(16, 16, 185, 193);
 
@@ -31,10 +46,10 @@ LookPanel::LookPanel(FormContext& context, NoteState& state, NotesPage& page, QW
     Label5->setGeometry(16, 213, 81, 13);
     Label5->setWordWrap(true);
 
-    SelFontSize = new QSpinBox(SettPanel);
+    sizeBox_ = new SizeSpinBox(SettPanel);
+    SelFontSize = sizeBox_;
     SelFontSize->setObjectName(QStringLiteral("SelFontSize"));
     SelFontSize->setGeometry(104, 210, 81, 21);
-    SelFontSize->setRange(-2147483647 - 1, 2147483647);
     SelFontSize->setValue(12);
 
     auto button = [this](const char* name, const QString& caption, int x, int y) {
@@ -47,8 +62,111 @@ LookPanel::LookPanel(FormContext& context, NoteState& state, NotesPage& page, QW
     bFontColor = button("bFontColor", QStringLiteral("Цвет шрифта"), 104, 232);
     bSettApply = button("bSettApply", QStringLiteral("Ok"), 16, 253);
     bSettCancel = button("bSettCancel", QStringLiteral("Отмена"), 104, 253);
+
+    ColorMenu = new ColorPopup(clientArea->window());
 }
 
-void LookPanel::hidePanel() { SettPanel->hide(); }
+void LookPanel::bindHandlers() {
+    auto guarded = [this](auto handler) {
+        return [this, handler] { context_.errors.guard(handler); };
+    };
+    connect(page_.N_Menu, &QPushButton::clicked, this, guarded([this] { N_MenuClick(); }));
+    connect(FontSel, &QListWidget::currentRowChanged, this,
+            [this](int row) { context_.errors.guard([&] { FontSelClick(row); }); });
+    connect(sizeBox_, &SizeSpinBox::sizeTextChanged, this, [this](const QString& text) {
+        context_.errors.guard([&] { SelFontSizeChange(text); });
+    });
+    connect(bBkColor, &QPushButton::clicked, this, guarded([this] { bBkColorClick(); }));
+    connect(bFontColor, &QPushButton::clicked, this, guarded([this] { bFontColorClick(); }));
+    connect(ColorMenu, &ColorPopup::picked, this, guarded([this] { ColorMenuClick(); }));
+    connect(bSettApply, &QPushButton::clicked, this, guarded([this] { bSettApplyClick(); }));
+    connect(bSettCancel, &QPushButton::clicked, this, guarded([this] { bSettCancelClick(); }));
+
+    // SettPanelMouseDown: the panel's body and its label both drag the panel.
+    BeginPanelDrag(SettPanel, SettPanel);
+    BeginPanelDrag(SettPanel, Label5);
+}
+
+void LookPanel::N_MenuClick() {
+    context_.navigation.LockNavigation();
+    SavedLook = page_.editorLook();
+    fontList_->fill(FontListBox::installedFaces());
+    SettPanel->move(220, 57);
+    SettPanel->show();
+    SettPanel->raise();
+    // The editor's own face is shown as chosen, but choosing it is no change to preview.
+    for (int row = 0; row < FontSel->count(); ++row) {
+        QListWidgetItem* item = FontSel->item(row);
+        if (item->text() != SavedLook.fontName) continue;
+        const QSignalBlocker blocker(FontSel);
+        FontSel->setCurrentRow(row);
+        FontSel->scrollToItem(item);
+        break;
+    }
+    SelFontSize->setValue(SavedLook.fontSize);
+    FontSel->setFocus();
+}
+
+void LookPanel::FontSelClick(int row) {
+    if (row < 0) return;
+    page_.setEditorFontName(FontSel->item(row)->text());
+}
+
+void LookPanel::SelFontSizeChange(const QString& text) {
+    page_.setEditorFontSize(SizeSpinBox::valueOf(text));
+}
+
+void LookPanel::bBkColorClick() {
+    ColorTarget = true;
+    ColorMenu->setCurrentColor(page_.editorLook().background);
+    openColorMenu();
+}
+
+void LookPanel::bFontColorClick() {
+    ColorTarget = false;
+    ColorMenu->setCurrentColor(page_.editorLook().text);
+    openColorMenu();
+}
+
+void LookPanel::openColorMenu() { ColorMenu->popup(QCursor::pos()); }
+
+void LookPanel::ColorMenuClick() {
+    if (ColorTarget)
+        page_.setEditorBackground(ColorMenu->CurrentColor());
+    else
+        page_.setEditorTextColor(ColorMenu->CurrentColor());
+}
+
+void LookPanel::bSettApplyClick() {
+    SettPanel->hide();
+    // With no current note there is no look file: the look stays on the editor unsaved.
+    const QString path = state_.CurrentNote.LookPath;
+    if (!path.isEmpty()) {
+        const NoteLook look = page_.editorLook();
+        const QString section = QStringLiteral("Options");
+        IniFile file(path);
+        file.writeString(section, QStringLiteral("FontName"), look.fontName);
+        file.writeInteger(section, QStringLiteral("FontSize"), look.fontSize);
+        file.writeString(section, QStringLiteral("BkColor"),
+                         QString::fromStdString(ColorToString(look.background)));
+        file.writeString(section, QStringLiteral("FontColor"),
+                         QString::fromStdString(ColorToString(look.text)));
+    }
+    context_.navigation.UnlockNavigation();
+}
+
+void LookPanel::bSettCancelClick() {
+    page_.setEditorFontName(SavedLook.fontName);
+    page_.setEditorFontSize(SavedLook.fontSize);
+    page_.setEditorBackground(SavedLook.background);
+    page_.setEditorTextColor(SavedLook.text);
+    SettPanel->hide();
+    context_.navigation.UnlockNavigation();
+}
+
+void LookPanel::hidePanel() {
+    ColorMenu->hide();
+    SettPanel->hide();
+}
 
 }  // namespace memlet

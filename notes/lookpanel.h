@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "notes/notelookfile.h"
+
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -12,13 +14,16 @@ class QWidget;
 namespace memlet {
 
 struct FormContext;
+class ColorPopup;
+class FontListBox;
 class NoteState;
 class NotesPage;
+class SizeSpinBox;
 
 // The floating look panel: the current note's font, size and colours, previewed live.
 class LookPanel final : public QObject {
     Q_OBJECT
-public:
+  public:
     LookPanel(FormContext& context, NoteState& state, NotesPage& page, QWidget* clientArea);
 
     QFrame* SettPanel = nullptr;
@@ -29,14 +34,36 @@ public:
     QPushButton* bFontColor = nullptr;
     QPushButton* bSettApply = nullptr;
     QPushButton* bSettCancel = nullptr;
+    ColorPopup* ColorMenu = nullptr;
 
-    // The hide of the window closes the panel without Ok or Cancel.
+    // The editor's look when the panel last opened; Cancel puts it back.
+    NoteLook SavedLook;
+    // Which editor colour the colour menu sets: the background (true) or the text (false).
+    bool ColorTarget = false;
+
+    // The hide of the window closes the panel without Ok or Cancel; the caller unlocks.
     void hidePanel();
 
-private:
+    // Handlers, bound in the constructor; each runs through the error guard.
+    void N_MenuClick();
+    void FontSelClick(int row);
+    void SelFontSizeChange(const QString& text);
+    void bBkColorClick();
+    void bFontColorClick();
+    void ColorMenuClick();
+    void bSettApplyClick();
+    void bSettCancelClick();
+
+  private:
+    void buildControls(QWidget* clientArea);
+    void bindHandlers();
+    void openColorMenu();
+
     FormContext& context_;
     NoteState& state_;
     NotesPage& page_;
+    FontListBox* fontList_ = nullptr;
+    SizeSpinBox* sizeBox_ = nullptr;
 };
 
 }  // namespace memlet

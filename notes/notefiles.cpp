@@ -1,13 +1,14 @@
 #include "notes/notefiles.h"
 
-#include "settings/error.h"
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "settings/error.h"
 
 namespace memlet {
 namespace {
@@ -44,6 +45,10 @@ std::optional<std::string> readFileIfExists(const QString& path) {
         throw Error("Cannot open file \"" + path.toStdString() + "\". " +
                     file.errorString().toStdString());
     const QByteArray data = file.readAll();
+    // A text read only in part must not pass for the note's whole text.
+    if (file.error() != QFileDevice::NoError)
+        throw Error("Cannot open file \"" + path.toStdString() + "\". " +
+                    file.errorString().toStdString());
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 

@@ -1,23 +1,74 @@
 #include "notes/notespage.h"
 
-#include "notes/notestate.h"
-#include "notes/systemcolors.h"
-#include "ui/anchors.h"
-#include "ui/formcontext.h"
-
+#include <QAction>
 #include <QApplication>
-#include <QComboBox>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCursor>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "notes/colorstring.h"
+#include "notes/notefiles.h"
+#include "notes/noteslistformat.h"
+#include "notes/notestate.h"
+#include "notes/notetextformat.h"
+#include "notes/scopeexit.h"
+#include "notes/systemcolors.h"
+#include "settings/inifile.h"
+#include "ui/anchors.h"
+#include "ui/errorreporter.h"
+#include "ui/formcontext.h"
+
 namespace memlet {
+namespace {
+
+// The menu's edit items work on either kind of edit field.
+struct EditField {
+    QLineEdit* line = nullptr;
+    QPlainTextEdit* text = nullptr;
+
+    explicit EditField(QWidget* w)
+        : line(qobject_cast<QLineEdit*>(w)), text(qobject_cast<QPlainTextEdit*>(w)) {}
+    bool valid() const { return line || text; }
+    bool hasSelection() const {
+        return line ? line->hasSelectedText() : text && text->textCursor().hasSelection();
+    }
+    bool readOnly() const { return line ? line->isReadOnly() : !text || text->isReadOnly(); }
+    bool hasText() const {
+        return line ? !line->text().isEmpty() : text && !text->document()->isEmpty();
+    }
+    void cut() const { line ? line->cut() : text->cut(); }
+    void copy() const { line ? line->copy() : text->copy(); }
+    void paste() const { line ? line->paste() : text->paste(); }
+    void deleteSelection() const {
+        if (line) {
+            if (line->hasSelectedText()) line->del();
+            return;
+        }
+        QTextCursor cursor = text->textCursor();
+        cursor.removeSelectedText();
+        text->setTextCursor(cursor);
+    }
+    void selectAll() const { line ? line->selectAll() : text->selectAll(); }
+};
+
+const QString kLookSection = QStringLiteral("Options");
+
+}  // namespace
 
 NotesPage::NotesPage(FormContext& context, NoteState& state, QWidget* page)
     : QObject(page), context_(context), state_(state) {
     buildControls(page);
+    buildNotesMenu();
+    buildListMenu();
+    bindHandlers();
     state_.attachEditor(Note);
 }
 
@@ -33,12 +84,10 @@ void NotesPage::buildControls(QWidget* page) {
     NL_Menu->setObjectName(QStringLiteral("NL_Menu"));
     NL_Menu->setGeometry(9, 8, 49, 21);
 
-    NotesNamesList = new QComboBox(NotesPanel);
+    NotesNamesList = new SortedNamesList(NotesPanel);
     NotesNamesList->setObjectName(QStringLiteral("NotesNamesList"));
     NotesNamesList->setGeometry(58, 8, 247, 21);
-    NotesNamesList->setEditable(false);
     NotesNamesList->setMaxVisibleItems(27);
-    NotesNamesList->setContextMenuPolicy(Qt::CustomContextMenu);
 
     N_Menu = new QPushButton(QStringLiteral("Настройки"), NotesPanel);
     N_Menu->setObjectName(QStringLiteral("N_Menu"));
@@ -64,10 +113,104 @@ void NotesPage::buildControls(QWidget* page) {
     QWidget::setTabOrder(Note, N_Menu);
     QWidget::setTabOrder(N_Menu, NotesNamesList);
     QWidget::setTabOrder(NotesNamesList, NL_Menu);
+}
 
+void NotesPage::buildNotesMenu() {
     NotesMenu = new QMenu(Note);
     NotesMenu->setObjectName(QStringLiteral("NotesMenu"));
+    auto item = [this](const char* objectName, const QString& text, QKeySequence keys) {
+        QAction* action = NotesMenu->addAction(text);
+        action->setObjectName(QString::fromLatin1(objectName));
+        action->setShortcut(keys);
+        // The edit fields handle these keys themselves; here the shortcut is shown and works
+        // while the menu is open.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        return action;
+    };
+    NMenu_Cut = item("NMenu_Cut", QStringLiteral("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    NMenu_Copy =
+        item("NMenu_Copy", QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    NMenu_Paste =
+        item("NMenu_Paste", QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    NMenu_Delete = item("NMenu_Delete", QStringLiteral("Удалить"), QKeySequence());
+    NotesMenu->addSeparator();
+    NMenu_SelectAll =
+        item("NMenu_SelectAll", QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    NotesMenu->addSeparator();
+    NMenu_Save =
+        item("NMenu_Save", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Ctrl+S works while the focus is in the editor.
+    Note->addAction(NMenu_Save);
 }
+
+void NotesPage::buildListMenu() {
+    NotesListMenu = new QMenu(NotesNamesList);
+    NotesListMenu->setObjectName(QStringLiteral("NotesListMenu"));
+    NLMenu_Add = NotesListMenu->addAction(QStringLiteral("Добавить..."));
+    NLMenu_Add->setObjectName(QStringLiteral("NLMenu_Add"));
+    NLMenu_Rename = NotesListMenu->addAction(QStringLiteral("Переименовать..."));
+    NLMenu_Rename->setObjectName(QStringLiteral("NLMenu_Rename"));
+    NLMenu_Remove = NotesListMenu->addMenu(QStringLiteral("Удалить"));
+    NLMenu_Remove->setObjectName(QStringLiteral("NLMenu_Remove"));
+    NLMenu_RemoveEntry = NLMenu_Remove->addAction(QStringLiteral("Удалить запись"));
+    NLMenu_RemoveEntry->setObjectName(QStringLiteral("NLMenu_RemoveEntry"));
+    N1 = NLMenu_Remove->addAction(QStringLiteral("Удалить с файлами"));
+    N1->setObjectName(QStringLiteral("N1"));
+}
+
+void NotesPage::bindHandlers() {
+    ErrorReporter& errors = context_.errors;
+    connect(NotesNamesList, &SortedNamesList::userSelected, this,
+            [this, &errors] { errors.guard([&] { NotesNamesListSelect(); }); });
+    connect(NotesNamesList, &SortedNamesList::contextMenuWanted, this,
+            [this, &errors](QPoint at) { errors.guard([&] { openListMenu(at); }); });
+    connect(NL_Menu, &QPushButton::clicked, this,
+            [this, &errors] { errors.guard([&] { NL_MenuClick(); }); });
+    connect(Note, &QPlainTextEdit::textChanged, this, [this, &errors] {
+        if (!emptying_) errors.guard([&] { NoteChange(); });
+    });
+    connect(Note, &QWidget::customContextMenuRequested, this, [this, &errors](QPoint at) {
+        errors.guard([&] {
+            Note->setFocus(Qt::MouseFocusReason);
+            NotesMenu->popup(Note->viewport()->mapToGlobal(at));
+        });
+    });
+    connect(NotesMenu, &QMenu::aboutToShow, this,
+            [this, &errors] { errors.guard([&] { updateNotesMenu(); }); });
+
+    auto onField = [this, &errors](QAction* action, void (EditField::*op)() const) {
+        connect(action, &QAction::triggered, this, [this, &errors, op] {
+            errors.guard([&] {
+                const EditField field(menuTarget_ ? menuTarget_.data()
+                                                  : QApplication::focusWidget());
+                if (field.valid()) (field.*op)();
+            });
+        });
+    };
+    onField(NMenu_Cut, &EditField::cut);
+    onField(NMenu_Copy, &EditField::copy);
+    onField(NMenu_Paste, &EditField::paste);
+    onField(NMenu_Delete, &EditField::deleteSelection);
+    onField(NMenu_SelectAll, &EditField::selectAll);
+    connect(NMenu_Save, &QAction::triggered, this,
+            [this, &errors] { errors.guard([&] { state_.NMenu_SaveClick(); }); });
+}
+
+void NotesPage::updateNotesMenu() {
+    QWidget* focus = QApplication::focusWidget();
+    menuTarget_ = EditField(focus).valid() ? focus : nullptr;
+    const EditField field(menuTarget_.data());
+    const bool selection = field.hasSelection();
+    const bool writable = field.valid() && !field.readOnly();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    NMenu_Cut->setEnabled(selection && writable);
+    NMenu_Copy->setEnabled(selection);
+    NMenu_Paste->setEnabled(writable && clipboard && !clipboard->text().isEmpty());
+    NMenu_Delete->setEnabled(selection && writable);
+    NMenu_SelectAll->setEnabled(field.hasText());
+}
+
+// ---- the editor's look ---------------------------------------------------------------------
 
 void NotesPage::setEditorFontName(const QString& name) {
     look_.fontName = name;
@@ -106,9 +249,191 @@ void NotesPage::applyEditorColors() {
     Note->setPalette(p);
 }
 
-void NotesPage::OpenSelectedNote() {}
-void NotesPage::ApplyNoteLook() {}
-void NotesPage::OpenNoteAtStart() {}
-void NotesPage::ApplyDataFolder(const QString&) {}
+// ---- the editor's text ---------------------------------------------------------------------
+
+void NotesPage::NoteChange() { state_.NoteModified = true; }
+
+void NotesPage::emptyEditor() {
+    emptying_ = true;
+    ScopeExit done([this] { emptying_ = false; });
+    Note->clear();
+    Note->setReadOnly(false);
+    state_.noteReadFailed = false;
+    state_.noteEncoding = TextEncoding::Utf8;
+}
+
+void NotesPage::enableEditorForSelection() {
+    Note->setEnabled(NotesNamesList->currentIndex() >= 0);
+}
+
+void NotesPage::loadNoteText() {
+    const QString path = state_.CurrentNote.NotePath;
+    if (path.isEmpty()) {
+        // A note whose name can be no file name has no file to keep typing in.
+        Note->setReadOnly(true);
+        return;
+    }
+    std::optional<std::string> bytes;
+    try {
+        bytes = readFileIfExists(path);
+    } catch (...) {
+        // The file's text is not in the editor: nothing may be typed or saved over it.
+        state_.noteReadFailed = true;
+        Note->setReadOnly(true);
+        throw;
+    }
+    if (!bytes) return;
+    NoteText note = parseNoteText(*bytes);
+    state_.noteEncoding = note.encoding;
+    // Putting a non-empty text into the emptied editor counts as a change (NoteChange).
+    if (!note.text.isEmpty()) Note->setPlainText(note.text);
+}
+
+void NotesPage::loadNotesList() {
+    const std::optional<std::string> bytes = readFileIfExists(state_.listPath());
+    if (!bytes) {
+        state_.listEncoding = TextEncoding::Utf8;
+        return;
+    }
+    NotesListContent content = parseNotesList(*bytes);
+    state_.listEncoding = content.encoding;
+    NotesNamesList->setNames(std::move(content.names));
+}
+
+// ---- opening -------------------------------------------------------------------------------
+
+void NotesPage::NotesNamesListSelect() { OpenSelectedNote(); }
+
+void NotesPage::OpenSelectedNote() {
+    const int selected = NotesNamesList->currentIndex();
+    if (selected < 0) return;
+    try {
+        state_.SaveNoteIfModified();
+    } catch (...) {
+        // The note that could not be saved stays current, so its entry is selected again: the
+        // list and CurrentNote agree before any other command acts on them.
+        const int before = NotesNamesList->previousIndex();
+        NotesNamesList->selectIndex(before >= 0 && NotesNamesList->itemText(before) ==
+                                                       state_.CurrentNote.name
+                                        ? before
+                                        : NotesNamesList->indexOfExact(state_.CurrentNote.name));
+        throw;
+    }
+
+    const bool updates = Note->updatesEnabled();
+    Note->setUpdatesEnabled(false);
+    // However the opening ends, the editor repaints again and follows the selection.
+    ScopeExit resume([this, updates] {
+        Note->setUpdatesEnabled(updates);
+        enableEditorForSelection();
+    });
+    emptyEditor();
+    const QString name = NotesNamesList->itemText(selected);
+    CurrName->setText(name);
+    state_.makeCurrent(name);
+    loadNoteText();
+    ApplyNoteLook();
+    resume.run();
+
+    if (context_.windowShowing && context_.windowShowing() && focusOnSelectTicked() &&
+        Note->isEnabled())
+        Note->setFocus(Qt::OtherFocusReason);
+    reportNameWithoutFile();
+}
+
+void NotesPage::reportNameWithoutFile() {
+    if (NotesNamesList->currentIndex() < 0 || !state_.CurrentNote.NotePath.isEmpty()) return;
+    context_.errors.show(
+        QStringLiteral("Имя заметки \"%1\" не годится для имени файла: заметка открыта только "
+                       "для чтения. Переименуйте её")
+            .arg(state_.CurrentNote.name));
+}
+
+bool NotesPage::focusOnSelectTicked() const {
+    auto* box = context_.window
+                    ? context_.window->findChild<QCheckBox*>(QStringLiteral("isFocusOnSelectNote"))
+                    : nullptr;
+    return box && box->isChecked();
+}
+
+void NotesPage::ApplyNoteLook() {
+    const QString path = state_.CurrentNote.LookPath;
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.exists() && !info.isDir()) {
+        const IniFile look(path);
+        const QString face = look.readString(kLookSection, QStringLiteral("FontName"),
+                                             QStringLiteral("MS Sans Serif"));
+        if (!face.isEmpty()) setEditorFontName(face.left(31));
+        setEditorFontSize(look.readInteger(kLookSection, QStringLiteral("FontSize"), 12));
+        setEditorBackground(StringToColor(
+            look.readString(kLookSection, QStringLiteral("BkColor"), QStringLiteral("clWhite"))
+                .toStdString()));
+        setEditorTextColor(StringToColor(
+            look.readString(kLookSection, QStringLiteral("FontColor"), QStringLiteral("clBlack"))
+                .toStdString()));
+    } else {
+        const NoteLook fixed = fixedNoteLook();
+        setEditorFontName(fixed.fontName);
+        setEditorFontSize(fixed.fontSize);
+        setEditorBackground(fixed.background);
+        setEditorTextColor(fixed.text);
+    }
+    Note->update();
+}
+
+void NotesPage::OpenNoteAtStart() {
+    // Whatever stops the opening, the list and CurrentNote agree afterwards.
+    ScopeExit settle([this] {
+        if (NotesNamesList->currentIndex() < 0) state_.CurrentNote.clear();
+        enableEditorForSelection();
+    });
+    loadNotesList();
+    const QString name = state_.CurrentNote.name;
+    if (name.isEmpty()) return;
+    state_.makeCurrent(name);
+    const int index = NotesNamesList->indexOfExact(name);
+    NotesNamesList->selectIndex(index);
+    if (index < 0) state_.CurrentNote.clear();
+    if (!state_.CurrentNote.name.isEmpty()) OpenSelectedNote();
+}
+
+void NotesPage::ApplyDataFolder(const QString& folderSetting) {
+    state_.SaveNoteIfModified();
+    context_.settings->writeString(QStringLiteral("DataDir"), folderSetting);
+    if (context_.bringNotesTabToFront) context_.bringNotesTabToFront();
+    const QString name =
+        context_.settings->readString(QStringLiteral("CurrentNoteName"), QString());
+    state_.CurrentNote.clear();
+    state_.CurrentNote.name = name;
+    state_.setDataPath(context_.ExeDir, folderSetting);
+
+    ScopeExit settle([this] {
+        if (NotesNamesList->currentIndex() < 0) state_.CurrentNote.clear();
+        enableEditorForSelection();
+    });
+    NotesNamesList->clearNames();
+    emptyEditor();
+    loadNotesList();
+    if (name.isEmpty()) return;
+    state_.makeCurrent(name);
+    const int index = NotesNamesList->indexOfExact(name);
+    NotesNamesList->selectIndex(index);
+    if (index < 0) state_.CurrentNote.clear();
+    loadNoteText();
+    ApplyNoteLook();
+    settle.run();
+    reportNameWithoutFile();
+}
+
+// ---- the list menu -------------------------------------------------------------------------
+
+void NotesPage::NL_MenuClick() { openListMenu(QCursor::pos()); }
+
+void NotesPage::openListMenu(QPoint globalPos) {
+    const bool selected = NotesNamesList->currentIndex() >= 0;
+    NLMenu_Rename->setEnabled(selected);
+    NLMenu_Remove->menuAction()->setEnabled(selected);
+    NotesListMenu->popup(globalPos);
+}
 
 }  // namespace memlet

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "notes/notelookfile.h"
-
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class QComboBox;
+#include "notes/notelookfile.h"
+#include "notes/sortednameslist.h"
+
+class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -20,17 +22,33 @@ class NoteState;
 // The notes tab: the sorted list of note names, the editor and the two buttons beside the list.
 class NotesPage final : public QObject {
     Q_OBJECT
-public:
+  public:
     NotesPage(FormContext& context, NoteState& state, QWidget* page);
 
     // Controls, under their designed names.
     QWidget* NotesPanel = nullptr;
     QPushButton* NL_Menu = nullptr;
-    QComboBox* NotesNamesList = nullptr;
+    SortedNamesList* NotesNamesList = nullptr;
     QPushButton* N_Menu = nullptr;
     QLabel* CurrName = nullptr;
     QPlainTextEdit* Note = nullptr;
+
+    // The editor's context menu. The first five items act on whichever edit field has the focus.
     QMenu* NotesMenu = nullptr;
+    QAction* NMenu_Cut = nullptr;
+    QAction* NMenu_Copy = nullptr;
+    QAction* NMenu_Paste = nullptr;
+    QAction* NMenu_Delete = nullptr;
+    QAction* NMenu_SelectAll = nullptr;
+    QAction* NMenu_Save = nullptr;
+
+    // The list menu; the name panel handles its items.
+    QMenu* NotesListMenu = nullptr;
+    QAction* NLMenu_Add = nullptr;
+    QAction* NLMenu_Rename = nullptr;
+    QMenu* NLMenu_Remove = nullptr;
+    QAction* NLMenu_RemoveEntry = nullptr;
+    QAction* N1 = nullptr;
 
     // The editor's look: font face, size in points, background and text colour values. A size of
     // 0 or less is kept as it is; the editor then shows its smallest readable size.
@@ -45,15 +63,43 @@ public:
     void OpenNoteAtStart();
     void ApplyDataFolder(const QString& folderSetting);
 
-private:
+    // Handlers bound to the page's own controls.
+    void NotesNamesListSelect();
+    void NoteChange();
+    void NL_MenuClick();
+    // Sets the enabled state of Rename and Remove and opens the list menu at `globalPos`.
+    void openListMenu(QPoint globalPos);
+
+    // For the list editing: empties the editor without counting as a change of the text, and
+    // forgets how the previous note's file was read.
+    void emptyEditor();
+    // Editor enabled exactly when an entry is selected.
+    void enableEditorForSelection();
+
+  private:
     void buildControls(QWidget* page);
+    void buildNotesMenu();
+    void buildListMenu();
+    void bindHandlers();
 
     void applyEditorColors();
+    // Reads "noteslist" into the list when it exists.
+    void loadNotesList();
+    // Loads the current note's text file, when there is one, into the emptied editor.
+    void loadNoteText();
+    // NotesMenu's items reflect the field it acts on.
+    void updateNotesMenu();
+    bool focusOnSelectTicked() const;
+    // A selected entry whose name can be no file name opens read-only, and the user is told.
+    void reportNameWithoutFile();
 
     FormContext& context_;
     NoteState& state_;
     // Until a note opens the editor shows the window's font in the standard window colours.
     NoteLook look_{QStringLiteral("MS Sans Serif"), 8, clWindow, clWindowText};
+    bool emptying_ = false;
+    // The edit field the menu was opened over.
+    QPointer<QWidget> menuTarget_;
 };
 
 }  // namespace memlet

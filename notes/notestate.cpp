@@ -1,10 +1,13 @@
 #include "notes/notestate.h"
 
-#include "notes/notefiles.h"
-#include "notes/notetextformat.h"
-
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include "notes/notefiles.h"
+#include "notes/notename.h"
+#include "notes/noteslistformat.h"
+#include "notes/notetextformat.h"
 
 namespace memlet {
 
@@ -14,9 +17,11 @@ void NoteState::setDataPath(const QString& exeDir, const QString& folderSetting)
 }
 
 QString NoteState::notePathFor(const QString& name) const {
+    if (!isUsableNoteName(name)) return {};
     return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".note");
 }
 QString NoteState::lookPathFor(const QString& name) const {
+    if (!isUsableNoteName(name)) return {};
     return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".ini");
 }
 QString NoteState::listPath() const { return dataPath_ + QStringLiteral("/noteslist"); }
@@ -39,10 +44,23 @@ void NoteState::NMenu_SaveClick() {
     writeEditor();
 }
 
+void NoteState::writeNotesList(const QStringList& names) {
+    writeFileAtomically(listPath(), formatNotesList(names, listEncoding));
+    listEncoding = encodingFor(names.join(QString()), listEncoding);
+}
+
+QString NoteState::editorText(const QPlainTextEdit& editor) {
+    QString text = editor.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
 void NoteState::writeEditor() {
     if (!editor_ || noteReadFailed) return;
-    writeFileAtomically(CurrentNote.NotePath,
-                        formatNoteText(editor_->toPlainText(), noteEncoding));
+    const QString text = editorText(*editor_);
+    writeFileAtomically(CurrentNote.NotePath, formatNoteText(text, noteEncoding));
+    // A character the old code page cannot hold moved the file to UTF-8.
+    noteEncoding = encodingFor(text, noteEncoding);
 }
 
 }  // namespace memlet

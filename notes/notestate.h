@@ -1,8 +1,9 @@
 #pragma once
 
-#include "settings/textcodec.h"
-
 #include <QString>
+#include <QStringList>
+
+#include "settings/textcodec.h"
 
 class QPlainTextEdit;
 
@@ -19,7 +20,7 @@ struct CurrentNoteRecord {
 
 // The data folder, the current note and whether the editor holds unsaved changes.
 class NoteState final {
-public:
+  public:
     void attachEditor(QPlainTextEdit* editor) { editor_ = editor; }
 
     // Sets the data folder and creates it, with missing parents, when it does not exist; the
@@ -27,8 +28,11 @@ public:
     void setDataPath(const QString& exeDir, const QString& folderSetting);
     const QString& DataPath() const { return dataPath_; }
 
-    // The note named `name` becomes current, with its paths built from DataPath.
+    // The note named `name` becomes current, with its paths built from DataPath. A name that is
+    // no usable file name (see isUsableNoteName) gets no paths: nothing is ever read, written or
+    // deleted for it.
     void makeCurrent(const QString& name);
+    // A note's file paths; empty for a name that is no usable file name.
     QString notePathFor(const QString& name) const;
     QString lookPathFor(const QString& name) const;
     QString listPath() const;
@@ -40,13 +44,22 @@ public:
     // Set when the current note's file could not be read: its text is not in the editor, so no
     // save may write the editor over it.
     bool noteReadFailed = false;
+    // The encoding "noteslist" came in; it is written back in it.
+    TextEncoding listEncoding = TextEncoding::Utf8;
 
     // The save point: writes the editor to NotePath when modified, then clears the flag.
     void SaveNoteIfModified();
     // Ctrl+S: writes the editor at once and leaves the flag as it is.
     void NMenu_SaveClick();
 
-private:
+    // Rewrites "noteslist" with these names, in this order.
+    void writeNotesList(const QStringList& names);
+
+    // The editor's text exactly as it holds it, line breaks as "\n" (no space put in place of a
+    // no-break space, as QPlainTextEdit::toPlainText would).
+    static QString editorText(const QPlainTextEdit& editor);
+
+  private:
     void writeEditor();
 
     QPlainTextEdit* editor_ = nullptr;

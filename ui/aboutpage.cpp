@@ -7,28 +7,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "ui/errorreporter.h"
+
 namespace memlet {
-namespace {
 
-class ClickFilter final : public QObject {
-public:
-    ClickFilter(QObject* parent, AboutPage* page) : QObject(parent), page_(page) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            page_->ThLabClick();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    AboutPage* page_;
-};
-
-}  // namespace
-
-AboutPage::AboutPage(QWidget* page) : QObject(page) {
+AboutPage::AboutPage(ErrorReporter& errors, QWidget* page) : QObject(page), errors_(errors) {
     auto label = [page](const char* name, const QString& text, int x, int y) {
         auto* l = new QLabel(text, page);
         l->setObjectName(QString::fromLatin1(name));
@@ -58,7 +41,7 @@ AboutPage::AboutPage(QWidget* page) : QObject(page) {
     ThLab->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     ThLab->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     ThLab->setCursor(Qt::PointingHandCursor);
-    ThLab->installEventFilter(new ClickFilter(ThLab, this));
+    ThLab->installEventFilter(this);
 
     ThPan = new QGroupBox(QStringLiteral("Способы выразить благодарность"), page);
     ThPan->setObjectName(QStringLiteral("ThPan"));
@@ -70,19 +53,36 @@ AboutPage::AboutPage(QWidget* page) : QObject(page) {
         l->move(x, y);
     };
     inPanel("Label9", QStringLiteral("Для этого есть два способа:"), 8, 16);
-    inPanel("Label10", QStringLiteral("1) Donation - вы можете перевести немного денег на WebMoney"),
-            16, 32);
-    auto* edit1 = new QLineEdit(QStringLiteral("Смотрите страницу проекта"), ThPan);
+    inPanel("Label10",
+            QStringLiteral("1) Donation - вы можете перевести немного денег на WebMoney"), 16, 32);
+    // Neutral texts: the ways to thank are on the project's page, not tied to a person here.
+    auto* edit1 = new QLineEdit(QStringLiteral("См. страницу проекта"), ThPan);
     edit1->setObjectName(QStringLiteral("Edit1"));
     edit1->setGeometry(32, 48, 313, 21);
     edit1->setReadOnly(true);
     inPanel("Label11",
             QStringLiteral("2) Thanks - вы можете отправить письмо с благодарностью на E-Mail"), 16,
             72);
-    auto* edit2 = new QLineEdit(QStringLiteral("см. README"), ThPan);
+    auto* edit2 = new QLineEdit(QStringLiteral("См. README"), ThPan);
     edit2->setObjectName(QStringLiteral("Edit2"));
     edit2->setGeometry(32, 88, 113, 21);
     edit2->setReadOnly(true);
+}
+
+bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ThLab) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedOnLink_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        return pressedOnLink_;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && pressedOnLink_) {
+        pressedOnLink_ = false;
+        if (ThLab->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            errors_.guard([&] { ThLabClick(); });
+        return true;
+    }
+    return false;
 }
 
 void AboutPage::ThLabClick() {

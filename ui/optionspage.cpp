@@ -1,18 +1,23 @@
 #include "ui/optionspage.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 #include "platform/platform.h"
 #include "ui/aboutpage.h"
 #include "ui/errorreporter.h"
+#include "ui/foldernamevalidator.h"
 #include "ui/formcontext.h"
 #include "ui/trackbar.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace memlet {
 
@@ -26,6 +31,8 @@ OptionsPage::OptionsPage(FormContext& context, QWidget* settingsTab)
     SettsTabs->setObjectName(QStringLiteral("SettsTabs"));
     SettsTabs->setUsesScrollButtons(false);
     SettsTabs->tabBar()->setExpanding(false);
+    // Always buttons, whatever the tab style option puts on the main tabs.
+    applyTabLook(*SettsTabs, TabLook::Buttons);
     WindowSettings = new QWidget;
     WindowSettings->setObjectName(QStringLiteral("WindowSettings"));
     TabSheet1 = new QWidget;
@@ -43,7 +50,7 @@ OptionsPage::OptionsPage(FormContext& context, QWidget* settingsTab)
     layout->addWidget(Panel2);
 
     buildOptions(WindowSettings);
-    new AboutPage(TabSheet1);
+    About = new AboutPage(context_.errors, TabSheet1);
     bindHandlers();
 }
 
@@ -91,33 +98,35 @@ void OptionsPage::buildOptions(QWidget* page) {
     ViewStyle = new QComboBox(page);
     ViewStyle->setObjectName(QStringLiteral("ViewStyle"));
     ViewStyle->setGeometry(88, 152, 121, 21);
-    ViewStyle->addItems({QStringLiteral("Кнопки"), QStringLiteral("Плоские кнопки"),
-                         QStringLiteral("Закладки")});
+    ViewStyle->addItems(
+        {QStringLiteral("Кнопки"), QStringLiteral("Плоские кнопки"), QStringLiteral("Закладки")});
     ViewStyle->setCurrentIndex(-1);
 
     isTrayIcon = box("isTrayIcon", QStringLiteral("Иконка в трее"), 8, 176, 97, true);
-    isFocusOnTrayClick = box("isFocusOnTrayClick",
-                             QStringLiteral("Фокусировать при щелчке иконки в трее"), 24, 192, 241,
-                             false);
-    isDblClick = box("isDblClick", QStringLiteral("Двойной щелчок для скрытия/показа"), 8, 208,
-                     217, false);
-    isEnableHotkey = box("isEnableHotkey", QStringLiteral("Вызов горячей клавишей Win+N"), 8, 224,
-                         193, false);
+    isFocusOnTrayClick =
+        box("isFocusOnTrayClick", QStringLiteral("Фокусировать при щелчке иконки в трее"), 24, 192,
+            241, false);
+    isDblClick =
+        box("isDblClick", QStringLiteral("Двойной щелчок для скрытия/показа"), 8, 208, 217, false);
+    isEnableHotkey =
+        box("isEnableHotkey", QStringLiteral("Вызов горячей клавишей Win+N"), 8, 224, 193, false);
     hotkeyState = label("hotkeyState", QString(), 208, 225);
     hotkeyState->setStyleSheet(QStringLiteral("color: #a00000"));
-    isFocusOnHotkey = box("isFocusOnHotkey",
-                          QStringLiteral("Фокусировать при вызове горячей клавишей"), 24, 240, 257,
-                          false);
-    isFocusOnSelectNote = box("isFocusOnSelectNote",
-                              QStringLiteral("Фокусировать заметку после выбора ее из списка"), 8,
-                              256, 289, false);
-    isStartUp = box("isStartUp", QStringLiteral("Автозагрузка (текущий пользователь)"), 8, 272,
-                    233, false);
+    isFocusOnHotkey =
+        box("isFocusOnHotkey", QStringLiteral("Фокусировать при вызове горячей клавишей"), 24, 240,
+            257, false);
+    isFocusOnSelectNote =
+        box("isFocusOnSelectNote", QStringLiteral("Фокусировать заметку после выбора ее из списка"),
+            8, 256, 289, false);
+    isStartUp =
+        box("isStartUp", QStringLiteral("Автозагрузка (текущий пользователь)"), 8, 272, 233, false);
 
     label("Label7", QStringLiteral("Работа с папкой"), 16, 307);
     DataDirV = new QLineEdit(QStringLiteral("Data"), page);
     DataDirV->setObjectName(QStringLiteral("DataDirV"));
     DataDirV->setGeometry(104, 304, 121, 21);
+    DataDirV->setValidator(new FolderNameValidator(DataDirV));
+    DataDirV->installEventFilter(this);
     Button1 = new QPushButton(QStringLiteral("Применить"), page);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(232, 304, 75, 21);
@@ -134,12 +143,29 @@ void OptionsPage::bindHandlers() {
     on(isAniShow, &OptionsPage::isAniShowClick);
     on(isAniHide, &OptionsPage::isAniHideClick);
     on(isStartUp, &OptionsPage::isStartUpClick);
-    connect(OpVal, &TrackBar::changed, this, [this] { context_.errors.guard([&] { OpValChange(); }); });
-    connect(OpVal, &TrackBar::mouseUp, this, [this] { context_.errors.guard([&] { OpValMouseUp(); }); });
+    connect(OpVal, &TrackBar::changed, this,
+            [this] { context_.errors.guard([&] { OpValChange(); }); });
+    connect(OpVal, &TrackBar::mouseUp, this,
+            [this] { context_.errors.guard([&] { OpValMouseUp(); }); });
     connect(DelayShowBar, &TrackBar::mouseUp, this,
             [this] { context_.errors.guard([&] { DelayShowBarMouseUp(); }); });
     connect(DelayHideBar, &TrackBar::mouseUp, this,
             [this] { context_.errors.guard([&] { DelayHideBarMouseUp(); }); });
+    // `activated` is the user's choice only: setting the index by the program raises nothing.
+    connect(ViewStyle, &QComboBox::activated, this,
+            [this] { context_.errors.guard([&] { ViewStyleSelect(); }); });
+}
+
+bool OptionsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DataDirV && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        bool drop = false;
+        context_.errors.guard([&] {
+            for (QChar c : text) drop = drop || DataDirVKeyPress(c);
+        });
+        return drop;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void OptionsPage::OpValChange() { context_.window->setWindowOpacity(OpVal->position() / 255.0); }
@@ -161,10 +187,12 @@ void OptionsPage::DelayHideBarMouseUp() {
     context_.settings->writeInteger(QStringLiteral("DelayHide"), DelayHideBar->position());
 }
 void OptionsPage::isFocusOnHotkeyClick() {
-    context_.settings->writeBool(QStringLiteral("FocusOnCallByHotkey"), isFocusOnHotkey->isChecked());
+    context_.settings->writeBool(QStringLiteral("FocusOnCallByHotkey"),
+                                 isFocusOnHotkey->isChecked());
 }
 void OptionsPage::isFocusOnTrayClickClick() {
-    context_.settings->writeBool(QStringLiteral("FocusOnTrayClick"), isFocusOnTrayClick->isChecked());
+    context_.settings->writeBool(QStringLiteral("FocusOnTrayClick"),
+                                 isFocusOnTrayClick->isChecked());
 }
 void OptionsPage::isFocusOnSelectNoteClick() {
     context_.settings->writeBool(QStringLiteral("FocusNoteOnSelect"),
@@ -177,12 +205,36 @@ void OptionsPage::isStartUpClick() {
         context_.platform.autostart->remove();
 }
 
-}  // namespace memlet
+bool OptionsPage::DataDirVKeyPress(QChar typed) { return isRefusedInFolderName(typed); }
 
-namespace memlet {
+void OptionsPage::ApplyViewStyle() {
+    // Hiding the tab control takes the focus from the style list inside it; give it back.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool focusInside = focus && mainTabs->isAncestorOf(focus);
+    mainTabs->hide();
+    const int index = ViewStyle->currentIndex();
+    if (index >= 0 && index <= static_cast<int>(TabLook::Tabs))
+        setTabLook(*mainTabs, static_cast<TabLook>(index));
+    mainTabs->show();
+    if (focusInside && focus) focus->setFocus(Qt::OtherFocusReason);
+}
 
-void OptionsPage::ApplyViewStyle() {}
-void OptionsPage::ViewStyleSelect() {}
-void OptionsPage::applyViewStyleAtStart() {}
+void OptionsPage::ViewStyleSelect() {
+    try {
+        ApplyViewStyle();
+    } catch (...) {
+        // The choice is stored all the same; the tabs must not stay hidden meanwhile.
+        mainTabs->show();
+    }
+    context_.settings->writeInteger(QStringLiteral("ViewType"), ViewStyle->currentIndex());
+}
+
+void OptionsPage::applyViewStyleAtStart() {
+    try {
+        ApplyViewStyle();
+    } catch (...) {
+        mainTabs->show();
+    }
+}
 
 }  // namespace memlet

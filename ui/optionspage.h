@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+
+#include "ui/tablook.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,6 +15,7 @@ class QWidget;
 
 namespace memlet {
 
+class AboutPage;
 class TrackBar;
 struct FormContext;
 
@@ -46,6 +50,7 @@ public:
     QCheckBox* isStartUp = nullptr;
     QLineEdit* DataDirV = nullptr;
     QPushButton* Button1 = nullptr;
+    AboutPage* About = nullptr;
 
     // The handlers that belong to the tab itself.
     void OpValChange();
@@ -58,6 +63,8 @@ public:
     void isFocusOnTrayClickClick();
     void isFocusOnSelectNoteClick();
     void isStartUpClick();
+    // Whether the character typed into DataDirV is dropped.
+    bool DataDirVKeyPress(QChar typed);
     // The tab style of ViewStyle on the main tab control; throws when a step fails.
     void ApplyViewStyle();
     void ViewStyleSelect();
@@ -66,6 +73,12 @@ public:
 
     // The main tab control whose style ViewStyle sets.
     QTabWidget* mainTabs = nullptr;
+    // The step of ApplyViewStyle that sets the look; replaceable so that a failing step can be
+    // tried.
+    std::function<void(QTabWidget&, TabLook)> setTabLook = applyTabLook;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildOptions(QWidget* page);

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -110,7 +111,7 @@ void TForm1::startupSequence() {
     const QString programFile = platform_.location->programFile();  // 3
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = baseNameOfPath(programFile);
-    keepOutOfTaskbar(this);                                                  // 4
+    keepOutOfTaskbar(this, [this] { return requestedGeometry_; });                                                  // 4
     context_.settings = std::make_unique<ProgramSettings>(settingsFilePath(  // 5
         context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
     settings = context_.settings.get();
@@ -255,9 +256,38 @@ void TForm1::applyGeometry() {
         real = QRect(std::clamp(left_, 0, screen.width() - 1),
                      std::clamp(top_, 0, screen.height() - 1), 1, 1);
     }
+    // Where the window manager refuses a line at the screen's far edge (openbox keeps a border
+    // round undecorated windows and pushes such a window off the screen), the line is widened
+    // inwards and shows the grip's outer pixels.
+    QPoint shift;
+    if (edgeWidening_ > 0) {
+        if (real.width() == 1 && real.right() == screen.right()) {
+            real.setLeft(real.left() - edgeWidening_);
+            shift.rx() = -edgeWidening_;
+        }
+        if (real.height() == 1 && real.bottom() == screen.bottom()) {
+            real.setTop(real.top() - edgeWidening_);
+            shift.ry() = -edgeWidening_;
+        }
+    }
+    requestedGeometry_ = real;
     setGeometry(real);
-    body_->setGeometry(logical.x() - real.x(), logical.y() - real.y(), width_, height_);
+    body_->setGeometry(logical.x() - real.x() + shift.x(), logical.y() - real.y() + shift.y(),
+                       width_, height_);
     layoutBody();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!event->spontaneous() || !isVisible() || edgeWidening_ >= 2) return;
+    const QRect server = geometry();
+    const bool line = requestedGeometry_.width() <= 1 + edgeWidening_ ||
+                      requestedGeometry_.height() <= 1 + edgeWidening_;
+    if (line && server.size() == requestedGeometry_.size() &&
+        server.topLeft() != requestedGeometry_.topLeft()) {
+        ++edgeWidening_;
+        applyGeometry();
+    }
 }
 
 void TForm1::relayout() { layoutBody(); }
@@ -310,9 +340,17 @@ bool TForm1::isActiveWindow() const {
 }
 
 void TForm1::hideAndShowAgain() {
+    const unsigned long userWentTo = activeOtherWindow(this);
     hide();
-    keepOutOfTaskbar(this);
+    // A window manager treats a window mapped again differently from a new one (xfwm4 keeps it
+    // 29 pixels inside the right and bottom edges): show a new native window each time.
+    destroy(true, false);
+    keepOutOfTaskbar(this, [this] { return requestedGeometry_; });
+    // The hidden strip must not take the focus back from the window the user went to.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    mapWithoutFocus(this, userWentTo);
     show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void TForm1::processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

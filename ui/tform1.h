@@ -77,6 +77,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
@@ -105,6 +106,8 @@ private:
     int top_ = 65;
     int width_ = 621;
     int height_ = 441;
+    QRect requestedGeometry_;
+    int edgeWidening_ = 0;
     bool quitRequested_ = false;
     bool destroyed_ = false;
 };

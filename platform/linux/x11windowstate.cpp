@@ -1,11 +1,13 @@
 #include "platform/windowstate.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -21,50 +23,171 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
-}  // namespace
+struct StateAtoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    std::vector<xcb_atom_t> wanted;  // out of the taskbar and the pager, above the others
+};
 
-void keepOutOfTaskbar(QWidget* window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || !window) return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    const xcb_atom_t skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
-    if (!state || !skipTaskbar || !skipPager) return;
-
-    if (!window->isVisible()) {
-        // An unmapped window carries its state in the property; Qt keeps atoms it finds there.
-        std::vector<xcb_atom_t> atoms;
-        auto cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
-        if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
-            if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-                auto* data = static_cast<xcb_atom_t*>(xcb_get_property_value(reply));
-                atoms.assign(data, data + reply->value_len);
-            }
-            std::free(reply);
-        }
-        for (xcb_atom_t a : {skipTaskbar, skipPager})
-            if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                            static_cast<std::uint32_t>(atoms.size()), atoms.data());
-    } else {
-        // A mapped window asks the window manager.
+void askWindowManager(xcb_connection_t* c, xcb_window_t id, const StateAtoms& atoms) {
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // A message carries two states at most.
+    for (std::size_t i = 0; i < atoms.wanted.size(); i += 2) {
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
         ev.window = id;
-        ev.type = state;
+        ev.type = atoms.state;
         ev.data.data32[0] = 1;  // _NET_WM_STATE_ADD
-        ev.data.data32[1] = skipTaskbar;
-        ev.data.data32[2] = skipPager;
+        ev.data.data32[1] = atoms.wanted[i];
+        ev.data.data32[2] = i + 1 < atoms.wanted.size() ? atoms.wanted[i + 1] : 0;
         ev.data.data32[3] = 1;  // from a normal application
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         xcb_send_event(c, 0, screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&ev));
     }
     xcb_flush(c);
+}
+
+// A window manager drops the state of a window it unmaps, possibly after the window has been
+// shown again, and some (xfwm4) place a window anew when it is mapped again: at every map the
+// state and the position are asked for once more.
+class MapWatcher final : public QAbstractNativeEventFilter {
+public:
+    static MapWatcher& instance() {
+        static MapWatcher watcher;
+        return watcher;
+    }
+    void watch(xcb_connection_t* c, xcb_window_t id, StateAtoms atoms,
+               std::function<QRect()> geometry) {
+        connection_ = c;
+        window_ = id;
+        atoms_ = std::move(atoms);
+        geometry_ = std::move(geometry);
+        if (!installed_) {
+            qGuiApp->installNativeEventFilter(this);
+            installed_ = true;
+        }
+    }
+    void giveFocusBackTo(xcb_window_t window) { giveBackTo_ = window; }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        if ((ev->response_type & ~0x80) != XCB_MAP_NOTIFY ||
+            reinterpret_cast<xcb_map_notify_event_t*>(ev)->window != window_)
+            return false;
+        askWindowManager(connection_, window_, atoms_);
+        if (giveBackTo_ != XCB_NONE) {
+            // Source 2: a request on the user's behalf, which window managers follow.
+            xcb_client_message_event_t ev{};
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = giveBackTo_;
+            ev.type = atom(connection_, "_NET_ACTIVE_WINDOW");
+            ev.data.data32[0] = 2;
+            xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+            xcb_send_event(connection_, 0, screen->root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
+                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&ev));
+            giveBackTo_ = XCB_NONE;
+        }
+        if (geometry_) {
+            const QRect g = geometry_();
+            const std::uint32_t values[] = {
+                static_cast<std::uint32_t>(g.x()), static_cast<std::uint32_t>(g.y()),
+                static_cast<std::uint32_t>(g.width()), static_cast<std::uint32_t>(g.height())};
+            xcb_configure_window(connection_, window_,
+                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
+                                     XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                 values);
+            xcb_flush(connection_);
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t window_ = XCB_NONE;
+    StateAtoms atoms_;
+    std::function<QRect()> geometry_;
+    xcb_window_t giveBackTo_ = XCB_NONE;
+    bool installed_ = false;
+};
+
+}  // namespace
+
+void keepOutOfTaskbar(QWidget* window, std::function<QRect()> geometry) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window) return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    StateAtoms atoms;
+    atoms.state = atom(c, "_NET_WM_STATE");
+    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        atoms.wanted.push_back(atom(c, name));
+    if (window->windowFlags() & Qt::WindowStaysOnTopHint)
+        atoms.wanted.push_back(atom(c, "_NET_WM_STATE_ABOVE"));
+    if (!atoms.state || std::count(atoms.wanted.begin(), atoms.wanted.end(), XCB_ATOM_NONE)) return;
+
+    if (!window->isVisible()) {
+        // An unmapped window carries its state in the property; Qt keeps atoms it finds there.
+        std::vector<xcb_atom_t> present;
+        auto cookie = xcb_get_property(c, 0, id, atoms.state, XCB_ATOM_ATOM, 0, 1024);
+        if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+            if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+                auto* data = static_cast<xcb_atom_t*>(xcb_get_property_value(reply));
+                present.assign(data, data + reply->value_len);
+            }
+            std::free(reply);
+        }
+        for (xcb_atom_t a : atoms.wanted)
+            if (std::find(present.begin(), present.end(), a) == present.end()) present.push_back(a);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms.state, XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(present.size()), present.data());
+        xcb_flush(c);
+    } else {
+        askWindowManager(c, id, atoms);
+    }
+    MapWatcher::instance().watch(c, id, std::move(atoms), std::move(geometry));
+}
+
+void mapWithoutFocus(QWidget* window, unsigned long giveBackTo) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window) return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t userTime = atom(c, "_NET_WM_USER_TIME");
+    const xcb_atom_t userTimeWindow = atom(c, "_NET_WM_USER_TIME_WINDOW");
+    // A user time of 0 tells the window manager not to focus the window at its map; the time
+    // may live on a window of its own.
+    std::vector<xcb_window_t> targets{id};
+    auto cookie = xcb_get_property(c, 0, id, userTimeWindow, XCB_ATOM_WINDOW, 0, 1);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (reply->format == 32 && reply->value_len == 1)
+            targets.push_back(*static_cast<xcb_window_t*>(xcb_get_property_value(reply)));
+        std::free(reply);
+    }
+    const std::uint32_t zero = 0;
+    for (xcb_window_t w : targets)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, userTime, XCB_ATOM_CARDINAL, 32, 1, &zero);
+    xcb_flush(c);
+    MapWatcher::instance().giveFocusBackTo(static_cast<xcb_window_t>(giveBackTo));
+}
+
+unsigned long activeOtherWindow(QWidget* ours) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !ours) return 0;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_window_t active = XCB_NONE;
+    auto cookie =
+        xcb_get_property(c, 0, screen->root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (reply->format == 32 && reply->value_len == 1)
+            active = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+    }
+    return active == static_cast<xcb_window_t>(ours->winId()) ? 0 : active;
 }
 
 }  // namespace memlet

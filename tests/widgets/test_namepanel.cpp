@@ -1,1 +1,536 @@
-// Widget tests of the namepanel room.
+// Widget tests of the namepanel room: adding, renaming and removing notes through the list menu
+// and the floating name panel.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "dock/dock.h"
+#include "formfixture.h"
+#include "notes/namepanel.h"
+#include "notes/notespage.h"
+#include "notes/notestate.h"
+#include "notes/sortednameslist.h"
+#include "ui/navigation.h"
+
+namespace memlet::testing {
+namespace {
+
+class NamePanelTest : public FormFixture {
+  protected:
+    // Starts the program and slides the window in, as a click on the grip would.
+    void begin() {
+        start();
+        Dock& dock = form_->dock();
+        dock.TogglePanel(dock.PanelShown);
+        settle();
+    }
+
+    NotesPage& page() { return form_->notesPage(); }
+    NamePanel& panel() { return form_->namePanel(); }
+    NoteState& state() { return form_->noteState(); }
+    SortedNamesList* list() { return page().NotesNamesList; }
+    QPlainTextEdit* editor() { return page().Note; }
+    QLineEdit* field() { return panel().NewNName; }
+    QPushButton* confirm() { return panel().NL_Dynamic; }
+    QString editorText() { return NoteState::editorText(*editor()); }
+    QString selectedName() {
+        const int i = list()->currentIndex();
+        return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);
+    }
+    bool locked() { return form_->context().navigation.isLocked(); }
+
+    void prepare(const QByteArray& noteslist, const QByteArray& remembered = {}) {
+        writeFile("Data/noteslist", noteslist);
+        if (!remembered.isNull()) writeSettings("CurrentNoteName=" + remembered + "\r\n");
+    }
+
+    void typeIntoEditor(const QString& text) {
+        QTest::mouseClick(editor()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor(), text);
+    }
+
+    // Clicks an item of an open menu as the user would.
+    static void clickItem(QMenu* menu, QAction* item) {
+        ASSERT_TRUE(menu->isVisible()) << item->text().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        settle();
+    }
+    void chooseFromListMenu(QAction* item) {
+        QTest::mouseClick(page().NL_Menu, Qt::LeftButton);
+        settle();
+        if (item == page().NLMenu_RemoveEntry || item == page().N1) {
+            // Into the submenu with the arrow key: it opens at once.
+            QMenu* menu = page().NotesListMenu;
+            menu->setActiveAction(page().NLMenu_Remove->menuAction());
+            QTest::keyClick(menu, Qt::Key_Right);
+            settle();
+            clickItem(page().NLMenu_Remove, item);
+        } else {
+            clickItem(page().NotesListMenu, item);
+        }
+        settle();
+    }
+    void openAdd() { chooseFromListMenu(page().NLMenu_Add); }
+    void openRename() { chooseFromListMenu(page().NLMenu_Rename); }
+    void typeName(const QString& name) {
+        field()->selectAll();
+        QTest::keyClicks(field(), name);
+    }
+    void pasteName(const QString& name) {
+        field()->clear();
+        QGuiApplication::clipboard()->setText(name);
+        QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+    }
+    void clickConfirm() {
+        QTest::mouseClick(confirm(), Qt::LeftButton);
+        settle();
+    }
+    void arrowInList(Qt::Key key) {
+        list()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list(), key);
+        settle();
+    }
+
+    void expectInvariant(const char* where) {
+        const int i = list()->currentIndex();
+        if (i < 0) {
+            EXPECT_TRUE(state().CurrentNote.name.isEmpty()) << where;
+            EXPECT_TRUE(state().CurrentNote.NotePath.isEmpty()) << where;
+            EXPECT_TRUE(state().CurrentNote.LookPath.isEmpty()) << where;
+            EXPECT_FALSE(editorOwnEnabled()) << where;
+        } else {
+            EXPECT_EQ(state().CurrentNote.name, list()->itemText(i)) << where;
+            EXPECT_EQ(state().CurrentNote.NotePath, path("Data/" + list()->itemText(i) + ".note"))
+                << where;
+            EXPECT_EQ(state().CurrentNote.LookPath, path("Data/" + list()->itemText(i) + ".ini"))
+                << where;
+            EXPECT_TRUE(editorOwnEnabled()) << where;
+        }
+    }
+    // The editor's own state; a locked tab control greys it as well.
+    bool editorOwnEnabled() { return !editor()->testAttribute(Qt::WA_ForceDisabled); }
+};
+
+// ---- opening the panel ---------------------------------------------------------------------
+
+TEST_F(NamePanelTest, PanelOpensAt5858InItsModeAndLocksNavigation) {
+    prepare("Work\r\n", "Work");
+    begin();
+    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_EQ(panel().NL_Edit->size(), QSize(222, 87));
+    openAdd();
+    EXPECT_TRUE(panel().NL_Edit->isVisible());
+    EXPECT_EQ(panel().NL_Edit->pos(), QPoint(58, 58));
+    EXPECT_EQ(confirm()->text(), "Добавить");
+    EXPECT_FALSE(confirm()->isEnabled());
+    EXPECT_EQ(field()->text(), "");
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_TRUE(locked());
+    EXPECT_FALSE(page().NL_Menu->isEnabled());
+    EXPECT_FALSE(page().N_Menu->isEnabled());
+    EXPECT_FALSE(form_->PageControl1->isEnabled());
+
+    // Dragged somewhere, cancelled: nothing changes, and the next opening is at 58, 58 again.
+    QTest::mousePress(panel().NL_Edit, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(panel().NL_Edit, QPoint(60, 40));
+    QTest::mouseRelease(panel().NL_Edit, Qt::LeftButton, {}, QPoint(60, 40));
+    EXPECT_NE(panel().NL_Edit->pos(), QPoint(58, 58));
+    const QByteArray listBefore = readFile("Data/noteslist");
+    QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
+    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(readFile("Data/noteslist"), listBefore);
+    EXPECT_EQ(list()->count(), 1);
+
+    openRename();
+    EXPECT_EQ(panel().NL_Edit->pos(), QPoint(58, 58));
+    EXPECT_EQ(confirm()->text(), "Переименовать");
+    EXPECT_EQ(field()->text(), "Work");
+    EXPECT_EQ(field()->selectedText(), "Work");
+    EXPECT_FALSE(confirm()->isEnabled());
+}
+
+// ---- the name field ------------------------------------------------------------------------
+
+TEST_F(NamePanelTest, ConfirmButtonFollowsTheName) {
+    prepare("Work\r\nx\r\n", "Work");
+    begin();
+    openAdd();
+    struct Row {
+        QString name;
+        bool enabled;
+    };
+    const std::vector<Row> rows = {
+        {"", false},
+        {"Work", false},
+        {"work", true},  // differs only in letter case
+        {"Work2", true},
+        {"x", false},
+        {"Shopping list", true},
+        {"a\"quote\"", true},
+        {"a.b", true},
+        {".hidden", true},
+        // Names that would reach outside the data folder, or are no file name at all.
+        {"a/b", false},
+        {"a\\b", false},
+        {"..", false},
+        {"../Work", false},
+        {"x..y", false},
+        {"...", false},
+        {" . ", false},
+        {"   ", false},
+        {"tab\tname", false},
+        {QString("nul") + QChar(0) + "x", false},
+        {"a:b", false},
+        {"a*b", false},
+        {"a?b", false},
+        {"a|b", false},
+        {"<a>", false},
+    };
+    for (const Row& row : rows) {
+        pasteName(row.name);
+        EXPECT_EQ(field()->text(), row.name) << row.name.toStdString();
+        EXPECT_EQ(confirm()->isEnabled(), row.enabled) << row.name.toStdString();
+    }
+}
+
+TEST_F(NamePanelTest, TypedCharactersThatNoFileNameMayHoldAreDropped) {
+    prepare("");
+    begin();
+    openAdd();
+    QTest::keyClicks(field(), "a/b");
+    EXPECT_EQ(field()->text(), "ab");
+    field()->clear();
+    QTest::keyClicks(field(), "1*2/3:4<5>6?7\\8|9\"0");
+    EXPECT_EQ(field()->text(), "123456789\"0");
+}
+
+TEST_F(NamePanelTest, EnterConfirmsOnlyWhenEnabledAndNeverInserts) {
+    prepare("Work\r\n", "Work");
+    begin();
+    openAdd();
+    QTest::keyClicks(field(), "Work");
+    QTest::keyClick(field(), Qt::Key_Return);
+    EXPECT_TRUE(panel().NL_Edit->isVisible());
+    EXPECT_EQ(field()->text(), "Work");
+    EXPECT_EQ(list()->count(), 1);
+    QTest::keyClicks(field(), "s");
+    QTest::keyClick(field(), Qt::Key_Enter);
+    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_EQ(list()->names(), QStringList({"Work", "Works"}));
+    EXPECT_EQ(selectedName(), "Works");
+}
+
+// ---- adding --------------------------------------------------------------------------------
+
+TEST_F(NamePanelTest, AddingSavesTheOpenNoteThenStartsTheNewOneEmpty) {
+    prepare("Work\r\n", "Work");
+    writeFile("Data/Work.note", "work");
+    writeFile("Data/Work.ini", "[Options]\r\nFontSize=20\r\n");
+    begin();
+    typeIntoEditor(" typed");
+    openAdd();
+    typeName("Shopping");
+    EXPECT_TRUE(confirm()->isEnabled());
+    clickConfirm();
+    EXPECT_EQ(readFile("Data/Work.note"), "work typed");
+    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(list()->names(), QStringList({"Shopping", "Work"}));
+    EXPECT_EQ(selectedName(), "Shopping");
+    EXPECT_EQ(page().CurrName->text(), "Shopping");
+    EXPECT_TRUE(editorText().isEmpty());
+    EXPECT_TRUE(editor()->isEnabled());
+    EXPECT_FALSE(state().NoteModified);
+    EXPECT_EQ(readFile("Data/noteslist"), "Shopping\r\nWork\r\n");
+    EXPECT_FALSE(exists("Data/Shopping.note"));  // written only once the user types
+    expectInvariant("after adding");
+    // The look of the note open before stays until the added note is opened again.
+    EXPECT_EQ(page().editorLook().fontSize, 20);
+
+    typeIntoEditor("milk");
+    arrowInList(Qt::Key_Down);  // to Work: the save point writes Shopping
+    EXPECT_EQ(readFile("Data/Shopping.note"), "milk");
+    EXPECT_EQ(readFile("Data/Work.note"), "work typed");
+    arrowInList(Qt::Key_Up);
+    EXPECT_EQ(page().editorLook(), fixedNoteLook());
+    EXPECT_EQ(editorText(), "milk");
+}
+
+TEST_F(NamePanelTest, ReaddingANameWhoseFilesRemainStartsEmptyAndKeepsTheFileUntilTyped) {
+    prepare("Old\r\nWork\r\n", "Old");
+    writeFile("Data/Old.note", "old text");
+    begin();
+    chooseFromListMenu(page().NLMenu_RemoveEntry);
+    EXPECT_TRUE(exists("Data/Old.note"));
+    openAdd();
+    typeName("Old");
+    clickConfirm();
+    EXPECT_EQ(selectedName(), "Old");
+    EXPECT_TRUE(editorText().isEmpty());
+    // Nothing typed: the old text comes back when the note is opened again.
+    arrowInList(Qt::Key_Down);
+    arrowInList(Qt::Key_Up);
+    EXPECT_EQ(editorText(), "old text");
+}
+
+TEST_F(NamePanelTest, AddKeepsAWindows1251ListInItsCodePage) {
+    prepare("\xD0\xE0\xE1\xEE\xF2\xE0\r\n");  // "Работа" in windows-1251
+    begin();
+    EXPECT_EQ(list()->names(), QStringList{QString::fromUtf8("Работа")});
+    openAdd();
+    typeName("Home");
+    clickConfirm();
+    EXPECT_EQ(readFile("Data/noteslist"), "Home\r\n\xD0\xE0\xE1\xEE\xF2\xE0\r\n");
+}
+
+// ---- renaming ------------------------------------------------------------------------------
+
+TEST_F(NamePanelTest, RenamingKeepsThePlaceTheTextAndMovesTheFiles) {
+    prepare("Alpha\r\nWork\r\nZed\r\n", "Work");
+    writeFile("Data/Work.note", "work");
+    writeFile("Data/Work.ini", "[Options]\r\nFontSize=20\r\n");
+    begin();
+    typeIntoEditor("+");
+    openRename();
+    typeName("Job");
+    clickConfirm();
+    EXPECT_EQ(list()->names(), QStringList({"Alpha", "Job", "Zed"}));
+    EXPECT_EQ(selectedName(), "Job");
+    EXPECT_EQ(page().CurrName->text(), "Job");
+    EXPECT_EQ(readFile("Data/Job.note"), "work");
+    EXPECT_EQ(readFile("Data/Job.ini"), "[Options]\r\nFontSize=20\r\n");
+    EXPECT_FALSE(exists("Data/Work.note"));
+    EXPECT_FALSE(exists("Data/Work.ini"));
+    EXPECT_EQ(editorText(), "work+");
+    EXPECT_TRUE(state().NoteModified);
+    EXPECT_EQ(readFile("Data/noteslist"), "Alpha\r\nJob\r\nZed\r\n");
+    EXPECT_FALSE(locked());
+    expectInvariant("after renaming");
+    // The pending edit goes to the file under the new name.
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/Job.note"), "work+");
+}
+
+TEST_F(NamePanelTest, RenamedEntryStaysOutOfOrderUntilTheNextLoad) {
+    prepare("Alpha\r\nBeta\r\nGamma\r\n", "Alpha");
+    begin();
+    openRename();
+    typeName("Zulu");
+    clickConfirm();
+    EXPECT_EQ(list()->names(), QStringList({"Zulu", "Beta", "Gamma"}));
+    EXPECT_EQ(readFile("Data/noteslist"), "Zulu\r\nBeta\r\nGamma\r\n");
+    stop();
+    begin();
+    EXPECT_EQ(list()->names(), QStringList({"Beta", "Gamma", "Zulu"}));
+}
+
+TEST_F(NamePanelTest, RenamingMovesOnlyTheFilesThatExist) {
+    struct Row {
+        const char* name;
+        bool note, look;
+    };
+    for (const Row& row : {Row{"text file only", true, false}, Row{"no file", false, false},
+                           Row{"look file only", false, true}}) {
+        QDir(path("Data")).removeRecursively();
+        prepare("Work\r\n", "Work");
+        if (row.note) writeFile("Data/Work.note", "w");
+        if (row.look) writeFile("Data/Work.ini", "[Options]\r\n");
+        begin();
+        openRename();
+        typeName("Job");
+        clickConfirm();
+        EXPECT_EQ(exists("Data/Job.note"), row.note) << row.name;
+        EXPECT_EQ(exists("Data/Job.ini"), row.look) << row.name;
+        EXPECT_FALSE(exists("Data/Work.note")) << row.name;
+        EXPECT_FALSE(exists("Data/Work.ini")) << row.name;
+        EXPECT_TRUE(doubles_.messages->shown.empty()) << row.name;
+        EXPECT_EQ(selectedName(), "Job") << row.name;
+        stop();
+    }
+}
+
+TEST_F(NamePanelTest, RenameOntoAnExistingFileIsRefusedAndChangesNothing) {
+    for (const char* existing : {"Data/Job.note", "Data/Job.ini"}) {
+        QDir(path("Data")).removeRecursively();
+        doubles_.messages->shown.clear();
+        prepare("Work\r\n", "Work");
+        writeFile("Data/Work.note", "work");
+        writeFile(existing, "other note's file");
+        begin();
+        typeIntoEditor("+");
+        openRename();
+        typeName("Job");
+        clickConfirm();
+        ASSERT_EQ(doubles_.messages->errors().size(), 1u) << existing;
+        EXPECT_TRUE(doubles_.messages->errors()[0].contains(path(existing))) << existing;
+        EXPECT_EQ(list()->names(), QStringList{"Work"}) << existing;
+        EXPECT_EQ(selectedName(), "Work");
+        EXPECT_EQ(readFile(existing), "other note's file") << existing;
+        EXPECT_EQ(readFile("Data/Work.note"), "work") << existing;
+        EXPECT_EQ(readFile("Data/noteslist"), "Work\r\n") << existing;
+        EXPECT_EQ(state().CurrentNote.name, "Work");
+        // The panel stays open for another name.
+        EXPECT_TRUE(panel().NL_Edit->isVisible());
+        EXPECT_TRUE(locked());
+        QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
+        state().SaveNoteIfModified();
+        EXPECT_EQ(readFile(existing), "other note's file") << existing;
+        EXPECT_EQ(readFile("Data/Work.note"), "work+") << existing;
+        stop();
+    }
+}
+
+TEST_F(NamePanelTest, RenameThatOnlyChangesLetterCaseIsAllowed) {
+    prepare("Work\r\n", "Work");
+    writeFile("Data/Work.note", "w");
+    begin();
+    openRename();
+    typeName("WORK");
+    EXPECT_TRUE(confirm()->isEnabled());
+    clickConfirm();
+    EXPECT_TRUE(doubles_.messages->shown.empty());
+    EXPECT_EQ(list()->names(), QStringList{"WORK"});
+    EXPECT_EQ(readFile("Data/WORK.note"), "w");
+}
+
+TEST_F(NamePanelTest, ListedNameThatIsNoFileNameCanBeRenamedIntoAUsableOne) {
+    writeFile("outside.note", "outside");
+    prepare("../outside\r\n", "../outside");
+    begin();
+    doubles_.messages->shown.clear();
+    EXPECT_TRUE(editor()->isReadOnly());
+    openRename();
+    EXPECT_FALSE(confirm()->isEnabled());
+    typeName("inside");
+    clickConfirm();
+    EXPECT_EQ(readFile("outside.note"), "outside");  // never renamed nor touched
+    EXPECT_EQ(selectedName(), "inside");
+    EXPECT_EQ(state().CurrentNote.NotePath, path("Data/inside.note"));
+    EXPECT_FALSE(editor()->isReadOnly());
+    typeIntoEditor("now");
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/inside.note"), "now");
+    EXPECT_EQ(readFile("outside.note"), "outside");
+}
+
+// ---- removing ------------------------------------------------------------------------------
+
+TEST_F(NamePanelTest, BothRemovals) {
+    struct Row {
+        const char* name;
+        QAction* NotesPage::*item;
+        bool look;
+        bool filesKept;
+    };
+    for (const Row& row : {Row{"remove entry", &NotesPage::NLMenu_RemoveEntry, true, true},
+                           Row{"remove with files", &NotesPage::N1, true, false},
+                           Row{"with files, no look file", &NotesPage::N1, false, false}}) {
+        QDir(path("Data")).removeRecursively();
+        prepare("Home\r\nWork\r\n", "Work");
+        writeFile("Data/Work.note", "work");
+        writeFile("Data/Home.note", "home");
+        if (row.look) writeFile("Data/Work.ini", "[Options]\r\n");
+        begin();
+        typeIntoEditor("dropped");
+        chooseFromListMenu(page().*row.item);
+        EXPECT_EQ(list()->names(), QStringList{"Home"}) << row.name;
+        EXPECT_EQ(list()->currentIndex(), -1) << row.name;
+        EXPECT_TRUE(editorText().isEmpty()) << row.name;
+        EXPECT_FALSE(editor()->isEnabled()) << row.name;
+        EXPECT_EQ(readFile("Data/noteslist"), "Home\r\n") << row.name;
+        EXPECT_EQ(exists("Data/Work.note"), row.filesKept) << row.name;
+        EXPECT_EQ(exists("Data/Work.ini"), row.look && row.filesKept) << row.name;
+        EXPECT_EQ(readFile("Data/Home.note"), "home") << row.name;
+        if (row.filesKept) {
+            EXPECT_EQ(readFile("Data/Work.note"), "work") << row.name;
+        }
+        expectInvariant(row.name);
+        // No later save point writes anything.
+        state().SaveNoteIfModified();
+        EXPECT_EQ(exists("Data/Work.note"), row.filesKept) << row.name;
+        EXPECT_TRUE(doubles_.messages->shown.empty()) << row.name;
+        stop();
+    }
+}
+
+TEST_F(NamePanelTest, RemovalWhoseListWriteFailsStillLeavesNoNoteCurrent) {
+    prepare("Work\r\n", "Work");
+    writeFile("Data/Work.note", "work");
+    begin();
+    typeIntoEditor("+");
+    QFile::remove(path("Data/noteslist"));
+    QDir().mkpath(path("Data/noteslist"));  // the list file cannot be written
+    chooseFromListMenu(page().NLMenu_RemoveEntry);
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file \"" +
+                                                          path("Data/noteslist") + "\". "));
+    expectInvariant("after the failed removal");
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/Work.note"), "work");
+}
+
+TEST_F(NamePanelTest, ConfirmWhoseListWriteFailsKeepsNavigationLockedUntilTheHide) {
+    prepare("Work\r\n", "Work");
+    begin();
+    QFile::remove(path("Data/noteslist"));
+    QDir().mkpath(path("Data/noteslist"));
+    openAdd();
+    typeName("New");
+    clickConfirm();
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_EQ(selectedName(), "New");
+    expectInvariant("after the failed confirm");
+    EXPECT_TRUE(locked());
+    form_->dock().TogglePanel(form_->dock().PanelShown);  // the hide unlocks
+    settle();
+    EXPECT_FALSE(locked());
+}
+
+// ---- the list changing under the open panel ------------------------------------------------
+
+TEST_F(NamePanelTest, ListChangedUnderTheOpenPanel) {
+    prepare("Work\r\n", "Work");
+    writeFile("Data/Work.note", "work");
+    begin();
+    openAdd();
+    typeName("New");
+    EXPECT_TRUE(confirm()->isEnabled());
+    // Meanwhile the name came into the list (the window hid with the panel open).
+    list()->insertName("New");
+    clickConfirm();
+    EXPECT_EQ(list()->names(), QStringList({"New", "Work"}));
+    EXPECT_FALSE(confirm()->isEnabled());
+    EXPECT_TRUE(panel().NL_Edit->isVisible());
+    EXPECT_EQ(selectedName(), "Work");
+    QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
+
+    // A rename whose entry has gone: nothing to rename, nothing changes.
+    openRename();
+    typeName("Job");
+    form_->context().navigation.UnlockNavigation();  // as the hide does
+    chooseFromListMenu(page().NLMenu_RemoveEntry);
+    clickConfirm();
+    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(list()->names(), QStringList{"New"});
+    EXPECT_FALSE(exists("Data/Job.note"));
+    EXPECT_EQ(readFile("Data/Work.note"), "work");
+    expectInvariant("after confirming with no entry");
+}
+
+}  // namespace
+}  // namespace memlet::testing

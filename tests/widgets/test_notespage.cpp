@@ -1,1 +1,800 @@
-// Widget tests of the notespage room.
+// Widget tests of the notespage room: the sorted list, opening notes, their looks, the editor's
+// menu and Save, the data folder's Apply.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <cstring>
+#include <functional>
+
+#include "dock/dock.h"
+#include "formfixture.h"
+#include "notes/notespage.h"
+#include "notes/notestate.h"
+#include "notes/sortednameslist.h"
+#include "ui/optionspage.h"
+
+namespace memlet::testing {
+namespace {
+
+class NotesPageTest : public FormFixture {
+  protected:
+    ~NotesPageTest() override {
+        for (int fd : sockets_) ::close(fd);
+    }
+
+    // Starts the program and slides the window in, as a click on the grip would.
+    void begin() {
+        start();
+        Dock& dock = form_->dock();
+        dock.TogglePanel(dock.PanelShown);
+        settle();
+    }
+
+    NotesPage& page() { return form_->notesPage(); }
+    NoteState& state() { return form_->noteState(); }
+    SortedNamesList* list() { return page().NotesNamesList; }
+    QPlainTextEdit* editor() { return page().Note; }
+    QString editorText() { return NoteState::editorText(*editor()); }
+    QStringList shownNames() { return list()->names(); }
+    QString selectedName() {
+        const int i = list()->currentIndex();
+        return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);
+    }
+
+    // The settings and data folder of a program that ran before.
+    void prepare(const QByteArray& noteslist, const QByteArray& remembered = {}) {
+        writeFile("Data/noteslist", noteslist);
+        if (!remembered.isNull()) writeSettings("CurrentNoteName=" + remembered + "\r\n");
+    }
+
+    void clickIntoEditor() {
+        QTest::mouseClick(editor()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    }
+    void typeIntoEditor(const QString& text) {
+        clickIntoEditor();
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(editor(), c.toLatin1());
+            } else {
+                // Keys a layout would give: Qt's key helpers know only ASCII.
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor(), &press);
+            }
+        }
+    }
+    // A right-click as the window delivers it: the press, then the context-menu event.
+    static void rightClick(QWidget* w, QPoint at) {
+        QTest::mousePress(w, Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &event);
+        QTest::mouseRelease(w, Qt::RightButton, {}, at);
+        settle();
+    }
+
+    // The user moves through the closed list with an arrow key.
+    void arrowInList(Qt::Key key) {
+        list()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list(), key);
+        settle();
+    }
+
+    // A file that exists and that nobody, root included, can open: a socket.
+    void makeUnopenable(const QString& relative) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path(relative));
+        ASSERT_LT(static_cast<std::size_t>(p.size()), sizeof(address.sun_path));
+        std::memcpy(address.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        sockets_.push_back(fd);
+    }
+
+    // The invariant between handlers: the selected entry is the current note, and the editor is
+    // enabled exactly then.
+    void expectInvariant(const char* where) {
+        const int i = list()->currentIndex();
+        if (i < 0) {
+            EXPECT_TRUE(state().CurrentNote.name.isEmpty()) << where;
+            EXPECT_TRUE(state().CurrentNote.NotePath.isEmpty()) << where;
+            EXPECT_FALSE(editor()->isEnabled()) << where;
+        } else {
+            EXPECT_EQ(state().CurrentNote.name, list()->itemText(i)) << where;
+            EXPECT_EQ(state().CurrentNote.NotePath, path("Data/" + list()->itemText(i) + ".note"))
+                << where;
+            EXPECT_TRUE(editor()->isEnabled()) << where;
+        }
+    }
+
+    std::vector<int> sockets_;
+};
+
+// ---- the list ------------------------------------------------------------------------------
+
+TEST_F(NotesPageTest, ListLoadsSortedIgnoringCaseAndKeepsEmptyAndDuplicateNames) {
+    prepare("b\r\na\nC\rB\r\n\r\na\r\n");
+    begin();
+    EXPECT_EQ(shownNames(), QStringList({"", "a", "a", "b", "B", "C"}));
+    EXPECT_EQ(list()->currentIndex(), -1);
+    EXPECT_FALSE(editor()->isEnabled());
+    EXPECT_FALSE(list()->isEditable());
+    expectInvariant("start");
+}
+
+TEST_F(NotesPageTest, NoListFileLeavesTheListEmptyAndNothingOpen) {
+    writeSettings("CurrentNoteName=Work\r\n");
+    begin();
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_TRUE(state().CurrentNote.name.isEmpty());
+    EXPECT_FALSE(editor()->isEnabled());
+    EXPECT_FALSE(exists("Data/noteslist"));  // starting writes nothing
+}
+
+TEST_F(NotesPageTest, InsertedNameGoesToItsSortedPlace) {
+    prepare("alpha\r\ncharlie\r\necho\r\n");
+    begin();
+    struct Row {
+        const char* name;
+        int at;
+    };
+    for (const Row& row : {Row{"Bravo", 1}, Row{"A", 0}, Row{"zulu", 5}, Row{"DELTA", 4}}) {
+        EXPECT_EQ(list()->insertName(row.name), row.at) << row.name;
+        EXPECT_EQ(list()->itemText(row.at), row.name);
+    }
+    EXPECT_EQ(shownNames(),
+              QStringList({"A", "alpha", "Bravo", "charlie", "DELTA", "echo", "zulu"}));
+}
+
+// ---- start-up ------------------------------------------------------------------------------
+
+TEST_F(NotesPageTest, StartReopensTheRememberedNoteWithItsLook) {
+    prepare("Work\r\nHome\r\n", "Work");
+    writeFile("Data/Work.note", "first\r\nsecond");
+    writeFile("Data/Work.ini",
+              "[Options]\r\nFontName=Courier\r\nFontSize=14\r\nBkColor=clYellow\r\n"
+              "FontColor=$000080FF\r\n");
+    start();
+    EXPECT_EQ(selectedName(), "Work");
+    EXPECT_EQ(editorText(), "first\nsecond");
+    EXPECT_TRUE(editor()->isEnabled());
+    EXPECT_EQ(page().CurrName->text(), "Work");
+    EXPECT_EQ(page().editorLook(),
+              (NoteLook{"Courier", 14, rgbColor(255, 255, 0), rgbColor(255, 128, 0)}));
+    EXPECT_EQ(editor()->font().pointSize(), 14);
+    EXPECT_EQ(editor()->palette().color(QPalette::Base), QColor(255, 255, 0));
+    // The window was not showing while the note opened.
+    EXPECT_NE(QApplication::focusWidget(), editor());
+    EXPECT_TRUE(state().NoteModified);  // a non-empty text was put into the editor
+    EXPECT_TRUE(editor()->updatesEnabled());
+    expectInvariant("start");
+}
+
+TEST_F(NotesPageTest, StartOpensNothingForANameThatIsNotListedExactly) {
+    for (const char* remembered : {"work", "WORK", "Nope"}) {
+        prepare("Work\r\n", remembered);
+        writeFile("Data/Work.note", "text");
+        begin();
+        EXPECT_EQ(list()->currentIndex(), -1) << remembered;
+        EXPECT_TRUE(state().CurrentNote.name.isEmpty()) << remembered;
+        EXPECT_FALSE(editor()->isEnabled()) << remembered;
+        EXPECT_TRUE(editorText().isEmpty()) << remembered;
+        EXPECT_TRUE(doubles_.messages->shown.empty()) << remembered;
+        stop();
+    }
+}
+
+TEST_F(NotesPageTest, StartWithAnEmptyNoteLeavesTheFlagClear) {
+    prepare("Work\r\n", "Work");
+    writeFile("Data/Work.note", "");
+    begin();
+    EXPECT_TRUE(editor()->isEnabled());
+    EXPECT_FALSE(state().NoteModified);
+}
+
+// ---- picking a note ------------------------------------------------------------------------
+
+TEST_F(NotesPageTest, PickingAnotherNoteSavesTheTypedTextFirst) {
+    prepare("Home\r\nWork\r\n", "Home");
+    writeFile("Data/Home.note", "at home");
+    writeFile("Data/Work.note", "at work");
+    begin();
+    typeIntoEditor(" now");
+    EXPECT_TRUE(state().NoteModified);
+    arrowInList(Qt::Key_Down);
+    EXPECT_EQ(readFile("Data/Home.note"), "at home now");
+    EXPECT_EQ(selectedName(), "Work");
+    EXPECT_EQ(editorText(), "at work");
+    EXPECT_EQ(state().CurrentNote.NotePath, path("Data/Work.note"));
+    // The focus rule: the window shows and the box is ticked.
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    expectInvariant("after the pick");
+}
+
+TEST_F(NotesPageTest, EveryUserWayOfChangingTheSelectionOpensTheNote) {
+    prepare("a\r\nb\r\nc\r\nd\r\n", "a");
+    for (const char* n : {"a", "b", "c", "d"}) writeFile(QString("Data/%1.note").arg(n), n);
+    begin();
+    control<QCheckBox>("isFocusOnSelectNote")->setChecked(false);
+    struct Step {
+        const char* how;
+        std::function<void()> act;
+        const char* opened;
+    };
+    auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(10, 10), list()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list(), &event);
+        settle();
+    };
+    const std::vector<Step> steps = {
+        {"Down", [&] { arrowInList(Qt::Key_Down); }, "b"},
+        {"End", [&] { arrowInList(Qt::Key_End); }, "d"},
+        {"Up", [&] { arrowInList(Qt::Key_Up); }, "c"},
+        {"Home", [&] { arrowInList(Qt::Key_Home); }, "a"},
+        {"PageDown", [&] { arrowInList(Qt::Key_PageDown); }, "b"},
+        {"wheel down", [&] { wheel(-120); }, "c"},
+        {"wheel up", [&] { wheel(120); }, "b"},
+        {"typed letter",
+         [&] {
+             QTest::keyClicks(list(), "D");
+             settle();
+         },
+         "d"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(selectedName(), step.opened) << step.how;
+        EXPECT_EQ(editorText(), step.opened) << step.how;
+        EXPECT_EQ(state().CurrentNote.name, step.opened) << step.how;
+        // Unticked, the focus stays on the list.
+        EXPECT_EQ(QApplication::focusWidget(), list()) << step.how;
+    }
+}
+
+TEST_F(NotesPageTest, MovingWithArrowsSavesEachNoteBeforeTheNext) {
+    prepare("a\r\nb\r\nc\r\n", "a");
+    begin();
+    for (const char* n : {"a", "b"}) {
+        typeIntoEditor(QString("in %1").arg(n));
+        arrowInList(Qt::Key_Down);
+    }
+    EXPECT_EQ(readFile("Data/a.note"), "in a");
+    EXPECT_EQ(readFile("Data/b.note"), "in b");
+    EXPECT_FALSE(exists("Data/c.note"));  // opened, not typed in: nothing written
+    EXPECT_EQ(selectedName(), "c");
+}
+
+TEST_F(NotesPageTest, PickingInTheDroppedDownListOpensAndRepickingChangesNothing) {
+    prepare("a\r\nb\r\n", "a");
+    writeFile("Data/a.note", "A");
+    writeFile("Data/b.note", "B");
+    begin();
+    typeIntoEditor("!");
+    auto pickRow = [this](int row) {
+        list()->showPopup();
+        settle();
+        QAbstractItemView* view = list()->view();
+        view->setCurrentIndex(view->model()->index(row, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        settle();
+    };
+    pickRow(0);                               // the entry already selected: no change, so no event
+    EXPECT_EQ(readFile("Data/a.note"), "A");  // no save point ran
+    EXPECT_EQ(editorText(), "A!");
+    pickRow(1);
+    EXPECT_EQ(readFile("Data/a.note"), "A!");
+    EXPECT_EQ(editorText(), "B");
+}
+
+TEST_F(NotesPageTest, ListedNoteWithoutFileOpensEmptyAndTypingCreatesIt) {
+    prepare("a\r\nfresh\r\n", "a");
+    begin();
+    arrowInList(Qt::Key_Down);
+    EXPECT_EQ(selectedName(), "fresh");
+    EXPECT_TRUE(editorText().isEmpty());
+    EXPECT_TRUE(editor()->isEnabled());
+    typeIntoEditor("new");
+    QTest::keyClick(editor(), Qt::Key_Return);  // Enter breaks the line
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/fresh.note"), "new\r\n");
+}
+
+TEST_F(NotesPageTest, NoteTextLineEndsAndNulOnTheWayThroughTheEditor) {
+    struct Row {
+        const char* name;
+        QByteArray file;
+        QString shown;
+        QByteArray saved;  // after a save point with no edit
+    };
+    const std::vector<Row> rows = {
+        {"LF only", "a\nb\n", "a\nb\n", "a\r\nb\r\n"},
+        {"lone CR", "a\rb", "a\nb", "a\r\nb"},
+        {"LF CR is two breaks", "a\n\rb", "a\n\nb", "a\r\n\r\nb"},
+        {"NUL cuts", QByteArray("kept\0gone", 9), "kept", "kept"},
+        {"no-break space and tab", "a\xC2\xA0\tb", QString::fromUtf8("a\xC2\xA0\tb"),
+         "a\xC2\xA0\tb"},
+        {"windows-1251 keeps its bytes", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n",
+         QString::fromUtf8("Привет\n"), "\xCF\xF0\xE8\xE2\xE5\xF2\r\n"},
+    };
+    for (const Row& row : rows) {
+        prepare("n\r\n", "n");
+        writeFile("Data/n.note", row.file);
+        begin();
+        EXPECT_EQ(editorText(), row.shown) << row.name;
+        EXPECT_TRUE(state().NoteModified) << row.name;
+        state().SaveNoteIfModified();
+        EXPECT_EQ(readFile("Data/n.note"), row.saved) << row.name;
+        stop();
+    }
+}
+
+TEST_F(NotesPageTest, Windows1251NoteMovesToUtf8OnlyForACharacterItCannotHold) {
+    prepare("n\r\n", "n");
+    writeFile("Data/n.note", "\xE4\xE0");  // "да"
+    begin();
+    typeIntoEditor("!");
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/n.note"), "\xE4\xE0!");
+    typeIntoEditor(QString::fromUtf8("€✓"));  // the check mark has no windows-1251 byte
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/n.note"), QString::fromUtf8("да!€✓").toUtf8());
+}
+
+// ---- looks ---------------------------------------------------------------------------------
+
+TEST_F(NotesPageTest, LookFileKeysAndDefaults) {
+    const NoteLook fixed = fixedNoteLook();
+    struct Row {
+        const char* name;
+        QByteArray ini;  // null: no look file
+        NoteLook look;
+        QString error;
+    };
+    const QString longFace = QString(40, u'F');
+    const std::vector<Row> rows = {
+        {"no look file", QByteArray(), fixed, {}},
+        {"only FontColor",
+         "[Options]\r\nFontColor=clRed\r\n",
+         {"MS Sans Serif", 12, clWhite, rgbColor(255, 0, 0)},
+         {}},
+        {"empty file", "", {"MS Sans Serif", 12, clWhite, clBlack}, {}},
+        {"other section only",
+         "[Look]\r\nFontSize=20\r\n",
+         {"MS Sans Serif", 12, clWhite, clBlack},
+         {}},
+        {"FontSize hexadecimal",
+         "[Options]\r\nFontSize=$10\r\n",
+         {"MS Sans Serif", 16, clWhite, clBlack},
+         {}},
+        {"FontSize not a number",
+         "[Options]\r\nFontSize=big\r\n",
+         {"MS Sans Serif", 12, clWhite, clBlack},
+         {}},
+        {"long face is cut to 31",
+         "[Options]\r\nFontName=" + longFace.toLatin1() + "\r\n",
+         {longFace.left(31), 12, clWhite, clBlack},
+         {}},
+        {"colour forms",
+         "[Options]\r\nBkColor=CLWHITE\r\nFontColor=0xFF\r\n",
+         {"MS Sans Serif", 12, clWhite, 0xFF},
+         {}},
+        {"decimal colour",
+         "[Options]\r\nBkColor=16777215\r\nFontColor=$00FFFFFF\r\n",
+         {"MS Sans Serif", 12, clWhite, clWhite},
+         {}},
+        {"bad BkColor stops there",
+         "[Options]\r\nFontName=Courier\r\nFontSize=20\r\nBkColor=white\r\n"
+         "FontColor=clRed\r\n",
+         {"Courier", 20, fixed.background, fixed.text},
+         "'white' is not a valid integer value."},
+        {"empty FontColor",
+         "[Options]\r\nFontColor=\r\n",
+         {"MS Sans Serif", 12, clWhite, fixed.text},
+         "'' is not a valid integer value."},
+    };
+    for (const Row& row : rows) {
+        // Another note opens first in the fixed look, so a key not applied shows its value.
+        prepare("a\r\nb\r\n", "a");
+        doubles_.messages->shown.clear();
+        if (!row.ini.isNull()) writeFile("Data/b.ini", row.ini);
+        writeFile("Data/b.note", "text of b");
+        begin();
+        arrowInList(Qt::Key_Down);
+        EXPECT_EQ(page().editorLook(), row.look) << row.name;
+        const QStringList errors = doubles_.messages->errors();
+        if (row.error.isEmpty()) {
+            EXPECT_TRUE(errors.isEmpty()) << row.name << ": " << errors.join("|").toStdString();
+        } else {
+            EXPECT_EQ(errors, QStringList{row.error}) << row.name;
+        }
+        // However the opening ended: the note is current with its text, the editor repaints.
+        EXPECT_EQ(editorText(), "text of b") << row.name;
+        EXPECT_TRUE(editor()->updatesEnabled()) << row.name;
+        expectInvariant(row.name);
+        stop();
+        QFile::remove(path("Data/b.ini"));
+    }
+}
+
+TEST_F(NotesPageTest, EmptyFontNameLeavesTheFaceOfThePreviousNote) {
+    prepare("a\r\nb\r\n", "a");
+    writeFile("Data/a.ini", "[Options]\r\nFontName=Courier\r\n");
+    writeFile("Data/b.ini", "[Options]\r\nFontName=\r\nFontSize=9\r\n");
+    begin();
+    arrowInList(Qt::Key_Down);
+    EXPECT_EQ(page().editorLook().fontName, "Courier");
+    EXPECT_EQ(page().editorLook().fontSize, 9);
+}
+
+TEST_F(NotesPageTest, BeforeAnyNoteOpensTheEditorShowsTheWindowFont) {
+    begin();
+    EXPECT_EQ(page().editorLook(), (NoteLook{"MS Sans Serif", 8, clWindow, clWindowText}));
+}
+
+// ---- failures ------------------------------------------------------------------------------
+
+TEST_F(NotesPageTest, FailedSaveBeforeAPickKeepsTheNoteCurrentAndItsEntrySelected) {
+    prepare("a\r\nb\r\n", "a");
+    begin();
+    typeIntoEditor("typed");
+    QDir().mkpath(path("Data/a.note"));  // the note's path is now a folder: the write fails
+    arrowInList(Qt::Key_Down);
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file \"" +
+                                                          path("Data/a.note") + "\". "));
+    EXPECT_EQ(selectedName(), "a");
+    EXPECT_EQ(editorText(), "typed");
+    EXPECT_TRUE(state().NoteModified);
+    expectInvariant("after the failed save");
+    // The next save point tries again.
+    QDir().rmdir(path("Data/a.note"));
+    arrowInList(Qt::Key_Down);
+    EXPECT_EQ(readFile("Data/a.note"), "typed");
+    EXPECT_EQ(selectedName(), "b");
+}
+
+TEST_F(NotesPageTest, UnreadableNoteIsNeverWrittenOver) {
+    prepare("a\r\nb\r\n", "a");
+    writeFile("Data/a.note", "A");
+    begin();
+    typeIntoEditor("!");
+    makeUnopenable("Data/b.note");
+    arrowInList(Qt::Key_Down);
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot open file \"" +
+                                                          path("Data/b.note") + "\". "));
+    EXPECT_EQ(readFile("Data/a.note"), "A!");
+    expectInvariant("after the failed read");
+    EXPECT_EQ(selectedName(), "b");
+    EXPECT_TRUE(editor()->updatesEnabled());
+    // The editor takes no typing, and neither Save nor a save point writes over the file.
+    EXPECT_TRUE(editor()->isReadOnly());
+    typeIntoEditor("lost");
+    EXPECT_TRUE(editorText().isEmpty());
+    state().NoteModified = true;
+    state().NMenu_SaveClick();
+    state().SaveNoteIfModified();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("Data/b.note")).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));  // nothing replaced it
+    // Picking a readable note makes the editor writable again.
+    arrowInList(Qt::Key_Up);
+    EXPECT_FALSE(editor()->isReadOnly());
+    EXPECT_EQ(editorText(), "A!");
+}
+
+TEST_F(NotesPageTest, UnreadableListFileAtStartShowsTheErrorAndOpensNothing) {
+    QDir().mkpath(path("Data"));
+    makeUnopenable("Data/noteslist");
+    writeSettings("CurrentNoteName=a\r\n");
+    begin();
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot open file \""));
+    expectInvariant("after the failed start");
+}
+
+// ---- unusable names from a hand-edited list -------------------------------------------------
+
+TEST_F(NotesPageTest, ListedNameThatIsNoFileNameIsNeverUsedInAPath) {
+    // Files that such names would reach.
+    writeFile("outside.note", "outside");
+    writeFile("Data/sub/x.note", "in sub");
+    for (const char* bad : {"../outside", "sub/x", "..", "...", ". .", "tab\there"}) {
+        prepare(QByteArray("a\r\n") + bad + "\r\n", bad);
+        begin();
+        EXPECT_EQ(selectedName(), bad);
+        EXPECT_EQ(state().CurrentNote.name, bad);
+        EXPECT_TRUE(state().CurrentNote.NotePath.isEmpty()) << bad;
+        EXPECT_TRUE(state().CurrentNote.LookPath.isEmpty()) << bad;
+        EXPECT_TRUE(editorText().isEmpty()) << bad;
+        EXPECT_TRUE(editor()->isEnabled()) << bad;
+        EXPECT_TRUE(editor()->isReadOnly()) << bad;
+        EXPECT_EQ(doubles_.messages->errors().size(), 1u) << bad;
+        state().NoteModified = true;
+        state().SaveNoteIfModified();
+        state().NMenu_SaveClick();
+        stop();
+        doubles_.messages->shown.clear();
+    }
+    EXPECT_EQ(readFile("outside.note"), "outside");
+    EXPECT_EQ(readFile("Data/sub/x.note"), "in sub");
+}
+
+// ---- Save and the editor's menu ------------------------------------------------------------
+
+TEST_F(NotesPageTest, CtrlSSavesWhileTheEditorHasTheFocusAndLeavesTheFlag) {
+    prepare("a\r\n", "a");
+    writeFile("Data/a.note", "old");
+    begin();
+    state().NoteModified = false;
+    typeIntoEditor("1");
+    QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile("Data/a.note"), "old1");
+    EXPECT_TRUE(state().NoteModified);
+    EXPECT_EQ(editorText(), "old1");  // Ctrl+S typed nothing
+    // With the focus on the list, Ctrl+S does nothing.
+    typeIntoEditor("2");
+    list()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile("Data/a.note"), "old1");
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/a.note"), "old12");
+    EXPECT_FALSE(state().NoteModified);
+}
+
+TEST_F(NotesPageTest, SaveWithoutChangesWritesTheTextAnyway) {
+    prepare("a\r\n", "a");
+    begin();
+    state().NoteModified = false;
+    clickIntoEditor();
+    QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(exists("Data/a.note"));
+    EXPECT_EQ(readFile("Data/a.note"), "");
+    EXPECT_FALSE(state().NoteModified);
+}
+
+TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
+    prepare("a\r\n", "a");
+    writeFile("Data/a.note", "hello world");
+    begin();
+    QMenu* menu = page().NotesMenu;
+    QStringList items;
+    for (QAction* a : menu->actions())
+        items << (a->isSeparator() ? "-" : a->text() + "|" + a->shortcut().toString());
+    EXPECT_EQ(items,
+              QStringList({"Вырезать|Ctrl+X", "Копировать|Ctrl+C", "Вставить|Ctrl+V", "Удалить|",
+                           "-", "Выделить все|Ctrl+A", "-", "Сохранить|Ctrl+S"}));
+
+    auto openByRightClick = [&] {
+        list()->setFocus(Qt::TabFocusReason);
+        const QPoint at(30, 12);
+        rightClick(editor()->viewport(), at);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos(), editor()->viewport()->mapToGlobal(at));
+        EXPECT_TRUE(editor()->hasFocus() || QApplication::focusWidget() == editor());
+    };
+    struct State {
+        bool cut, copy, paste, del, all;
+    };
+    auto states = [&] {
+        return State{page().NMenu_Cut->isEnabled(), page().NMenu_Copy->isEnabled(),
+                     page().NMenu_Paste->isEnabled(), page().NMenu_Delete->isEnabled(),
+                     page().NMenu_SelectAll->isEnabled()};
+    };
+    auto expectStates = [&](State s, const char* where) {
+        const State got = states();
+        EXPECT_EQ(got.cut, s.cut) << where;
+        EXPECT_EQ(got.copy, s.copy) << where;
+        EXPECT_EQ(got.paste, s.paste) << where;
+        EXPECT_EQ(got.del, s.del) << where;
+        EXPECT_EQ(got.all, s.all) << where;
+    };
+
+    QGuiApplication::clipboard()->clear();
+    openByRightClick();
+    expectStates({false, false, false, false, true}, "no selection, empty clipboard");
+    page().NMenu_SelectAll->trigger();
+    menu->hide();
+    EXPECT_EQ(editor()->textCursor().selectedText(), "hello world");
+
+    openByRightClick();
+    expectStates({true, true, false, true, true}, "all selected");
+    page().NMenu_Copy->trigger();
+    menu->hide();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "hello world");
+
+    // Delete and Paste are user edits: they set the flag.
+    state().NoteModified = false;
+    openByRightClick();
+    page().NMenu_Delete->trigger();
+    menu->hide();
+    EXPECT_TRUE(editorText().isEmpty());
+    EXPECT_TRUE(state().NoteModified);
+    openByRightClick();
+    expectStates({false, false, true, false, false}, "empty editor, text on the clipboard");
+    page().NMenu_Paste->trigger();
+    menu->hide();
+    EXPECT_EQ(editorText(), "hello world");
+
+    openByRightClick();
+    page().NMenu_Save->trigger();
+    menu->hide();
+    EXPECT_EQ(readFile("Data/a.note"), "hello world");
+}
+
+TEST_F(NotesPageTest, EditShortcutsWorkInTheOtherEditFieldsToo) {
+    begin();
+    form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+    settle();
+    auto* field = control<QLineEdit>("DataDirV");
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Data");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "Data");
+}
+
+TEST_F(NotesPageTest, EditorIsDisabledWithoutANoteSoSaveIsUnreachable) {
+    prepare("a\r\n");
+    begin();
+    EXPECT_FALSE(editor()->isEnabled());
+    QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(exists("Data/a.note"));
+    EXPECT_FALSE(exists("Data/.note"));
+}
+
+// ---- the list menu -------------------------------------------------------------------------
+
+TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
+    prepare("a\r\n");
+    begin();
+    QMenu* menu = page().NotesListMenu;
+    QStringList items;
+    for (QAction* a : menu->actions()) items << a->text();
+    EXPECT_EQ(items, QStringList({"Добавить...", "Переименовать...", "Удалить"}));
+    QStringList sub;
+    for (QAction* a : page().NLMenu_Remove->actions()) sub << a->text();
+    EXPECT_EQ(sub, QStringList({"Удалить запись", "Удалить с файлами"}));
+    for (QAction* a : menu->actions()) EXPECT_TRUE(a->shortcut().isEmpty());
+
+    struct Row {
+        const char* how;
+        bool selected;
+    };
+    for (const Row& row : {Row{"button", false}, Row{"right click", false}, Row{"key", false},
+                           Row{"button", true}, Row{"right click", true}, Row{"key", true}}) {
+        list()->selectIndex(row.selected ? 0 : -1);
+        QPoint expected;
+        if (std::string(row.how) == "button") {
+            QCursor::setPos(400, 300);
+            expected = QCursor::pos();
+            QTest::mouseClick(page().NL_Menu, Qt::LeftButton);
+        } else if (std::string(row.how) == "right click") {
+            const QPoint at(40, 10);
+            expected = list()->mapToGlobal(at);
+            rightClick(list(), at);
+        } else {
+            expected = list()->mapToGlobal(QPoint(0, 0));
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                    list()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(list(), &event);
+        }
+        settle();
+        EXPECT_TRUE(menu->isVisible()) << row.how;
+        EXPECT_EQ(menu->pos(), expected) << row.how;
+        EXPECT_TRUE(page().NLMenu_Add->isEnabled()) << row.how;
+        EXPECT_EQ(page().NLMenu_Rename->isEnabled(), row.selected) << row.how;
+        EXPECT_EQ(page().NLMenu_Remove->menuAction()->isEnabled(), row.selected) << row.how;
+        menu->hide();
+        settle();
+    }
+}
+
+// ---- Apply of the data folder --------------------------------------------------------------
+
+class ApplyDataFolderTest : public NotesPageTest {
+  protected:
+    void apply(const QString& folder) {
+        form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+        settle();
+        auto* field = control<QLineEdit>("DataDirV");
+        field->selectAll();
+        QTest::keyClicks(field, folder);
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+        settle();
+    }
+};
+
+TEST_F(ApplyDataFolderTest, SameFolderSavesFirstThenReopensTheRememberedNoteFromDisk) {
+    prepare("a\r\nb\r\n", "a");
+    writeFile("Data/a.note", "A");
+    begin();
+    typeIntoEditor("+");
+    apply("Data");
+    EXPECT_EQ(readFile("Data/a.note"), "A+");
+    EXPECT_TRUE(settingsBytes().contains("DataDir=Data\r\n"));
+    EXPECT_EQ(form_->PageControl1->currentWidget(), form_->NotesPageTab);
+    EXPECT_EQ(selectedName(), "a");
+    EXPECT_EQ(editorText(), "A+");
+    EXPECT_TRUE(state().NoteModified);
+    expectInvariant("after Apply");
+}
+
+TEST_F(ApplyDataFolderTest, NewFolderIsCreatedAndLeavesNothingOpen) {
+    prepare("a\r\n", "a");
+    begin();
+    apply("Other");
+    EXPECT_TRUE(QFileInfo(path("Other")).isDir());
+    EXPECT_EQ(state().DataPath(), path("Other"));
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_TRUE(editorText().isEmpty());
+    EXPECT_EQ(page().editorLook(), fixedNoteLook());
+    expectInvariant("after Apply");
+    EXPECT_TRUE(state().CurrentNote.name.isEmpty());
+}
+
+TEST_F(ApplyDataFolderTest, OpensTheNoteRememberedAtTheLastHideNotThePickedOne) {
+    prepare("a\r\nb\r\n", "a");
+    writeFile("Data/a.note", "A");
+    writeFile("Data/b.note", "B");
+    writeFile("New/noteslist", "b\r\na\r\n");
+    writeFile("New/a.note", "new A");
+    writeFile("New/a.ini", "[Options]\r\nFontSize=20\r\n");
+    begin();
+    arrowInList(Qt::Key_Down);
+    EXPECT_EQ(selectedName(), "b");
+    apply("New");
+    EXPECT_EQ(selectedName(), "a");
+    EXPECT_EQ(editorText(), "new A");
+    EXPECT_EQ(state().CurrentNote.NotePath, path("New/a.note"));
+    EXPECT_EQ(page().editorLook().fontSize, 20);
+    EXPECT_TRUE(editor()->isEnabled());
+}
+
+TEST_F(ApplyDataFolderTest, NoRememberedNameLeavesTheEditorDisabled) {
+    prepare("a\r\n");
+    begin();
+    apply("Data");
+    EXPECT_EQ(shownNames(), QStringList{"a"});
+    expectInvariant("after Apply");
+    EXPECT_EQ(list()->currentIndex(), -1);
+}
+
+TEST_F(ApplyDataFolderTest, RefusedSettingsWriteStopsBeforeAnythingChanges) {
+    prepare("a\r\n", "a");
+    begin();
+    QFile::remove(path("memlet.ini"));
+    QDir().mkpath(path("memlet.ini"));
+    apply("Elsewhere");
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(path("Elsewhere")));
+    EXPECT_EQ(selectedName(), "a");
+    expectInvariant("after the refused Apply");
+}
+
+}  // namespace
+}  // namespace memlet::testing

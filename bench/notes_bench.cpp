@@ -1,0 +1,199 @@
+// What the notes cost: a list file of 100,000 names loaded into the sorted list (alone and as
+// part of a whole start that shows the window), one name added to it, and a 10 MB note opened
+// into the editor, saved, and typed in. Runs headless on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "dock/dock.h"
+#include "notes/noteslistformat.h"
+#include "notes/notespage.h"
+#include "notes/notestate.h"
+#include "notes/sortednameslist.h"
+#include "platform/testing/testplatform.h"
+#include "ui/tform1.h"
+
+namespace {
+
+using namespace memlet;
+
+// Names of mixed case and length, some Cyrillic, in no order.
+std::string listFileOf(int count) {
+    QRandomGenerator random(42);
+    const QString letters =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZабвгдеёжзий");
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QString name;
+        const int length = 4 + static_cast<int>(random.bounded(20));
+        for (int j = 0; j < length; ++j) name += letters.at(random.bounded(letters.size()));
+        names << name + QString::number(i);
+    }
+    return formatNotesList(names, TextEncoding::Utf8);
+}
+
+// About 10 MB of short lines.
+std::string bigNote() {
+    std::string text;
+    for (int i = 0; text.size() < 10'000'000; ++i)
+        text += "line " + std::to_string(i) + " of a big note, with some words to wrap\r\n";
+    return text;
+}
+
+void writeFile(const QString& path, const std::string& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void BM_LoadNamesIntoTheList(benchmark::State& state) {
+    QLocale::setDefault(QLocale(state.range(1) ? QStringLiteral("ru_RU") : QStringLiteral("C")));
+    const std::string file = listFileOf(static_cast<int>(state.range(0)));
+    SortedNamesList list(nullptr);
+    for (auto _ : state) {
+        NotesListContent content = parseNotesList(file);
+        list.setNames(std::move(content.names));
+        benchmark::DoNotOptimize(list.count());
+    }
+    state.SetLabel(state.range(1) ? "ru_RU collation" : "C locale");
+    QLocale::setDefault(QLocale::c());
+}
+BENCHMARK(BM_LoadNamesIntoTheList)
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_AddOneNameTo100k(benchmark::State& state) {
+    SortedNamesList list(nullptr);
+    list.setNames(parseNotesList(listFileOf(100'000)).names);
+    int i = 0;
+    for (auto _ : state) {
+        list.insertName(QStringLiteral("Middle name %1").arg(i++));
+        benchmark::DoNotOptimize(list.count());
+    }
+}
+BENCHMARK(BM_AddOneNameTo100k)->Unit(benchmark::kMicrosecond);
+
+// A program folder with its settings and data, and the whole window on it.
+class Program {
+  public:
+    Program() : doubles_(testing::makeTestPlatform(dir_.path())) {}
+    ~Program() { stop(); }
+
+    QString path(const QString& relative) const { return dir_.filePath(relative); }
+    void write(const QString& relative, const std::string& bytes) {
+        writeFile(path(relative), bytes);
+    }
+
+    TForm1& start() {
+        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+        form_->FormCreate();
+        form_->show();
+        QCoreApplication::processEvents();
+        return *form_;
+    }
+    void stop() {
+        if (!form_) return;
+        form_->FormDestroy();
+        form_.reset();
+        testing::MemoryInstanceLock::releaseAll();
+        QCoreApplication::processEvents();
+    }
+    TForm1& form() { return *form_; }
+
+  private:
+    QTemporaryDir dir_;
+    testing::TestPlatform doubles_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void BM_StartAndShowWith100kNames(benchmark::State& state) {
+    Program program;
+    program.write("Data/noteslist", listFileOf(100'000));
+    for (auto _ : state) {
+        program.start();
+        benchmark::DoNotOptimize(program.form().notesPage().NotesNamesList->count());
+        state.PauseTiming();
+        program.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartAndShowWith100kNames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The window shown with the big note and a small one; the editor laid out and painted.
+class BigNoteProgram : public Program {
+  public:
+    BigNoteProgram() {
+        write("Data/noteslist", "Big\r\nSmall\r\n");
+        write("Data/Big.note", bigNote());
+        write("Data/Small.note", "small");
+        write("memlet.ini", "[Options]\r\nCurrentNoteName=Small\r\n");
+        start();
+        Dock& dock = form().dock();
+        dock.TogglePanel(dock.PanelShown);
+        QCoreApplication::processEvents();
+    }
+    NotesPage& page() { return form().notesPage(); }
+    void open(int index) {
+        page().NotesNamesList->selectIndex(index);
+        page().OpenSelectedNote();
+        // Until it is painted the text is not on the screen.
+        page().Note->repaint();
+    }
+};
+
+void BM_Open10MBNote(benchmark::State& state) {
+    BigNoteProgram program;
+    for (auto _ : state) {
+        program.open(0);
+        state.PauseTiming();
+        program.form().noteState().NoteModified = false;
+        program.open(1);
+        program.form().noteState().NoteModified = false;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Open10MBNote)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Save10MBNote(benchmark::State& state) {
+    BigNoteProgram program;
+    program.open(0);
+    for (auto _ : state) program.form().noteState().NMenu_SaveClick();
+}
+BENCHMARK(BM_Save10MBNote)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_TypeInto10MBNote(benchmark::State& state) {
+    BigNoteProgram program;
+    program.open(0);
+    QPlainTextEdit* editor = program.page().Note;
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    for (auto _ : state) {
+        QTest::keyClick(editor, Qt::Key_A);
+        editor->repaint();
+    }
+}
+BENCHMARK(BM_TypeInto10MBNote)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(memlet);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

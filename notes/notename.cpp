@@ -1,0 +1,16 @@
+#include "notes/notename.h"
+
+namespace memlet {
+
+bool isUsableNoteName(const QString& name) {
+    if (name.contains(QStringLiteral(".."))) return false;
+    bool onlyDotsAndBlanks = true;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control) return false;
+        if (QStringView(u"*/:<>?\\|").contains(c)) return false;
+        if (c != u'.' && !c.isSpace()) onlyDotsAndBlanks = false;
+    }
+    return !onlyDotsAndBlanks;
+}
+
+}  // namespace memlet

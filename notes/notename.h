@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace memlet {
+
+// Note names become file names in the data folder. A usable name stays inside that folder and
+// holds nothing a file name should not: no path separator or any of the characters the name
+// field drops when typed (* / : < > ? \ |), no "..", no control character, and not only dots
+// and blanks (the empty name included).
+bool isUsableNoteName(const QString& name);
+
+}  // namespace memlet

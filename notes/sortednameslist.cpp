@@ -1,0 +1,126 @@
+#include "notes/sortednameslist.h"
+
+#include <QContextMenuEvent>
+#include <QListView>
+#include <QStringListModel>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace memlet {
+
+SortedNamesList::SortedNamesList(QWidget* parent)
+    : QComboBox(parent), collator_(QLocale()), model_(new QStringListModel(this)) {
+    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    setEditable(false);
+    // The size is fixed by the page; measuring 100,000 entries for a size hint would be wasted.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setModel(model_);
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    connect(this, &QComboBox::currentIndexChanged, this, &SortedNamesList::onCurrentIndexChanged);
+    connect(this, &QComboBox::activated, this, &SortedNamesList::onActivated);
+}
+
+QString SortedNamesList::folded(const QString& name) {
+    // The collator ignores case in the user's locales, but not in the "C" locale; folding first
+    // ignores it in every locale.
+    return name.toCaseFolded();
+}
+
+void SortedNamesList::setNames(QStringList names) {
+    // Sort keys make each comparison a plain byte comparison; the stable sort keeps names that
+    // compare equal in file order.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) keys.push_back(collator_.sortKey(folded(name)));
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (qsizetype i : order) sorted.append(std::move(names[i]));
+
+    model_->setStringList(sorted);
+    setCurrentIndex(-1);
+    settle();
+}
+
+void SortedNamesList::clearNames() {
+    model_->setStringList({});
+    setCurrentIndex(-1);
+    settle();
+}
+
+QStringList SortedNamesList::names() const { return model_->stringList(); }
+
+int SortedNamesList::insertName(const QString& name) {
+    // After every entry that sorts before it or equal to it.
+    const QString key = folded(name);
+    int low = 0, high = count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (collator_.compare(folded(itemText(mid)), key) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    const int selected = currentIndex();
+    model_->insertRows(low, 1);
+    model_->setData(model_->index(low), name);
+    // An insertion into an empty list would select the new entry by itself.
+    selectIndex(selected < 0 ? -1 : (selected >= low ? selected + 1 : selected));
+    return low;
+}
+
+void SortedNamesList::replaceName(int index, const QString& name) {
+    if (index < 0 || index >= count()) return;
+    model_->setData(model_->index(index), name);
+    settle();
+}
+
+void SortedNamesList::removeNameAt(int index) {
+    if (index < 0 || index >= count()) return;
+    model_->removeRows(index, 1);
+    settle();
+}
+
+int SortedNamesList::indexOfExact(const QString& name) const {
+    const QStringList& all = model_->stringList();
+    const qsizetype i = all.indexOf(name);
+    return static_cast<int>(i);
+}
+
+void SortedNamesList::selectIndex(int index) {
+    setCurrentIndex(index);
+    settle();
+}
+
+void SortedNamesList::settle() {
+    changed_ = false;
+    last_ = before_ = currentIndex();
+}
+
+void SortedNamesList::onCurrentIndexChanged(int index) {
+    before_ = last_;
+    last_ = index;
+    changed_ = true;
+}
+
+void SortedNamesList::onActivated(int) {
+    // The popup reports a pick of the entry that was already selected too; that is no change.
+    if (!changed_) return;
+    changed_ = false;
+    emit userSelected();
+}
+
+void SortedNamesList::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    emit contextMenuWanted(event->reason() == QContextMenuEvent::Keyboard
+                               ? mapToGlobal(QPoint(0, 0))
+                               : event->globalPos());
+}
+
+}  // namespace memlet

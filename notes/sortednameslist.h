@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCollator>
+#include <QComboBox>
+#include <QStringList>
+
+class QStringListModel;
+
+namespace memlet {
+
+// The pick-only list of note names, kept in ascending order of the user's locale with letter
+// case ignored. Only the user's changes of the selection raise `userSelected`; every change the
+// program makes goes through the methods below and raises nothing.
+class SortedNamesList final : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit SortedNamesList(QWidget* parent);
+
+    // Replaces all entries: sorted once and handed to the model at once, so a list of 100,000
+    // names loads in a blink. Nothing is selected afterwards.
+    void setNames(QStringList names);
+    void clearNames();
+    QStringList names() const;
+
+    // Inserts at the sorted place found by binary search and returns the new entry's index. The
+    // selection stays on the entry it was on.
+    int insertName(const QString& name);
+    // Puts `name` in place of the entry at `index`; the entry keeps its position.
+    void replaceName(int index, const QString& name);
+    void removeNameAt(int index);
+
+    // The first entry equal to `name`, letter case included; -1 when there is none.
+    int indexOfExact(const QString& name) const;
+    // A selection set by the program: raises no `userSelected`.
+    void selectIndex(int index);
+    // The entry selected before the latest change of the selection.
+    int previousIndex() const { return before_; }
+
+  signals:
+    void userSelected();
+    // The list's context menu is wanted at this screen point: the cursor for a right-click, the
+    // list's top-left corner for the keyboard's context-menu key.
+    void contextMenuWanted(QPoint globalPos);
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void onCurrentIndexChanged(int index);
+    void onActivated(int index);
+    // After a change made by the program: it counts as no user change.
+    void settle();
+    static QString folded(const QString& name);
+
+    QCollator collator_;
+    QStringListModel* model_;
+    int last_ = -1;
+    int before_ = -1;
+    bool changed_ = false;
+};
+
+}  // namespace memlet

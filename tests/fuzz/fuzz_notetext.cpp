@@ -1,0 +1,45 @@
+// The ".note" text file. The input is read as a note file; the same bytes also drive a typed text
+// for the round trip through the writer.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzztext.h"
+#include "notes/notetextformat.h"
+
+namespace {
+
+using memlet::fuzz::require;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using memlet::formatNoteText;
+    using memlet::parseNoteText;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    // Any file: the editor's text has "\n" line breaks only, and saving it unedited and reading
+    // that again gives the same text.
+    const memlet::NoteText read = parseNoteText(bytes);
+    require(!read.text.contains(u'\r') && !read.text.contains(QChar(0)),
+            "no CR and no NUL in the editor's text");
+    const std::string saved = formatNoteText(read.text, read.encoding);
+    const memlet::NoteText reread = parseNoteText(saved);
+    require(reread.text == read.text, "a note saved as read reads the same");
+    require(formatNoteText(reread.text, reread.encoding) == saved,
+            "a note saved as read saves the same bytes");
+
+    // A typed text without CR and NUL survives the writer and the reader.
+    FuzzedDataProvider in(data, size);
+    const memlet::TextEncoding encoding = memlet::fuzz::someEncoding(in);
+    const QString text = memlet::fuzz::typedText(in, 512, std::u16string_view(u"\r\0", 2));
+    const std::string file = formatNoteText(text, encoding);
+    const memlet::NoteText back = parseNoteText(file);
+    if (memlet::fuzz::readsBackAsWritten(text, encoding, file))
+        require(back.text == text, "parse(format(t)) == t");
+    require(back.text.count(u'\n') == text.count(u'\n'), "every line break survives");
+    require(formatNoteText(back.text, back.encoding) == file,
+            "format(parse(format(t))) keeps the bytes");
+    return 0;
+}
