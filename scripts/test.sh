@@ -7,3 +7,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 "$top/scripts/build.sh" "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+
+# The same unit and widget tiers with AddressSanitizer and UndefinedBehaviorSanitizer.
+"$top/scripts/sanitize.sh"
+# Every parser of outside input under libFuzzer, a short bounded run with the kept regressions.
+"$top/scripts/fuzz.sh" 10
