@@ -42,6 +42,21 @@ public:
         return false;
     }
 
+    // Runs a step whose failure ends only that step: its error is shown at once, even inside
+    // another handler, and the caller goes on.
+    template <class F>
+    bool showAndContinue(F&& step) noexcept {
+        try {
+            std::forward<F>(step)();
+            return true;
+        } catch (...) {
+            std::exception_ptr outer = std::exchange(pending_, std::current_exception());
+            showPending();
+            pending_ = outer;
+        }
+        return false;
+    }
+
     // Throws the error that a nested handler ended with, if any.
     void rethrowPending();
 

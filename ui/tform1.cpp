@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cstdio>
 
 #include "app/programpaths.h"
 #include "dock/dock.h"
@@ -33,6 +34,11 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
       context_{platform, errors_, navigation_, this, {}, {}, {}, {}, {}} {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Memlet"));
+    // The designed layout fits an 8-point face as narrow as MS Sans Serif; Linux has none of that
+    // name, and fontconfig's fallback (DejaVu Sans) is wide enough to clip the captions.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     buildControls();
     bindHandlers();
@@ -149,7 +155,9 @@ void TForm1::startupSequence() {
         settings->readBool(QStringLiteral("FocusNoteOnSelect"), true));
     errors_.rethrowPending();
     if (o.isEnableHotkey->isChecked()) triggers_->registerHotkey();  // 17
-    notesPage_->OpenNoteAtStart();                                   // 18, 19
+    // A note that fails to open (a bad colour in its look file, a file held by another program)
+    // is reported, but the window is still sized and docked by the steps after it.
+    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });           // 18, 19
     o.isTrayIcon->setChecked(platform_.tray->isOn());
     errors_.rethrowPending();                                                   // 20
     const int viewType = settings->readInteger(QStringLiteral("ViewType"), 0);  // 21
@@ -216,7 +224,14 @@ void TForm1::bQuitClick() {
 }
 
 void TForm1::saveForSessionEnd() {
-    errors_.guard([&] { noteState_.SaveNoteIfModified(); });
+    // Nobody is there to answer a box while the session ends: the failure goes to the log and
+    // the program still ends.
+    try {
+        noteState_.SaveNoteIfModified();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "memlet: the note could not be saved at the end of the session: %s\n",
+                     e.what());
+    }
 }
 
 void TForm1::FormDestroy() {

@@ -24,4 +24,15 @@ xdotool windowactivate --sync "$warn" key Return
 wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after OK"
 kill -0 "$MEMLET_PID" || fail "the first copy ended"
 
+# Exit ends the program: slide the window in, open the settings tab, press "Выход".
+xdotool mousemove 0 540 click 1
+wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]" ||
+    fail "the window did not slide in"
+read -r wx wy ww wh < <(window_geometry "$win")
+xdotool mousemove $((wx + 130)) $((wy + 14)) click 1
+sleep 0.5
+shot settings-tab
+xdotool mousemove $((wx + 48)) $((wy + wh - 24)) click 1
+wait_for bash -c "! kill -0 $MEMLET_PID 2>/dev/null" || fail "Exit did not end the program"
+MEMLET_PID=""
 echo "ok"

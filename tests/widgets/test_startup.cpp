@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace memlet::testing {
@@ -158,6 +159,36 @@ TEST_F(Startup, ShowBringsTheNotesTabToTheFront) {
     form_->show();
     settle();
     EXPECT_EQ(tabs->currentWidget()->objectName(), "NotesPage");
+}
+
+TEST_F(Startup, ANoteThatFailsToOpenStillLeavesTheWindowDocked) {
+    writeSettings("CurrentNoteName=Work\r\n");
+    writeFile("Data/noteslist", "Work\r\n");
+    writeFile("Data/Work.note", "text");
+    writeFile("Data/Work.ini", "[Options]\r\nBkColor=white\r\n");
+    doubles_.autostart->present = true;
+    start();
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_EQ(doubles_.messages->errors()[0], "'white' is not a valid integer value.");
+    // The steps after the opening ran: the window is docked and the last step rewrote the
+    // autostart entry.
+    EXPECT_EQ(QPoint(form_->Left(), form_->Top()), QPoint(-620, 320));
+    EXPECT_EQ(doubles_.autostart->writes, 1);
+}
+
+TEST_F(Startup, SessionEndSavesTheNoteAndNeverWaitsOnABox) {
+    writeSettings("CurrentNoteName=Work\r\n");
+    writeFile("Data/noteslist", "Work\r\n");
+    start();
+    control<QPlainTextEdit>("Note")->insertPlainText("typed");
+    form_->saveForSessionEnd();
+    EXPECT_EQ(readFile("Data/Work.note"), QByteArray("typed"));
+    // A save that fails there is logged, not shown: nobody would answer the box.
+    control<QPlainTextEdit>("Note")->insertPlainText(" more");
+    QFile::remove(path("Data/Work.note"));
+    QDir().mkpath(path("Data/Work.note/blocked"));
+    form_->saveForSessionEnd();
+    EXPECT_TRUE(doubles_.messages->shown.empty());
 }
 
 TEST_F(Startup, DestructionUnregistersTheHotkeyEvenWhenNeverRegistered) {
