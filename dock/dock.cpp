@@ -237,37 +237,27 @@ void Dock::TogglePanel(bool& shown) {
 }
 
 void Dock::AnimateShow(int p) {
-    if (!controls_.isAniShow->isChecked()) return;
-    const bool horizontal = p == 1 || p == 3;
-    for (;;) {
-        const int step = controls_.DelayShowBar->position();
-        const QSize s = context_.platform.screen->primarySize();
-        const int pos = horizontal ? window_.Top() : window_.Left();
-        const auto next =
-            nextShowStep(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
-        if (!next) return;
-        if (horizontal)
-            window_.setTop(*next);
-        else
-            window_.setLeft(*next);
-        window_.processPendingEvents();
-    }
+    if (controls_.isAniShow->isChecked()) slide(p, controls_.DelayShowBar, nextShowStep);
 }
 
 void Dock::AnimateHide(int p) {
-    if (!controls_.isAniHide->isChecked()) return;
+    if (controls_.isAniHide->isChecked()) slide(p, controls_.DelayHideBar, nextHideStep);
+}
+
+void Dock::slide(int p, TrackBar* speed, NextStep next) {
     const bool horizontal = p == 1 || p == 3;
     for (;;) {
-        const int step = controls_.DelayHideBar->position();
+        // The step, the screen and the window are read afresh for every test: events run
+        // between the moves and may change any of them.
+        const int step = speed->position();
         const QSize s = context_.platform.screen->primarySize();
         const int pos = horizontal ? window_.Top() : window_.Left();
-        const auto next =
-            nextHideStep(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
-        if (!next) return;
+        const auto to = next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
+        if (!to) return;
         if (horizontal)
-            window_.setTop(*next);
+            window_.setTop(*to);
         else
-            window_.setLeft(*next);
+            window_.setLeft(*to);
         window_.processPendingEvents();
     }
 }

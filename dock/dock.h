@@ -88,6 +88,8 @@ signals:
     void shownChanged(bool shown);
 
 private:
+    using NextStep = std::optional<int> (*)(int, int, int, int, int, int, int);
+    void slide(int placement, TrackBar* speed, NextStep next);
     void onActivationChanged();
 
     FormContext& context_;

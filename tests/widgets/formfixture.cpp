@@ -1,5 +1,7 @@
 #include "formfixture.h"
 
+#include "dock/dock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,12 @@ TForm1& FormFixture::start(const QStringList& arguments, bool show) {
         settle();
     }
     return *form_;
+}
+
+void FormFixture::slideIn() {
+    Dock& dock = form_->dock();
+    dock.TogglePanel(dock.PanelShown);
+    settle();
 }
 
 void FormFixture::stop() {

@@ -20,6 +20,8 @@ protected:
     // Builds the window and runs the start-up sequence; `show` then maps it as the main loop
     // would.
     TForm1& start(const QStringList& arguments = {}, bool show = true);
+    // Slides the started window in, as a click on the grip would.
+    void slideIn();
     // Ends the window as the program's end would (FormDestroy, then destruction).
     void stop();
 

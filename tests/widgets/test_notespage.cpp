@@ -45,9 +45,7 @@ class NotesPageTest : public FormFixture {
     // Starts the program and slides the window in, as a click on the grip would.
     void begin() {
         start();
-        Dock& dock = form_->dock();
-        dock.TogglePanel(dock.PanelShown);
-        settle();
+        slideIn();
     }
 
     NotesPage& page() { return form_->notesPage(); }
