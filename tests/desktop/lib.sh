@@ -70,7 +70,9 @@ memlet_mapped() {
 }
 
 window_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    # xwininfo without an id waits for a click: the window may be between two native windows.
+    [ -n "${1:-}" ] || { echo "none"; return 0; }
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
         /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
 
