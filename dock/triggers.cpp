@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QtGlobal>
 
 namespace memlet {
 
@@ -140,6 +141,8 @@ void Triggers::registerHotkey() {
     if (controls_.hotkeyState)
         controls_.hotkeyState->setText(
             ok ? QString() : QStringLiteral("недоступно: ") + hotkey.lastFailure());
+    // Silent for the user beyond the note on the options page; the log says why.
+    if (!ok) qWarning("memlet: Super+N is not available: %s", qPrintable(hotkey.lastFailure()));
 }
 
 void Triggers::unregisterHotkey() {

@@ -68,8 +68,8 @@ for wm in openbox xfwm4; do
     desktop_test_begin "$wm"
     xlogo -geometry 200x200+800+400 &
     TEST_PIDS=$!
-    wait_for xdotool search --pid "$TEST_PIDS" --name xlogo || fail "no other window"
-    OTHER=$(xdotool search --pid "$TEST_PIDS" --name xlogo | head -1)
+    wait_for xdotool search --name xlogo || fail "no other window"
+    OTHER=$(xdotool search --name xlogo | head -1)
     #          wm   edge hidden (x y w h)     shown (x y w h)       the strip's line
     run_edge "$wm" 0 "0 320 1 441"      "0 320 621 441"     "0 540"
     run_edge "$wm" 1 "650 0 621 1"      "650 0 621 441"     "960 0"

@@ -54,7 +54,15 @@ wait_for() {
 }
 
 memlet_window() {
-    xdotool search --pid "$MEMLET_PID" --name '^Memlet$' 2>/dev/null | head -1
+    # The tray icon's window carries the same title; the main window alone keeps out of the
+    # taskbar.
+    local id
+    for id in $(xdotool search --all --pid "$MEMLET_PID" --name '^Memlet$' 2>/dev/null); do
+        if xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q SKIP_TASKBAR; then
+            echo "$id"
+            return 0
+        fi
+    done
 }
 
 memlet_start() {

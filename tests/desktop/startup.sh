@@ -17,8 +17,8 @@ shot startup
 (cd "$APPDIR" && exec ./memlet) >/dev/null 2>&1 &
 second=$!
 TEST_PIDS=$second
-wait_for xdotool search --pid "$second" --name 'Memlet 2: повторный запуск' || fail "no warning"
-warn=$(xdotool search --pid "$second" --name 'Memlet 2: повторный запуск' | head -1)
+wait_for xdotool search --all --pid "$second" --name 'Memlet 2: повторный запуск' || fail "no warning"
+warn=$(xdotool search --all --pid "$second" --name 'Memlet 2: повторный запуск' | head -1)
 shot second-instance
 xdotool windowactivate --sync "$warn" key Return
 wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after OK"
