@@ -42,6 +42,7 @@ void onTerminate(int) {
 int main(int argc, char* argv[]) {
     Q_INIT_RESOURCE(memlet);
     QApplication::setApplicationName(QStringLiteral("Memlet2"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("memlet"));
     MemletApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
 

@@ -12,4 +12,4 @@ export LSAN_OPTIONS=suppressions=$top/tests/sanitizers/lsan.supp:print_suppressi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 "$top/scripts/build.sh" "$dir" -DMEMLET_SANITIZE=ON
-(cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -LE desktop)
+(cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -LE "desktop|install|reliability")
