@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "ui/errorreporter.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -9,25 +10,42 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// No exception may cross the event loop: the last resort logs it and goes on.
+// No exception may cross the event loop: the last resort logs it, shows it in the error box
+// like any handler's error, and goes on.
 class MemletApplication final : public QApplication {
 public:
     using QApplication::QApplication;
+    std::function<void(const QString&)> showError;
+
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "memlet: unhandled error: %s\n", e.what());
+            report(e.what());
         } catch (...) {
-            std::fprintf(stderr, "memlet: unhandled error\n");
+            report("unknown error");
         }
         return false;
     }
+
+private:
+    void report(const char* what) noexcept {
+        std::fprintf(stderr, "memlet: unhandled error: %s\n", what);
+        if (!showError || reporting_) return;
+        reporting_ = true;
+        try {
+            showError(QString::fromUtf8(what));
+        } catch (...) {
+        }
+        reporting_ = false;
+    }
+    bool reporting_ = false;
 };
 
 int signalPipe[2] = {-1, -1};
@@ -48,6 +66,7 @@ int main(int argc, char* argv[]) {
 
     memlet::Platform platform = memlet::makeSystemPlatform();
     memlet::TForm1 form(platform, app.arguments().mid(1));
+    app.showError = [&form](const QString& message) { form.context().errors.show(message); };
 
     // A session that ends (log out, shut down, SIGTERM) runs the save point first.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
