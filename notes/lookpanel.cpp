@@ -45,6 +45,12 @@ void LookPanel::buildControls(QWidget* clientArea) {
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setGeometry(16, 213, 81, 13);
     Label5->setWordWrap(true);
+    // The designed 81 x 13 holds one line of the designed face; a wider face would wrap the
+    // caption into a second line that the height cuts off: keep it on one line up to the box.
+    if (Label5->fontMetrics().horizontalAdvance(Label5->text()) > 81) {
+        Label5->setWordWrap(false);
+        Label5->setGeometry(16, 213, 104 - 16 - 2, Label5->sizeHint().height());
+    }
 
     sizeBox_ = new SizeSpinBox(SettPanel);
     SelFontSize = sizeBox_;
