@@ -18,8 +18,9 @@
 namespace memlet {
 
 namespace {
-// The slow check besides the activation events: a few wakeups a second while shown.
-constexpr int watchFallbackMs = 400;
+// One check a moment after the watch is armed, for an activation change that came while the
+// toggle was still running; after that only activation changes wake the watch.
+constexpr int watchSettleMs = 400;
 }  // namespace
 
 Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
@@ -37,7 +38,8 @@ Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(watchFallbackMs);
+    Timer1->setInterval(watchSettleMs);
+    Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this,
             [this] { context_.errors.guard([&] { Timer1Timer(); }); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Dock::onActivationChanged);

@@ -75,8 +75,8 @@ public:
     void AnimateHide(int placement);
 
     // The auto-hide watch. Enabled by the triggers exactly when they left the window shown; it
-    // wakes on activation changes (and a slow check besides), not every millisecond, and hides
-    // the window once it stops being the active one.
+    // wakes on activation changes (and once shortly after it is armed), never by polling, and
+    // hides the window once it stops being the active one.
     void setWatchEnabled(bool enabled);
     bool watchEnabled() const { return watchEnabled_; }
     void Timer1Timer();

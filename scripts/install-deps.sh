@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth openbox xfwm4 xdotool trayer x11-utils x11-apps imagemagick dbus
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
+    xpad
 )
 
 missing=()

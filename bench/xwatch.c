@@ -1,0 +1,189 @@
+// Watches the X display for the benchmarks, polling every half millisecond so that a figure is
+// not rounded to the sleep of a shell loop.
+//   xwatch launch NAME PROGRAM [ARGS...]
+//       starts PROGRAM and waits for a viewable top-level window of that process (by
+//       _NET_WM_PID; titled NAME unless NAME is "-"); prints "PID NANOSECONDS" from the fork to
+//       the map, and leaves the program running, its output appended to $XWATCH_LOG (or dropped).
+//   xwatch geometry PID NAME "X Y W H" [TIMEOUT_MS]
+//       waits until that process's window NAME has exactly this absolute geometry; prints the
+//       CLOCK_REALTIME nanoseconds when it does. Under openbox a strip in the last column or row
+//       of the screen may be up to 3 pixels wide, reaching the screen's edge: that matches too.
+// Exit status 1 on a timeout (30 s for launch).
+#include <fcntl.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+static xcb_connection_t* conn;
+static xcb_screen_t* screen;
+static xcb_atom_t pid_atom, netname_atom;
+
+static int64_t now_ns(clockid_t clock) {
+    struct timespec t;
+    clock_gettime(clock, &t);
+    return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+static xcb_atom_t atom(const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, strlen(name), name), NULL);
+    xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    free(r);
+    return a;
+}
+
+static int window_pid(xcb_window_t w) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        conn, xcb_get_property(conn, 0, w, pid_atom, XCB_ATOM_CARDINAL, 0, 1), NULL);
+    int pid = -1;
+    if (r && xcb_get_property_value_length(r) == 4) pid = *(uint32_t*)xcb_get_property_value(r);
+    free(r);
+    return pid;
+}
+
+static int title_is(xcb_window_t w, const char* name) {
+    if (strcmp(name, "-") == 0) return 1;
+    int match = 0;
+    xcb_atom_t props[2] = {netname_atom, XCB_ATOM_WM_NAME};
+    for (int i = 0; i < 2 && !match; ++i) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            conn, xcb_get_property(conn, 0, w, props[i], XCB_GET_PROPERTY_TYPE_ANY, 0, 256), NULL);
+        if (r) {
+            int n = xcb_get_property_value_length(r);
+            match = n == (int)strlen(name) && memcmp(xcb_get_property_value(r), name, n) == 0;
+        }
+        free(r);
+    }
+    return match;
+}
+
+static int viewable(xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* r =
+        xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, w), NULL);
+    int v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(r);
+    return v;
+}
+
+// Client windows are children of the root or, under a reparenting window manager, of a frame.
+static xcb_window_t find_in(xcb_window_t parent, int pid, const char* name, int depth) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, parent), NULL);
+    if (!tree) return XCB_WINDOW_NONE;
+    xcb_window_t* kids = xcb_query_tree_children(tree);
+    int n = xcb_query_tree_children_length(tree);
+    xcb_window_t found = XCB_WINDOW_NONE;
+    for (int i = n - 1; i >= 0 && !found; --i) {
+        if (window_pid(kids[i]) == pid && title_is(kids[i], name) && viewable(kids[i]))
+            found = kids[i];
+        else if (depth > 0)
+            found = find_in(kids[i], pid, name, depth - 1);
+    }
+    free(tree);
+    return found;
+}
+
+static xcb_window_t find_window(int pid, const char* name) {
+    return find_in(screen->root, pid, name, 2);
+}
+
+static void pause_half_ms(void) {
+    struct timespec t = {0, 500000};
+    nanosleep(&t, NULL);
+}
+
+static int launch(const char* name, char** argv) {
+    int64_t start = now_ns(CLOCK_MONOTONIC);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(xcb_get_file_descriptor(conn));
+        // The program's output goes to a file, never to whoever reads ours.
+        const char* log = getenv("XWATCH_LOG");
+        int fd = open(log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    while (now_ns(CLOCK_MONOTONIC) - start < 30000000000LL) {
+        if (find_window(pid, name)) {
+            printf("%d %lld\n", pid, (long long)(now_ns(CLOCK_MONOTONIC) - start));
+            return 0;
+        }
+        pause_half_ms();
+    }
+    kill(pid, SIGTERM);
+    fprintf(stderr, "xwatch: no window of %s\n", argv[0]);
+    return 1;
+}
+
+static int geometry_matches(const int want[4], const int got[4]) {
+    if (memcmp(want, got, sizeof(int) * 4) == 0) return 1;
+    int sw = screen->width_in_pixels, sh = screen->height_in_pixels;
+    if (want[2] == 1 && want[0] == sw - 1)
+        return got[1] == want[1] && got[3] == want[3] && got[0] + got[2] == sw && got[2] <= 3;
+    if (want[3] == 1 && want[1] == sh - 1)
+        return got[0] == want[0] && got[2] == want[2] && got[1] + got[3] == sh && got[3] <= 3;
+    return 0;
+}
+
+static int window_geometry(xcb_window_t w, int out[4]) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, w), NULL);
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        conn, xcb_translate_coordinates(conn, w, screen->root, 0, 0), NULL);
+    int ok = g && t;
+    if (ok) {
+        out[0] = t->dst_x;
+        out[1] = t->dst_y;
+        out[2] = g->width;
+        out[3] = g->height;
+    }
+    free(g);
+    free(t);
+    return ok;
+}
+
+static int wait_geometry(int pid, const char* name, const char* spec, long timeout_ms) {
+    int want[4];
+    if (sscanf(spec, "%d %d %d %d", &want[0], &want[1], &want[2], &want[3]) != 4) return 2;
+    int64_t start = now_ns(CLOCK_MONOTONIC);
+    xcb_window_t w = XCB_WINDOW_NONE;
+    int got[4] = {0, 0, 0, 0};
+    while (now_ns(CLOCK_MONOTONIC) - start < timeout_ms * 1000000LL) {
+        // The program may give its window a new X id when it hides it: look again on any error.
+        if (!w || !window_geometry(w, got)) {
+            w = find_window(pid, name);
+        } else if (geometry_matches(want, got)) {
+            printf("%lld\n", (long long)now_ns(CLOCK_REALTIME));
+            return 0;
+        }
+        pause_half_ms();
+    }
+    fprintf(stderr, "xwatch: window at %d %d %d %d, expected %s\n", got[0], got[1], got[2], got[3],
+            spec);
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    conn = xcb_connect(NULL, NULL);
+    if (xcb_connection_has_error(conn)) {
+        fprintf(stderr, "xwatch: no display\n");
+        return 2;
+    }
+    screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+    pid_atom = atom("_NET_WM_PID");
+    netname_atom = atom("_NET_WM_NAME");
+    if (argc >= 4 && strcmp(argv[1], "launch") == 0) return launch(argv[2], argv + 3);
+    if (argc >= 5 && strcmp(argv[1], "geometry") == 0)
+        return wait_geometry(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
+    fprintf(stderr,
+            "usage: xwatch launch NAME PROGRAM [ARGS...] | geometry PID NAME \"X Y W H\"\n");
+    return 2;
+}
