@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "settings/initext.h"
 #include "settings/intparse.h"
 #include "settings/textcodec.h"
+#include "settings/atomicfile.h"
 
 namespace memlet {
 
@@ -22,6 +22,7 @@ constexpr std::size_t kBufferSize = 2048;
 
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<std::string> readAll(const QString& path) {
+    if (isSpecialFile(path)) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray bytes = file.readAll();
@@ -120,14 +121,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
                                           encodeText(key, encoding), encodeText(value, encoding));
     if (info.exists() && updated == document) return;
 
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) failWrite(path_);
-    if (file.write(updated.data(), static_cast<qint64>(updated.size())) !=
-        static_cast<qint64>(updated.size())) {
-        file.cancelWriting();
-        failWrite(path_);
-    }
-    if (!file.commit()) failWrite(path_);
+    if (replaceFileAtomically(path_, updated)) failWrite(path_);
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, std::int32_t value) {

@@ -111,8 +111,8 @@ if mount -t tmpfs -o size=256k tmpfs "$FULLFS" 2>/dev/null; then
     slide_in
     xdotool type 'more text'
     xdotool key --clearmodifiers ctrl+s
-    wait_for xdotool search --all --pid "$MEMLET_PID" --name '^Memlet2$' || fail "no error box"
-    box=$(xdotool search --all --pid "$MEMLET_PID" --name '^Memlet2$' | head -1)
+    wait_for xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' || fail "no error box"
+    box=$(xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1)
     shot notes-full-disk
     cmp -s "$FULLFS/Full.note" "$APPDIR/old.note" || fail "the full disk changed the old note"
     xdotool windowactivate --sync "$box" key Return
