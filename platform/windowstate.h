@@ -18,7 +18,8 @@ void keepOutOfTaskbar(QWidget* window, std::function<QRect()> geometry);
 // new map all the same (xfwm4 focuses every new window).
 void mapWithoutFocus(QWidget* window, unsigned long giveBackTo);
 
-// The active window of the desktop when it belongs to another program, else 0.
+// The active window of the desktop when it belongs to another program; when it is ours, the
+// topmost other normal window, which the focus goes to as the window hides; else 0.
 unsigned long activeOtherWindow(QWidget* ours);
 
 }  // namespace memlet

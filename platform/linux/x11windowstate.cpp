@@ -174,6 +174,43 @@ void mapWithoutFocus(QWidget* window, unsigned long giveBackTo) {
     MapWatcher::instance().giveFocusBackTo(static_cast<xcb_window_t>(giveBackTo));
 }
 
+namespace {
+
+std::vector<xcb_window_t> windowList(xcb_connection_t* c, xcb_window_t owner, xcb_atom_t property,
+                                     xcb_atom_t type) {
+    std::vector<xcb_window_t> out;
+    auto cookie = xcb_get_property(c, 0, owner, property, type, 0, 4096);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (reply->format == 32) {
+            auto* data = static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+            out.assign(data, data + reply->value_len);
+        }
+        std::free(reply);
+    }
+    return out;
+}
+
+// The window a hide of the active window leaves the focus to: the topmost other normal window.
+xcb_window_t nextInStackingOrder(xcb_connection_t* c, xcb_window_t root, xcb_window_t ours) {
+    const xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t normal = atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    const xcb_atom_t dialog = atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t hidden = atom(c, "_NET_WM_STATE_HIDDEN");
+    const auto stacking =
+        windowList(c, root, atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+        if (*it == ours) continue;
+        const auto types = windowList(c, *it, type, XCB_ATOM_ATOM);
+        const bool ordinary = types.empty() || types[0] == normal || types[0] == dialog;
+        const auto states = windowList(c, *it, state, XCB_ATOM_ATOM);
+        if (ordinary && std::find(states.begin(), states.end(), hidden) == states.end()) return *it;
+    }
+    return XCB_NONE;
+}
+
+}  // namespace
+
 unsigned long activeOtherWindow(QWidget* ours) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -187,7 +224,10 @@ unsigned long activeOtherWindow(QWidget* ours) {
             active = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
         std::free(reply);
     }
-    return active == static_cast<xcb_window_t>(ours->winId()) ? 0 : active;
+    const auto self = static_cast<xcb_window_t>(ours->winId());
+    // Hiding the active window hands the focus on, as the window manager would on an unmap.
+    if (active == self || active == XCB_NONE) return nextInStackingOrder(c, screen->root, self);
+    return active;
 }
 
 }  // namespace memlet

@@ -38,7 +38,7 @@ wait_geometry() {
 }
 
 run_edge() {
-    local wm=$1 p=$2 hidden=$3 shown=$4 click=$5
+    local wm=$1 p=$2 hidden=$3 shown=$4 click=$5 grip=$6
     printf '[Options]\r\nPlacement=%s\r\nDelayShow=10\r\nDelayHide=10\r\n' "$p" >"$APPDIR/memlet.ini"
     memlet_start
     wait_geometry "$hidden"
@@ -58,6 +58,16 @@ run_edge() {
     case "$state" in *_NET_WM_STATE_ABOVE*) ;; *) fail "$wm: not on top after a hide" ;; esac
     # The hidden strip leaves the focus with the window the user went to.
     [ "$(xdotool getactivewindow)" = "$OTHER" ] || fail "$wm: the hidden window took the focus back"
+    # In again, and out by a click on the grip of the shown window: the focus moves on to the
+    # other program's window, as when a window manager unmaps the active window.
+    xdotool mousemove $click click 1
+    wait_geometry "$shown"
+    expect_geometry "$shown" "$wm edge $p shown again"
+    xdotool mousemove $grip click 1
+    wait_geometry "$hidden"
+    expect_geometry "$hidden" "$wm edge $p after a click on the grip"
+    sleep 0.3
+    [ "$(xdotool getactivewindow)" = "$OTHER" ] || fail "$wm edge $p: the focus stayed on the hidden window"
     kill "$MEMLET_PID"
     wait "$MEMLET_PID" 2>/dev/null || true
     MEMLET_PID=""
@@ -70,11 +80,11 @@ for wm in openbox xfwm4; do
     TEST_PIDS=$!
     wait_for xdotool search --name xlogo || fail "no other window"
     OTHER=$(xdotool search --name xlogo | head -1)
-    #          wm   edge hidden (x y w h)     shown (x y w h)       the strip's line
-    run_edge "$wm" 0 "0 320 1 441"      "0 320 621 441"     "0 540"
-    run_edge "$wm" 1 "650 0 621 1"      "650 0 621 441"     "960 0"
-    run_edge "$wm" 2 "1919 320 1 441"   "1299 320 621 441"  "1919 540"
-    run_edge "$wm" 3 "650 1079 621 1"   "650 639 621 441"   "960 1079"
+    #          wm   edge hidden (x y w h)     shown (x y w h)       the strip's line  the grip shown
+    run_edge "$wm" 0 "0 320 1 441"      "0 320 621 441"     "0 540"    "613 540"
+    run_edge "$wm" 1 "650 0 621 1"      "650 0 621 441"     "960 0"    "960 433"
+    run_edge "$wm" 2 "1919 320 1 441"   "1299 320 621 441"  "1919 540" "1307 540"
+    run_edge "$wm" 3 "650 1079 621 1"   "650 639 621 441"   "960 1079" "960 647"
     desktop_test_cleanup
     trap - EXIT
 done
