@@ -6,12 +6,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace memlet::testing {
 
 FormFixture::FormFixture() : doubles_(makeTestPlatform(dir_.path())) {}
 
-FormFixture::~FormFixture() { stop(); }
+FormFixture::~FormFixture() {
+    stop();
+    for (int fd : sockets_) ::close(fd);
+}
+
+void FormFixture::makeUnopenable(const QString& relative) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path(relative));
+    ASSERT_LT(static_cast<std::size_t>(p.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    sockets_.push_back(fd);
+}
 
 TForm1& FormFixture::start(const QStringList& arguments, bool show) {
     form_ = std::make_unique<TForm1>(doubles_.platform, arguments);

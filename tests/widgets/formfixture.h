@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace memlet::testing {
 
@@ -43,12 +44,16 @@ protected:
         return w;
     }
 
+    // Puts at `relative` a file that exists and that nobody, root included, can open: a socket.
+    void makeUnopenable(const QString& relative);
+
     // Lets queued events run, as the main loop would between user actions.
     static void settle();
 
     QTemporaryDir dir_;
     TestPlatform doubles_;
     std::unique_ptr<TForm1> form_;
+    std::vector<int> sockets_;
 };
 
 }  // namespace memlet::testing

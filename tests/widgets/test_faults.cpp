@@ -67,10 +67,10 @@ class Faults : public FormFixture {
     using FormFixture::path;
     using FormFixture::readFile;
     using FormFixture::writeFile;
+    using FormFixture::makeUnopenable;
 
     ~Faults() override {
         stop();
-        for (int fd : sockets_) ::close(fd);
         if (mounted_) ::umount2(QFile::encodeName(dir()).constData(), MNT_DETACH);
     }
 
@@ -89,18 +89,6 @@ class Faults : public FormFixture {
         }
     }
 
-    // A file that exists and that nobody, root included, can open: a socket.
-    void makeUnopenable(const QString& relative) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(fd, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray p = QFile::encodeName(path(relative));
-        ASSERT_LT(static_cast<std::size_t>(p.size()), sizeof(address.sun_path));
-        std::memcpy(address.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        sockets_.push_back(fd);
-    }
 
     // Notes a and b, a remembered; the settings file holds more than the name.
     void prepare(const QString& settingsFile = QStringLiteral("memlet.ini")) {
@@ -171,7 +159,6 @@ class Faults : public FormFixture {
         handler([&] { form_->bQuitClick(); });
     }
 
-    std::vector<int> sockets_;
     bool mounted_ = false;
 };
 

@@ -38,10 +38,6 @@ namespace {
 
 class NotesPageTest : public FormFixture {
   protected:
-    ~NotesPageTest() override {
-        for (int fd : sockets_) ::close(fd);
-    }
-
     // Starts the program and slides the window in, as a click on the grip would.
     void begin() {
         start();
@@ -97,18 +93,6 @@ class NotesPageTest : public FormFixture {
         settle();
     }
 
-    // A file that exists and that nobody, root included, can open: a socket.
-    void makeUnopenable(const QString& relative) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(fd, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray p = QFile::encodeName(path(relative));
-        ASSERT_LT(static_cast<std::size_t>(p.size()), sizeof(address.sun_path));
-        std::memcpy(address.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        sockets_.push_back(fd);
-    }
 
     // The invariant between handlers: the selected entry is the current note, and the editor is
     // enabled exactly then.
@@ -126,7 +110,6 @@ class NotesPageTest : public FormFixture {
         }
     }
 
-    std::vector<int> sockets_;
 };
 
 // ---- the list ------------------------------------------------------------------------------
