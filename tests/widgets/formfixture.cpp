@@ -1,6 +1,11 @@
 #include "formfixture.h"
 
 #include "dock/dock.h"
+#include "notes/notespage.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +75,32 @@ void FormFixture::writeFile(const QString& relative, const QByteArray& bytes) co
 }
 
 bool FormFixture::exists(const QString& relative) const { return QFileInfo::exists(path(relative)); }
+
+void FormFixture::arrowInList(Qt::Key key) {
+    QWidget* list = form_->notesPage().NotesNamesList;
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, key);
+    settle();
+}
+
+void FormFixture::expectInvariant(const char* where) {
+    const NotesPage& page = form_->notesPage();
+    const CurrentNoteRecord& note = form_->noteState().CurrentNote;
+    const bool editorEnabled = !page.Note->testAttribute(Qt::WA_ForceDisabled);
+    const int i = page.NotesNamesList->currentIndex();
+    if (i < 0) {
+        EXPECT_TRUE(note.name.isEmpty()) << where;
+        EXPECT_TRUE(note.NotePath.isEmpty()) << where;
+        EXPECT_TRUE(note.LookPath.isEmpty()) << where;
+        EXPECT_FALSE(editorEnabled) << where;
+    } else {
+        const QString name = page.NotesNamesList->itemText(i);
+        EXPECT_EQ(note.name, name) << where;
+        EXPECT_EQ(note.NotePath, path("Data/" + name + ".note")) << where;
+        EXPECT_EQ(note.LookPath, path("Data/" + name + ".ini")) << where;
+        EXPECT_TRUE(editorEnabled) << where;
+    }
+}
 
 void FormFixture::settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);

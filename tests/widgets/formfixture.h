@@ -47,6 +47,12 @@ protected:
     // Puts at `relative` a file that exists and that nobody, root included, can open: a socket.
     void makeUnopenable(const QString& relative);
 
+    // The user moves through the closed notes list with an arrow key.
+    void arrowInList(Qt::Key key);
+    // The invariant between handlers: the selected entry is the current note with its paths,
+    // and the editor is enabled exactly then (its own state: a locked tab control greys it too).
+    void expectInvariant(const char* where);
+
     // Lets queued events run, as the main loop would between user actions.
     static void settle();
 

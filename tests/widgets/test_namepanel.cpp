@@ -95,30 +95,7 @@ class NamePanelTest : public FormFixture {
         QTest::mouseClick(confirm(), Qt::LeftButton);
         settle();
     }
-    void arrowInList(Qt::Key key) {
-        list()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(list(), key);
-        settle();
-    }
 
-    void expectInvariant(const char* where) {
-        const int i = list()->currentIndex();
-        if (i < 0) {
-            EXPECT_TRUE(state().CurrentNote.name.isEmpty()) << where;
-            EXPECT_TRUE(state().CurrentNote.NotePath.isEmpty()) << where;
-            EXPECT_TRUE(state().CurrentNote.LookPath.isEmpty()) << where;
-            EXPECT_FALSE(editorOwnEnabled()) << where;
-        } else {
-            EXPECT_EQ(state().CurrentNote.name, list()->itemText(i)) << where;
-            EXPECT_EQ(state().CurrentNote.NotePath, path("Data/" + list()->itemText(i) + ".note"))
-                << where;
-            EXPECT_EQ(state().CurrentNote.LookPath, path("Data/" + list()->itemText(i) + ".ini"))
-                << where;
-            EXPECT_TRUE(editorOwnEnabled()) << where;
-        }
-    }
-    // The editor's own state; a locked tab control greys it as well.
-    bool editorOwnEnabled() { return !editor()->testAttribute(Qt::WA_ForceDisabled); }
 };
 
 // ---- opening the panel ---------------------------------------------------------------------

@@ -86,29 +86,8 @@ class NotesPageTest : public FormFixture {
         settle();
     }
 
-    // The user moves through the closed list with an arrow key.
-    void arrowInList(Qt::Key key) {
-        list()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(list(), key);
-        settle();
-    }
 
 
-    // The invariant between handlers: the selected entry is the current note, and the editor is
-    // enabled exactly then.
-    void expectInvariant(const char* where) {
-        const int i = list()->currentIndex();
-        if (i < 0) {
-            EXPECT_TRUE(state().CurrentNote.name.isEmpty()) << where;
-            EXPECT_TRUE(state().CurrentNote.NotePath.isEmpty()) << where;
-            EXPECT_FALSE(editor()->isEnabled()) << where;
-        } else {
-            EXPECT_EQ(state().CurrentNote.name, list()->itemText(i)) << where;
-            EXPECT_EQ(state().CurrentNote.NotePath, path("Data/" + list()->itemText(i) + ".note"))
-                << where;
-            EXPECT_TRUE(editor()->isEnabled()) << where;
-        }
-    }
 
 };
 
