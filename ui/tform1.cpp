@@ -110,64 +110,56 @@ void TForm1::FormCreate() {
 
 void TForm1::startupSequence() {
     OptionsPage& o = *optionsPage_;
-    ProgramSettings* settings = nullptr;
+    // A box set from a setting runs its click handler; an error there ends the sequence too.
+    auto setBox = [this](QCheckBox* box, bool ticked) {
+        errors_.propagate([&] { box->setChecked(ticked); });
+    };
 
-    namePanel_->NL_Edit->move(184, 54);                             // 1
-    noteState_.NoteModified = false;                                // 2
+    namePanel_->NL_Edit->move(184, 54);  // 1
+    noteState_.NoteModified = false;     // 2
     const QString programFile = platform_.location->programFile();  // 3
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = baseNameOfPath(programFile);
-    keepOutOfTaskbar(this, [this] { return requestedGeometry_; });                                                  // 4
-    context_.settings = std::make_unique<ProgramSettings>(settingsFilePath(  // 5
-        context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
-    settings = context_.settings.get();
+    keepOutOfTaskbar(this, [this] { return requestedGeometry_; });  // 4
+    context_.settings = std::make_unique<ProgramSettings>(  // 5
+        settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
+    const ProgramSettings& settings = *context_.settings;
     singleInstanceGuard();  // 6
 
     dock_->setSliderRanges();  // 7
 
-    o.OpVal->setPosition(settings->readInteger(QStringLiteral("Opacity"), 220));
-    errors_.rethrowPending();  // 8
+    errors_.propagate(  // 8
+        [&] { o.OpVal->setPosition(settings.readInteger(QStringLiteral("Opacity"), 220)); });
     setWindowOpacity(o.OpVal->position() / 255.0);
 
-    o.DataDirV->setText(
-        settings->readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
+    o.DataDirV->setText(settings.readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
     noteState_.setDataPath(context_.ExeDir, o.DataDirV->text());
 
     dock_->readSizesAndPlacement();  // 10, 11
-    o.DelayShowBar->setPosition(settings->readInteger(QStringLiteral("DelayShow"), 10));  // 12
-    o.DelayHideBar->setPosition(settings->readInteger(QStringLiteral("DelayHide"), 10));
-    o.isAniShow->setChecked(settings->readBool(QStringLiteral("isAnimatedShow"), true));
-    errors_.rethrowPending();  // 13
-    o.isAniHide->setChecked(settings->readBool(QStringLiteral("isAnimatedHide"), true));
-    errors_.rethrowPending();
-    platform_.tray->setOn(settings->readBool(QStringLiteral("TrayIcon"), true));  // 14
-    noteState_.CurrentNote.name =                                                 // 15
-        settings->readString(QStringLiteral("CurrentNoteName"), QString());
-    o.isDblClick->setChecked(settings->readBool(QStringLiteral("DoubleClick"), false));
-    errors_.rethrowPending();  // 16
-    o.isEnableHotkey->setChecked(settings->readBool(QStringLiteral("EnableHotkey"), false));
-    errors_.rethrowPending();
-    o.isFocusOnHotkey->setChecked(settings->readBool(QStringLiteral("FocusOnCallByHotkey"), false));
-    errors_.rethrowPending();
-    o.isFocusOnTrayClick->setChecked(settings->readBool(QStringLiteral("FocusOnTrayClick"), true));
-    errors_.rethrowPending();
-    o.isFocusOnSelectNote->setChecked(
-        settings->readBool(QStringLiteral("FocusNoteOnSelect"), true));
-    errors_.rethrowPending();
+    o.DelayShowBar->setPosition(settings.readInteger(QStringLiteral("DelayShow"), 10));  // 12
+    o.DelayHideBar->setPosition(settings.readInteger(QStringLiteral("DelayHide"), 10));
+    setBox(o.isAniShow, settings.readBool(QStringLiteral("isAnimatedShow"), true));  // 13
+    setBox(o.isAniHide, settings.readBool(QStringLiteral("isAnimatedHide"), true));
+    platform_.tray->setOn(settings.readBool(QStringLiteral("TrayIcon"), true));  // 14
+    noteState_.CurrentNote.name =                                                // 15
+        settings.readString(QStringLiteral("CurrentNoteName"), QString());
+    setBox(o.isDblClick, settings.readBool(QStringLiteral("DoubleClick"), false));  // 16
+    setBox(o.isEnableHotkey, settings.readBool(QStringLiteral("EnableHotkey"), false));
+    setBox(o.isFocusOnHotkey, settings.readBool(QStringLiteral("FocusOnCallByHotkey"), false));
+    setBox(o.isFocusOnTrayClick, settings.readBool(QStringLiteral("FocusOnTrayClick"), true));
+    setBox(o.isFocusOnSelectNote, settings.readBool(QStringLiteral("FocusNoteOnSelect"), true));
     if (o.isEnableHotkey->isChecked()) triggers_->registerHotkey();  // 17
     // A note that fails to open (a bad colour in its look file, a file held by another program)
     // is reported, but the window is still sized and docked by the steps after it.
-    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });           // 18, 19
-    o.isTrayIcon->setChecked(platform_.tray->isOn());
-    errors_.rethrowPending();                                                   // 20
-    const int viewType = settings->readInteger(QStringLiteral("ViewType"), 0);  // 21
+    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });  // 18, 19
+    setBox(o.isTrayIcon, platform_.tray->isOn());                     // 20
+    const int viewType = settings.readInteger(QStringLiteral("ViewType"), 0);  // 21
     o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
     dock_->clampWidthToScreen();  // 22
     optionsPage_->applyViewStyleAtStart();  // 23
     dock_->applySizeFromSliders();  // 24
     dock_->PlaceAtStart();  // 25
-    o.isStartUp->setChecked(platform_.autostart->exists());
-    errors_.rethrowPending();  // 26
+    setBox(o.isStartUp, platform_.autostart->exists());  // 26
 }
 
 void TForm1::singleInstanceGuard() {
