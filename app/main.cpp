@@ -1,5 +1,5 @@
 #include "platform/platform.h"
-#include "ui/errorreporter.h"
+#include "form/errorreporter.h"
 #include "ui/tform1.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
 #include "platform/platform.h"
-#include "ui/errorreporter.h"
-#include "ui/formcontext.h"
-#include "ui/trackbar.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
+#include "form/trackbar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

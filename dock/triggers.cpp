@@ -2,8 +2,8 @@
 
 #include "dock/dock.h"
 #include "platform/platform.h"
-#include "ui/errorreporter.h"
-#include "ui/formcontext.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
 
 #include <QCheckBox>
 #include <QEvent>

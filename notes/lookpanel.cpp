@@ -14,10 +14,10 @@
 #include "notes/notestate.h"
 #include "notes/sizespinbox.h"
 #include "settings/inifile.h"
-#include "ui/errorreporter.h"
-#include "ui/formcontext.h"
-#include "ui/navigation.h"
-#include "ui/paneldrag.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
+#include "form/navigation.h"
+#include "form/paneldrag.h"
 
 namespace memlet {
 

@@ -22,9 +22,9 @@
 #include "notes/scopeexit.h"
 #include "notes/systemcolors.h"
 #include "settings/inifile.h"
-#include "ui/anchors.h"
-#include "ui/errorreporter.h"
-#include "ui/formcontext.h"
+#include "form/anchors.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
 
 namespace memlet {
 namespace {

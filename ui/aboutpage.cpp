@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "ui/errorreporter.h"
+#include "form/errorreporter.h"
 
 namespace memlet {
 

@@ -14,10 +14,10 @@
 
 #include "platform/platform.h"
 #include "ui/aboutpage.h"
-#include "ui/errorreporter.h"
+#include "form/errorreporter.h"
 #include "ui/foldernamevalidator.h"
-#include "ui/formcontext.h"
-#include "ui/trackbar.h"
+#include "form/formcontext.h"
+#include "form/trackbar.h"
 
 namespace memlet {
 

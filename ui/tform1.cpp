@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "platform/windowstate.h"
 #include "ui/optionspage.h"
-#include "ui/trackbar.h"
+#include "form/trackbar.h"
 
 namespace memlet {
 

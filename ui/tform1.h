@@ -2,9 +2,9 @@
 
 #include "dock/dockwindow.h"
 #include "notes/notestate.h"
-#include "ui/errorreporter.h"
-#include "ui/formcontext.h"
-#include "ui/navigation.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
+#include "form/navigation.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -5,8 +5,8 @@
 #include "dock/triggers.h"
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
-#include "ui/navigation.h"
-#include "ui/trackbar.h"
+#include "form/navigation.h"
+#include "form/trackbar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

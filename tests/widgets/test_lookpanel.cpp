@@ -26,7 +26,7 @@
 #include "notes/notespage.h"
 #include "notes/sizespinbox.h"
 #include "settings/inifile.h"
-#include "ui/navigation.h"
+#include "form/navigation.h"
 
 namespace memlet::testing {
 namespace {

@@ -21,7 +21,7 @@
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
-#include "ui/navigation.h"
+#include "form/navigation.h"
 
 namespace memlet::testing {
 namespace {

@@ -23,7 +23,7 @@
 #include "settings/error.h"
 #include "ui/aboutpage.h"
 #include "ui/optionspage.h"
-#include "ui/trackbar.h"
+#include "form/trackbar.h"
 
 namespace memlet::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/testing/testplatform.h"
 #include "ui/optionspage.h"
-#include "ui/trackbar.h"
+#include "form/trackbar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

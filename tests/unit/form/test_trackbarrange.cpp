@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/trackbarrange.h"
+#include "form/trackbarrange.h"
 
 namespace memlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/trackbarrange.h"
+#include "form/trackbarrange.h"
 
 #include <algorithm>
 

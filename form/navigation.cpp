@@ -1,4 +1,4 @@
-#include "ui/navigation.h"
+#include "form/navigation.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/paneldrag.h"
+#include "form/paneldrag.h"
 
 #include <QMouseEvent>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ui/errorreporter.h"
+#include "form/errorreporter.h"
 
 #include "platform/messageboxes.h"
 

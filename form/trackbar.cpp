@@ -1,4 +1,4 @@
-#include "ui/trackbar.h"
+#include "form/trackbar.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/trackbarrange.h"
+#include "form/trackbarrange.h"
 
 #include <QSlider>
 

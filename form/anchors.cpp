@@ -1,4 +1,4 @@
-#include "ui/anchors.h"
+#include "form/anchors.h"
 
 #include <QEvent>
 #include <QObject>
