@@ -167,7 +167,7 @@ void NotesPage::bindHandlers() {
     connect(NL_Menu, &QPushButton::clicked, this,
             [this, &errors] { errors.guard([&] { NL_MenuClick(); }); });
     connect(Note, &QPlainTextEdit::textChanged, this, [this, &errors] {
-        if (!emptying_) errors.guard([&] { NoteChange(); });
+        if (!programChange_) errors.guard([&] { NoteChange(); });
     });
     connect(Note, &QWidget::customContextMenuRequested, this, [this, &errors](QPoint at) {
         errors.guard([&] {
@@ -254,8 +254,8 @@ void NotesPage::applyEditorColors() {
 void NotesPage::NoteChange() { state_.NoteModified = true; }
 
 void NotesPage::emptyEditor() {
-    emptying_ = true;
-    ScopeExit done([this] { emptying_ = false; });
+    programChange_ = true;
+    ScopeExit done([this] { programChange_ = false; });
     Note->clear();
     Note->setReadOnly(false);
     state_.noteReadFailed = false;
@@ -285,8 +285,13 @@ void NotesPage::loadNoteText() {
     if (!bytes) return;
     NoteText note = parseNoteText(*bytes);
     state_.noteEncoding = note.encoding;
-    // Putting a non-empty text into the emptied editor counts as a change (NoteChange).
-    if (!note.text.isEmpty()) Note->setPlainText(note.text);
+    // Loading is no edit: only the user's changes set NoteModified, so a note that is merely
+    // opened is never written (a sync tool or another editor may own the newer text).
+    if (!note.text.isEmpty()) {
+        programChange_ = true;
+        ScopeExit done([this] { programChange_ = false; });
+        Note->setPlainText(note.text);
+    }
 }
 
 void NotesPage::loadNotesList() {

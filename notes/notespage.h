@@ -97,7 +97,8 @@ class NotesPage final : public QObject {
     NoteState& state_;
     // Until a note opens the editor shows the window's font in the standard window colours.
     NoteLook look_{QStringLiteral("MS Sans Serif"), 8, clWindow, clWindowText};
-    bool emptying_ = false;
+    // The program, not the user, is changing the editor's text: no NoteChange.
+    bool programChange_ = false;
     // The edit field the menu was opened over.
     QPointer<QWidget> menuTarget_;
 };

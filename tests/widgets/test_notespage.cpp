@@ -146,7 +146,7 @@ TEST_F(NotesPageTest, StartReopensTheRememberedNoteWithItsLook) {
     EXPECT_EQ(editor()->palette().color(QPalette::Base), QColor(255, 255, 0));
     // The window was not showing while the note opened.
     EXPECT_NE(QApplication::focusWidget(), editor());
-    EXPECT_TRUE(state().NoteModified);  // a non-empty text was put into the editor
+    EXPECT_FALSE(state().NoteModified);  // loading is no edit: only the user's typing is
     EXPECT_TRUE(editor()->updatesEnabled());
     expectInvariant("start");
 }
@@ -286,26 +286,26 @@ TEST_F(NotesPageTest, NoteTextLineEndsAndNulOnTheWayThroughTheEditor) {
         const char* name;
         QByteArray file;
         QString shown;
-        QByteArray saved;  // after a save point with no edit
     };
     const std::vector<Row> rows = {
-        {"LF only", "a\nb\n", "a\nb\n", "a\r\nb\r\n"},
-        {"lone CR", "a\rb", "a\nb", "a\r\nb"},
-        {"LF CR is two breaks", "a\n\rb", "a\n\nb", "a\r\n\r\nb"},
-        {"NUL cuts", QByteArray("kept\0gone", 9), "kept", "kept"},
-        {"no-break space and tab", "a\xC2\xA0\tb", QString::fromUtf8("a\xC2\xA0\tb"),
-         "a\xC2\xA0\tb"},
-        {"windows-1251 keeps its bytes", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n",
-         QString::fromUtf8("Привет\n"), "\xCF\xF0\xE8\xE2\xE5\xF2\r\n"},
+        {"LF only", "a\nb\n", "a\nb\n"},
+        {"lone CR", "a\rb", "a\nb"},
+        {"LF CR is two breaks", "a\n\rb", "a\n\nb"},
+        {"NUL cuts what is shown", QByteArray("kept\0gone", 9), "kept"},
+        {"no-break space and tab", "a\xC2\xA0\tb", QString::fromUtf8("a\xC2\xA0\tb")},
+        {"windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n", QString::fromUtf8("Привет\n")},
     };
     for (const Row& row : rows) {
         prepare("n\r\n", "n");
         writeFile("Data/n.note", row.file);
         begin();
         EXPECT_EQ(editorText(), row.shown) << row.name;
-        EXPECT_TRUE(state().NoteModified) << row.name;
-        state().SaveNoteIfModified();
-        EXPECT_EQ(readFile("Data/n.note"), row.saved) << row.name;
+        // Opening is no edit: hiding without typing leaves the file byte for byte.
+        EXPECT_FALSE(state().NoteModified) << row.name;
+        form_->dock().TogglePanel(form_->dock().PanelShown);
+        settle();
+        EXPECT_FALSE(form_->dock().PanelShown) << row.name;
+        EXPECT_EQ(readFile("Data/n.note"), row.file) << row.name;
         stop();
     }
 }
@@ -700,7 +700,7 @@ TEST_F(ApplyDataFolderTest, SameFolderSavesFirstThenReopensTheRememberedNoteFrom
     EXPECT_EQ(form_->PageControl1->currentWidget(), form_->NotesPageTab);
     EXPECT_EQ(selectedName(), "a");
     EXPECT_EQ(editorText(), "A+");
-    EXPECT_TRUE(state().NoteModified);
+    EXPECT_FALSE(state().NoteModified);  // reopened from disk, where the typing already is
     expectInvariant("after Apply");
 }
 
