@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "form/caretrest.h"
 #include "form/errorreporter.h"
 #include "ui/tform1.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("memlet"));
     MemletApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
+    new memlet::CaretRest(app);
 
     memlet::Platform platform = memlet::makeSystemPlatform();
     memlet::TForm1 form(platform, app.arguments().mid(1));
