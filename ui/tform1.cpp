@@ -163,7 +163,13 @@ void TForm1::startupSequence() {
 }
 
 void TForm1::singleInstanceGuard() {
-    if (platform_.instanceLock->acquire(context_.ProgramBaseName)) return;
+    const auto lock = platform_.instanceLock->acquire(context_.ExeDir, context_.ProgramBaseName);
+    if (lock == InstanceLock::Result::Acquired) return;
+    if (lock == InstanceLock::Result::Failed) {
+        // No other copy is known to run: say what went wrong and run on, unguarded.
+        errors_.show(platform_.instanceLock->failure());
+        return;
+    }
     QString text = QStringLiteral("Программа уже запущена! ");
     switch (context_.settings->readInteger(QStringLiteral("Placement"), 0)) {
         case 0:

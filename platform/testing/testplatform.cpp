@@ -14,11 +14,13 @@ MemoryInstanceLock::~MemoryInstanceLock() {
     if (!held_.isEmpty()) heldLocks().remove(held_);
 }
 
-bool MemoryInstanceLock::acquire(const QString& name) {
-    if (heldLocks().contains(name)) return false;
-    heldLocks().insert(name);
-    held_ = name;
-    return true;
+InstanceLock::Result MemoryInstanceLock::acquire(const QString& folder, const QString& name) {
+    path_ = folder + QStringLiteral("/.") + name + QStringLiteral(".lock");
+    if (!refusal.isEmpty()) return Result::Failed;
+    if (heldLocks().contains(path_)) return Result::HeldElsewhere;
+    heldLocks().insert(path_);
+    held_ = path_;
+    return Result::Acquired;
 }
 
 void MemoryInstanceLock::releaseAll() { heldLocks().clear(); }
@@ -76,7 +78,9 @@ TestPlatform makeTestPlatform(const QString& dir) {
     t.tray = tray.get();
     t.platform.screen = std::move(screen);
     t.platform.location = std::move(location);
-    t.platform.instanceLock = std::make_unique<MemoryInstanceLock>();
+    auto instanceLock = std::make_unique<MemoryInstanceLock>();
+    t.instanceLock = instanceLock.get();
+    t.platform.instanceLock = std::move(instanceLock);
     t.platform.messages = std::move(messages);
     t.platform.autostart = std::move(autostart);
     t.platform.hotkey = std::move(hotkey);

@@ -27,12 +27,18 @@ public:
 // Locks live in one process-wide set, so two windows in one test exclude each other.
 class MemoryInstanceLock final : public InstanceLock {
 public:
+    // When set, the lock cannot be made and says this.
+    QString refusal;
+
     ~MemoryInstanceLock() override;
-    bool acquire(const QString& name) override;
+    Result acquire(const QString& folder, const QString& name) override;
+    QString failure() const override { return refusal; }
+    QString path() const override { return path_; }
     static void releaseAll();
 
 private:
     QString held_;
+    QString path_;
 };
 
 class RecordingMessageBoxes final : public MessageBoxes {
@@ -117,6 +123,7 @@ public:
 struct TestPlatform {
     FixedScreen* screen;
     FolderLocation* location;
+    MemoryInstanceLock* instanceLock;
     RecordingMessageBoxes* messages;
     MemoryAutostart* autostart;
     RecordingHotkey* hotkey;

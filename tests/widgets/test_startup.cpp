@@ -124,6 +124,23 @@ TEST_F(Startup, WarningNotShownLeavesTheSecondInstanceRunning) {
     other.FormDestroy();
 }
 
+TEST_F(Startup, TheLockIsTakenForTheProgramFolder) {
+    start({"work"});
+    EXPECT_EQ(doubles_.instanceLock->path(), dir() + "/.memlet.lock");
+}
+
+TEST_F(Startup, ALockThatCannotBeMadeIsReportedAsThatAndTheCopyRuns) {
+    doubles_.instanceLock->refusal =
+        QStringLiteral("Cannot create file \"%1/.memlet.lock\". Read-only file system").arg(dir());
+    start();
+    ASSERT_EQ(doubles_.messages->shown.size(), 1u);
+    EXPECT_EQ(doubles_.messages->shown[0].kind, RecordingMessageBoxes::Shown::Error);
+    EXPECT_EQ(doubles_.messages->shown[0].text, doubles_.instanceLock->refusal + ".");
+    EXPECT_FALSE(form_->quitRequested());
+    // The rest of the start-up ran.
+    EXPECT_EQ(settingsBytes(), QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
+}
+
 TEST_F(Startup, OpacityIsClampedByTheSlider) {
     for (auto [stored, expected] : {std::pair{"10", 25}, {"25", 25}, {"100", 100}, {"300", 255},
                                     {"0x80", 128}, {"200px", 220}}) {
