@@ -1,3 +1,5 @@
+#include "app/commanddispatch.h"
+#include "app/sessionplatform.h"
 #include "platform/platform.h"
 #include "form/caretrest.h"
 #include "form/errorreporter.h"
@@ -7,6 +9,7 @@
 #include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -59,6 +62,20 @@ void onTerminate(int) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // --help answers without a display; Qt's own options are not known yet, so other errors
+    // wait for the application to take them out.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i) rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (memlet::parseCommandLine(rawArguments).action == memlet::CommandLine::Action::Help) {
+        std::fputs(qPrintable(memlet::usageText()), stdout);
+        return 0;
+    }
+    // The platform is chosen before the application is built.
+    const memlet::PlatformChoice choice =
+        memlet::choosePlatform(memlet::SessionEnvironment::fromProcess());
+    if (!choice.qpaPlatform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.qpaPlatform);
+    if (!choice.notice.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(choice.notice));
+
     Q_INIT_RESOURCE(memlet);
     QApplication::setApplicationName(QStringLiteral("Memlet2"));
     QGuiApplication::setDesktopFileName(QStringLiteral("memlet"));
@@ -67,7 +84,11 @@ int main(int argc, char* argv[]) {
     new memlet::CaretRest(app);
 
     memlet::Platform platform = memlet::makeSystemPlatform();
-    memlet::TForm1 form(platform, app.arguments().mid(1));
+    const memlet::CommandLine command = memlet::parseCommandLine(app.arguments().mid(1));
+    const memlet::Dispatch dispatch = memlet::dispatchCommand(command, *platform.remote);
+    if (!dispatch.message.isEmpty()) std::fputs(qPrintable(dispatch.message), stderr);
+    if (dispatch.exitCode) return *dispatch.exitCode;
+    memlet::TForm1 form(platform, command.arguments);
     app.showError = [&form](const QString& message) { form.context().errors.show(message); };
 
     // A session that ends (log out, shut down, SIGTERM) runs the save point first.
@@ -91,7 +112,10 @@ int main(int argc, char* argv[]) {
     }
 
     form.FormCreate();
+    form.offerRemoteCommands();
     form.show();
+    if (dispatch.showAtStart && form.ownsInstance())
+        QTimer::singleShot(0, &form, [&form] { form.runCommand(memlet::RemoteCommand::Show); });
     const int code = app.exec();
     form.FormDestroy();
     return code;

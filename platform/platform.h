@@ -6,6 +6,7 @@
 #include "platform/instancelock.h"
 #include "platform/messageboxes.h"
 #include "platform/programlocation.h"
+#include "platform/remotecommands.h"
 #include "platform/screeninfo.h"
 #include "platform/trayicon.h"
 
@@ -23,6 +24,7 @@ struct Platform {
     std::unique_ptr<GlobalHotkey> hotkey;
     std::unique_ptr<Foreground> foreground;
     std::unique_ptr<TrayIcon> tray;
+    std::unique_ptr<RemoteCommands> remote;
 };
 
 // The real services of this system. `autostartName` names the logon registration.

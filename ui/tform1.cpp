@@ -20,6 +20,7 @@
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
 #include "platform/platform.h"
+#include "platform/remotecommands.h"
 #include "platform/windowstate.h"
 #include "ui/optionspage.h"
 #include "form/trackbar.h"
@@ -164,7 +165,10 @@ void TForm1::startupSequence() {
 
 void TForm1::singleInstanceGuard() {
     const auto lock = platform_.instanceLock->acquire(context_.ExeDir, context_.ProgramBaseName);
-    if (lock == InstanceLock::Result::Acquired) return;
+    if (lock == InstanceLock::Result::Acquired) {
+        ownsInstance_ = true;
+        return;
+    }
     if (lock == InstanceLock::Result::Failed) {
         // No other copy is known to run: say what went wrong and run on, unguarded.
         errors_.show(platform_.instanceLock->failure());
@@ -219,6 +223,26 @@ void TForm1::bQuitClick() {
     dock_->AnimateHide(dock_->placement());
     noteState_.SaveNoteIfModified();
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TForm1::runCommand(RemoteCommand command) {
+    if (destroyed_) return;
+    if (command == RemoteCommand::Show && dock_->PanelShown) return;
+    if (command == RemoteCommand::Hide && !dock_->PanelShown) return;
+    errors_.guard([&] {
+        dock_->TogglePanel(dock_->PanelShown);
+        dock_->setWatchEnabled(dock_->PanelShown);
+    });
+}
+
+void TForm1::offerRemoteCommands() {
+    if (!ownsInstance_) return;
+    RemoteCommands& remote = *platform_.remote;
+    remote.onCommand = [this](RemoteCommand command) { runCommand(command); };
+    // The program works without; only `memlet --toggle` cannot reach it.
+    if (!remote.serve())
+        std::fprintf(stderr, "memlet: memlet --toggle cannot reach this copy: %s\n",
+                     qPrintable(remote.lastFailure()));
 }
 
 void TForm1::saveForSessionEnd() {

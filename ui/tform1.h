@@ -22,6 +22,7 @@ class NotesPage;
 class OptionsPage;
 class Triggers;
 struct Platform;
+enum class RemoteCommand;
 
 // The main window. It composes the rooms, owns the start-up sequence, the show handler, Exit
 // and the destruction steps. Its geometry is logical: hidden, it lies almost wholly off
@@ -40,6 +41,13 @@ public:
 
     // Whether the single-instance guard asked for the end of the program.
     bool quitRequested() const { return quitRequested_; }
+    // Whether this copy holds the single-instance lock: it alone serves other processes.
+    bool ownsInstance() const { return ownsInstance_; }
+    // A command from another process (`memlet --toggle`): the hot key's toggle; Show and Hide
+    // toggle only from the other state.
+    void runCommand(RemoteCommand command);
+    // After start-up: the copy that holds the lock takes commands from other processes.
+    void offerRemoteCommands();
     // The save point for an end of the session (log out, SIGTERM): the text is not lost.
     void saveForSessionEnd();
 
@@ -109,6 +117,7 @@ private:
     QRect requestedGeometry_;
     int edgeWidening_ = 0;
     bool quitRequested_ = false;
+    bool ownsInstance_ = false;
     bool destroyed_ = false;
 };
 

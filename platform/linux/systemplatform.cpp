@@ -10,6 +10,7 @@ std::unique_ptr<MessageBoxes> makeQtMessageBoxes();
 std::unique_ptr<Autostart> makeXdgAutostart(const QString& name);
 std::unique_ptr<Foreground> makeQtForeground();
 std::unique_ptr<TrayIcon> makeQtTrayIcon();
+std::unique_ptr<RemoteCommands> makeDBusRemoteCommands();
 
 Platform makeSystemPlatform() {
     Platform p;
@@ -21,6 +22,7 @@ Platform makeSystemPlatform() {
     p.hotkey = std::make_unique<X11Hotkey>();
     p.foreground = makeQtForeground();
     p.tray = makeQtTrayIcon();
+    p.remote = makeDBusRemoteCommands();
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/testing/testplatform.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace memlet::testing {
@@ -8,7 +9,41 @@ QSet<QString>& heldLocks() {
     static QSet<QString> held;
     return held;
 }
+MemoryRemoteCommands*& server() {
+    static MemoryRemoteCommands* serving = nullptr;
+    return serving;
+}
 }  // namespace
+
+MemoryRemoteCommands::~MemoryRemoteCommands() {
+    if (server() == this) server() = nullptr;
+}
+
+bool MemoryRemoteCommands::serving() const { return server() == this; }
+
+bool MemoryRemoteCommands::serve() {
+    if (noBus) {
+        failure_ = QStringLiteral("no session bus");
+        return false;
+    }
+    if (server() && server() != this) {
+        failure_ = QStringLiteral("the name is held by another copy");
+        return false;
+    }
+    server() = this;
+    return true;
+}
+
+RemoteCommands::Delivery MemoryRemoteCommands::send(RemoteCommand command) {
+    sent.push_back(command);
+    if (noBus) return Delivery::NoBus;
+    if (!server()) return Delivery::NoCopy;
+    // Queued and checked again on arrival: the serving copy may be gone by then.
+    QTimer::singleShot(0, [command] {
+        if (server() && server()->onCommand) server()->onCommand(command);
+    });
+    return Delivery::Delivered;
+}
 
 MemoryInstanceLock::~MemoryInstanceLock() {
     if (!held_.isEmpty()) heldLocks().remove(held_);
@@ -69,6 +104,7 @@ TestPlatform makeTestPlatform(const QString& dir) {
     auto hotkey = std::make_unique<RecordingHotkey>();
     auto foreground = std::make_unique<RecordingForeground>();
     auto tray = std::make_unique<FakeTray>();
+    auto remote = std::make_unique<MemoryRemoteCommands>();
     t.screen = screen.get();
     t.location = location.get();
     t.messages = messages.get();
@@ -76,6 +112,7 @@ TestPlatform makeTestPlatform(const QString& dir) {
     t.hotkey = hotkey.get();
     t.foreground = foreground.get();
     t.tray = tray.get();
+    t.remote = remote.get();
     t.platform.screen = std::move(screen);
     t.platform.location = std::move(location);
     auto instanceLock = std::make_unique<MemoryInstanceLock>();
@@ -86,6 +123,7 @@ TestPlatform makeTestPlatform(const QString& dir) {
     t.platform.hotkey = std::move(hotkey);
     t.platform.foreground = std::move(foreground);
     t.platform.tray = std::move(tray);
+    t.platform.remote = std::move(remote);
     return t;
 }
 

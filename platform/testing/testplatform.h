@@ -119,6 +119,22 @@ public:
     }
 };
 
+// The session bus in one process: the double that serves is found by every other one, so a
+// second window in the same test reaches the first. Commands arrive queued, as on the bus.
+class MemoryRemoteCommands final : public RemoteCommands {
+public:
+    ~MemoryRemoteCommands() override;
+    bool noBus = false;
+    bool serving() const;
+    bool serve() override;
+    Delivery send(RemoteCommand command) override;
+    QString lastFailure() const override { return failure_; }
+    std::vector<RemoteCommand> sent;
+
+private:
+    QString failure_;
+};
+
 // Every double, with views kept for the test to drive and inspect.
 struct TestPlatform {
     FixedScreen* screen;
@@ -129,6 +145,7 @@ struct TestPlatform {
     RecordingHotkey* hotkey;
     RecordingForeground* foreground;
     FakeTray* tray;
+    MemoryRemoteCommands* remote;
     Platform platform;
 };
 
