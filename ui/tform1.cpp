@@ -46,7 +46,11 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
     applyGeometry();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+    FormDestroy();
+    // A command still queued on the bus must not reach a window that is gone.
+    if (ownsInstance_) platform_.remote->onCommand = nullptr;
+}
 
 void TForm1::buildControls() {
     body_ = new QWidget(this);

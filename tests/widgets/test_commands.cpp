@@ -1,0 +1,113 @@
+// Commands from other processes (`memlet --toggle`, the session bus) reach the window that
+// holds the single-instance lock and toggle it as the hot key does.
+#include "formfixture.h"
+
+#include "app/commanddispatch.h"
+#include "dock/dock.h"
+
+namespace memlet::testing {
+namespace {
+
+class Commands : public FormFixture {
+protected:
+    // The command line of another process, delivered over the bus double.
+    Dispatch run(const QStringList& arguments) {
+        const Dispatch d = dispatchCommand(parseCommandLine(arguments), other_);
+        settle();
+        return d;
+    }
+    TForm1& startServing(const QByteArray& settings = {}) {
+        writeSettings(settings);
+        TForm1& form = start();
+        form.offerRemoteCommands();
+        return form;
+    }
+    bool shown() const { return form_->Left() == 0 && form_->Width() == 621; }
+    bool hidden() const { return form_->Left() == 1 - form_->Width(); }
+    MemoryRemoteCommands other_;
+};
+
+TEST_F(Commands, ToggleShowAndHideFromAnotherProcess) {
+    startServing();
+    ASSERT_TRUE(form_->ownsInstance());
+    ASSERT_TRUE(doubles_.remote->serving());
+    ASSERT_TRUE(hidden());
+    struct Row {
+        const char* arg;
+        bool shownAfter;
+    };
+    // Show and Hide act only from the other state; Toggle flips.
+    for (const Row& r : {Row{"--toggle", true}, Row{"--toggle", false}, Row{"--hide", false},
+                         Row{"--show", true}, Row{"--show", true}, Row{"--hide", false},
+                         Row{"--toggle", true}, Row{"--hide", false}}) {
+        const Dispatch d = run({QString::fromLatin1(r.arg)});
+        EXPECT_EQ(d.exitCode, 0) << r.arg;
+        EXPECT_FALSE(d.showAtStart) << r.arg;
+        EXPECT_EQ(form_->dock().PanelShown, r.shownAfter) << r.arg;
+        EXPECT_EQ(r.shownAfter ? shown() : hidden(), true) << r.arg;
+        // As the hot key: the auto-hide watch is armed exactly while shown.
+        EXPECT_EQ(form_->dock().watchEnabled(), r.shownAfter) << r.arg;
+    }
+}
+
+TEST_F(Commands, ToggleHonoursTheHotKeyFocusOption) {
+    for (const QByteArray& settings : {QByteArray(), QByteArray("FocusOnCallByHotkey=1\r\n")}) {
+        startServing(settings);
+        doubles_.foreground->requests = 0;
+        run({QStringLiteral("--toggle")});
+        ASSERT_TRUE(shown());
+        EXPECT_EQ(doubles_.foreground->requests, settings.isEmpty() ? 0 : 1) << settings.data();
+        stop();
+    }
+}
+
+TEST_F(Commands, WithNoCopyRunningToggleAndShowStartShownAndHideEnds) {
+    struct Row {
+        const char* arg;
+        std::optional<int> exitCode;
+        bool showAtStart;
+    };
+    for (const Row& r : {Row{"--toggle", std::nullopt, true}, Row{"--show", std::nullopt, true},
+                         Row{"--hide", 0, false}}) {
+        const Dispatch d = run({QString::fromLatin1(r.arg)});
+        EXPECT_EQ(d.exitCode, r.exitCode) << r.arg;
+        EXPECT_EQ(d.showAtStart, r.showAtStart) << r.arg;
+    }
+    // The copy started that way slides in once it is up.
+    TForm1& form = startServing();
+    form.runCommand(RemoteCommand::Show);
+    settle();
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(form.dock().PanelShown);
+}
+
+TEST_F(Commands, OnlyTheCopyHoldingTheLockServes) {
+    startServing();
+    // A second copy of the same program: it warns as ever and takes no commands.
+    TestPlatform second = makeTestPlatform(dir());
+    TForm1 secondForm(second.platform, {});
+    secondForm.FormCreate();
+    secondForm.offerRemoteCommands();
+    EXPECT_FALSE(secondForm.ownsInstance());
+    EXPECT_FALSE(second.remote->serving());
+    ASSERT_EQ(second.messages->shown.size(), 1u);
+    EXPECT_TRUE(second.messages->shown[0].text.startsWith(QStringLiteral("Программа уже запущена! ")));
+    EXPECT_TRUE(doubles_.remote->serving());
+
+    run({QStringLiteral("--toggle")});
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(secondForm.Left(), 1 - secondForm.Width());
+    secondForm.FormDestroy();
+}
+
+TEST_F(Commands, ACommandAfterTheWindowIsGoneIsDropped) {
+    startServing();
+    ASSERT_EQ(other_.send(RemoteCommand::Toggle), RemoteCommands::Delivery::Delivered);
+    // The command is queued; the window ends before it arrives.
+    stop();
+    EXPECT_FALSE(doubles_.remote->onCommand);
+    settle();
+}
+
+}  // namespace
+}  // namespace memlet::testing
