@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# memlet --toggle, --show and --hide on a real X server: the command reaches the running copy
+# over the session bus and returns at once; with no copy running it starts one shown.
+source "$(dirname "$0")/lib.sh"
+desktop_test_begin openbox
+
+shown() { [ "$(window_geometry "$(memlet_window)")" = "0 320 621 441" ]; }
+hidden() { [ "$(window_geometry "$(memlet_window)")" = "0 320 1 441" ]; }
+command() { (cd "$APPDIR" && ./memlet "$@"); }
+
+# No copy: --hide has nothing to do and starts none.
+command --hide || fail "--hide with no copy running failed"
+[ -z "$(xdotool search --name '^Memlet' 2>/dev/null)" ] || fail "--hide started the program"
+
+# No copy: --toggle starts the program, which slides in once it is up.
+memlet_start --toggle
+wait_for shown || fail "--toggle with no copy did not start shown: $(window_geometry "$(memlet_window)")"
+shot commands-started-shown
+
+# With the copy running each command returns at once (status 0) and only moves the window.
+step() {
+    local expect=$1
+    shift
+    command "$@" || fail "memlet $* failed"
+    wait_for "$expect" || fail "after memlet $* the window is not $expect: $(window_geometry "$(memlet_window)")"
+}
+step hidden --toggle
+step shown --toggle
+step shown --show
+step hidden --hide
+step hidden --hide
+step shown --show
+step hidden --toggle
+kill -0 "$MEMLET_PID" || fail "the running copy ended"
+[ "$(xdotool search --all --name '^Memlet$' | wc -l)" -le 2 ] || fail "a command started another copy"
+
+# Desktop tools reach it by name on the bus.
+gdbus call --session --dest io.github.memlet.Memlet --object-path /io/github/memlet/Memlet \
+    --method io.github.memlet.Memlet.Toggle >/dev/null || fail "no Toggle on the bus"
+wait_for shown || fail "the bus's Toggle did not slide the window in"
+gdbus call --session --dest io.github.memlet.Memlet --object-path /io/github/memlet/Memlet \
+    --method io.github.memlet.Memlet.Hide >/dev/null || fail "no Hide on the bus"
+wait_for hidden || fail "the bus's Hide did not slide the window out"
+
+# Without a session bus the command cannot know: it says so, and a hide is not reported done.
+if DBUS_SESSION_BUS_ADDRESS=unix:path=$APPDIR/nobus command --hide 2>"$APPDIR/nobus.log"; then
+    fail "--hide without a bus reported success"
+fi
+grep -q "cannot be reached" "$APPDIR/nobus.log" || fail "no word without a bus: $(cat "$APPDIR/nobus.log")"
+
+# A plain second start still warns and ends after OK.
+(cd "$APPDIR" && exec ./memlet) >/dev/null 2>&1 &
+second=$!
+TEST_PIDS=$second
+wait_for xdotool search --all --pid "$second" --name 'Memlet 2: повторный запуск' || fail "no warning"
+warn=$(xdotool search --all --pid "$second" --name 'Memlet 2: повторный запуск' | head -1)
+xdotool windowactivate --sync "$warn" key Return
+wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after OK"
+# The copy that ended never took the bus name from the running one.
+command --show || fail "--show after the second start failed"
+wait_for shown || fail "the running copy no longer takes commands"
+echo ok
