@@ -12,6 +12,8 @@ packages=(
     xvfb xauth openbox xfwm4 xdotool trayer x11-utils x11-apps imagemagick dbus
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
     xpad
+    libglib2.0-bin
+    mutter kwin-wayland qt6-wayland xwayland
 )
 
 missing=()
