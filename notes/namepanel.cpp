@@ -15,6 +15,7 @@
 #include "notes/notename.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
+#include "notes/notetrash.h"
 #include "notes/scopeexit.h"
 #include "settings/error.h"
 #include "form/errorreporter.h"
@@ -202,9 +203,13 @@ void NamePanel::NLMenu_RemoveClick() { removeSelected(Removal::KeepFiles); }
 void NamePanel::N1Click() { removeSelected(Removal::DeleteFiles); }
 
 void NamePanel::removeSelected(Removal removal) {
+    // The typing reaches the note's file first: an entry removed from the list comes back with
+    // its text when the name is added again, and files in the trash hold what the user saw.
+    state_.SaveNoteIfModified();
     SortedNamesList& list = *page_.NotesNamesList;
     list.removeNameAt(list.currentIndex());
     list.selectIndex(-1);
+    const QString name = state_.CurrentNote.name;
     // Even when the list file cannot be written, no note stays current over the emptied editor,
     // so no save point can write it over the removed note's file.
     ScopeExit finish([this] {
@@ -212,12 +217,17 @@ void NamePanel::removeSelected(Removal removal) {
         page_.Note->setEnabled(false);
     });
     page_.emptyEditor();
+    bool deletedForGood = false;
     if (removal == Removal::DeleteFiles) {
         // Missing or undeletable files are passed over.
-        if (!state_.CurrentNote.NotePath.isEmpty()) QFile::remove(state_.CurrentNote.NotePath);
-        if (!state_.CurrentNote.LookPath.isEmpty()) QFile::remove(state_.CurrentNote.LookPath);
+        for (const QString& path : {state_.CurrentNote.NotePath, state_.CurrentNote.LookPath})
+            deletedForGood |= disposeOfNoteFile(path) == Disposal::Deleted;
     }
     state_.writeNotesList(list.names());
+    finish.run();
+    if (deletedForGood)
+        context_.errors.show(
+            QStringLiteral("Корзины нет: файлы заметки \"%1\" удалены безвозвратно").arg(name));
 }
 
 }  // namespace memlet

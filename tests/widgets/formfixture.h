@@ -12,6 +12,23 @@
 
 namespace memlet::testing {
 
+// Sets an environment variable for as long as it lives, then puts the old value back.
+class ScopedEnv final {
+public:
+    ScopedEnv(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
 // A program folder of its own, the platform doubles and the whole main window.
 class FormFixture : public ::testing::Test {
 protected:

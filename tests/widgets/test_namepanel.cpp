@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
+#include <optional>
 
 #include "dock/dock.h"
 #include "formfixture.h"
@@ -28,6 +30,23 @@ namespace {
 
 class NamePanelTest : public FormFixture {
   protected:
+    // A home and a data folder of the test's own, so that a removal's trash is a real folder
+    // the test can look into, on the same file system as the notes.
+    void SetUp() override {
+        QDir().mkpath(path("home"));
+        home_.emplace("HOME", path("home"));
+        dataHome_.emplace("XDG_DATA_HOME", path("home/.local/share"));
+    }
+    void TearDown() override {
+        stop();
+        dataHome_.reset();
+        home_.reset();
+    }
+    QString trashed(const QString& name) const { return "home/.local/share/Trash/files/" + name; }
+    QString trashInfo(const QString& name) const {
+        return "home/.local/share/Trash/info/" + name + ".trashinfo";
+    }
+
     // Starts the program and slides the window in, as a click on the grip would.
     void begin() {
         start();
@@ -96,6 +115,8 @@ class NamePanelTest : public FormFixture {
         settle();
     }
 
+    std::optional<ScopedEnv> home_;
+    std::optional<ScopedEnv> dataHome_;
 };
 
 // ---- opening the panel ---------------------------------------------------------------------
@@ -410,16 +431,18 @@ TEST_F(NamePanelTest, BothRemovals) {
         bool look;
         bool filesKept;
     };
+    // Each removal runs the save point first: the typing is kept, on disk or in the trash.
     for (const Row& row : {Row{"remove entry", &NotesPage::NLMenu_RemoveEntry, true, true},
                            Row{"remove with files", &NotesPage::N1, true, false},
                            Row{"with files, no look file", &NotesPage::N1, false, false}}) {
         QDir(path("Data")).removeRecursively();
+        QDir(path("home/.local/share/Trash")).removeRecursively();
         prepare("Home\r\nWork\r\n", "Work");
         writeFile("Data/Work.note", "work");
         writeFile("Data/Home.note", "home");
         if (row.look) writeFile("Data/Work.ini", "[Options]\r\n");
         begin();
-        typeIntoEditor("dropped");
+        typeIntoEditor("+typed");
         chooseFromListMenu(page().*row.item);
         EXPECT_EQ(list()->names(), QStringList{"Home"}) << row.name;
         EXPECT_EQ(list()->currentIndex(), -1) << row.name;
@@ -430,7 +453,10 @@ TEST_F(NamePanelTest, BothRemovals) {
         EXPECT_EQ(exists("Data/Work.ini"), row.look && row.filesKept) << row.name;
         EXPECT_EQ(readFile("Data/Home.note"), "home") << row.name;
         if (row.filesKept) {
-            EXPECT_EQ(readFile("Data/Work.note"), "work") << row.name;
+            EXPECT_EQ(readFile("Data/Work.note"), "work+typed") << row.name;
+        } else {
+            EXPECT_EQ(readFile(trashed("Work.note")), "work+typed") << row.name;
+            EXPECT_EQ(exists(trashed("Work.ini")), row.look) << row.name;
         }
         expectInvariant(row.name);
         // No later save point writes anything.
@@ -453,8 +479,56 @@ TEST_F(NamePanelTest, RemovalWhoseListWriteFailsStillLeavesNoNoteCurrent) {
     EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file \"" +
                                                           path("Data/noteslist") + "\". "));
     expectInvariant("after the failed removal");
+    // The typing reached the file before the removal; nothing writes the emptied editor over it.
     state().SaveNoteIfModified();
-    EXPECT_EQ(readFile("Data/Work.note"), "work");
+    EXPECT_EQ(readFile("Data/Work.note"), "work+");
+}
+
+TEST_F(NamePanelTest, RemovedFilesGoToTheTrashAndCanBeRestored) {
+    prepare("Work\r\n", "Work");
+    writeFile("Data/Work.note", "work");
+    writeFile("Data/Work.ini", "[Options]\r\nBkColor=clRed\r\n");
+    begin();
+    chooseFromListMenu(page().N1);
+    EXPECT_FALSE(exists("Data/Work.note"));
+    EXPECT_FALSE(exists("Data/Work.ini"));
+    EXPECT_EQ(readFile(trashed("Work.note")), "work");
+    EXPECT_EQ(readFile(trashed("Work.ini")), "[Options]\r\nBkColor=clRed\r\n");
+    // The desktop's trash restores a file to the place its info file names.
+    const QByteArray info = readFile(trashInfo("Work.note"));
+    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" +
+                                QUrl::toPercentEncoding(path("Data/Work.note"), "/") + "\n"))
+        << info.toStdString();
+    EXPECT_TRUE(doubles_.messages->shown.empty());
+    expectInvariant("after the removal");
+}
+
+TEST_F(NamePanelTest, WithoutATrashTheFilesAreDeletedAndTheBoxSaysSo) {
+    // The data folder lies under a plain file: no trash can be made there.
+    writeFile("blocked", "a file, not a folder");
+    dataHome_.emplace("XDG_DATA_HOME", path("blocked/share"));
+    prepare("Home\r\nWork\r\n", "Work");
+    writeFile("Data/Work.note", "work");
+    writeFile("Data/Work.ini", "[Options]\r\n");
+    begin();
+    chooseFromListMenu(page().N1);
+    EXPECT_FALSE(exists("Data/Work.note"));
+    EXPECT_FALSE(exists("Data/Work.ini"));
+    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
+    EXPECT_EQ(doubles_.messages->errors()[0],
+              "Корзины нет: файлы заметки \"Work\" удалены безвозвратно.");
+    EXPECT_EQ(readFile("Data/noteslist"), "Home\r\n");
+    expectInvariant("after the removal");
+}
+
+TEST_F(NamePanelTest, RemovingWithoutTrashOrFilesSaysNothing) {
+    writeFile("blocked", "a file, not a folder");
+    dataHome_.emplace("XDG_DATA_HOME", path("blocked/share"));
+    prepare("Work\r\n", "Work");
+    begin();
+    chooseFromListMenu(page().N1);
+    EXPECT_TRUE(doubles_.messages->shown.empty());
+    EXPECT_EQ(readFile("Data/noteslist"), "");
 }
 
 TEST_F(NamePanelTest, ConfirmWhoseListWriteFailsKeepsNavigationLockedUntilTheHide) {

@@ -1,0 +1,14 @@
+#pragma once
+
+class QString;
+
+namespace memlet {
+
+enum class Disposal { Missing, Trashed, Deleted, Kept };
+
+// Moves a note's file to the desktop's trash (freedesktop.org), so that its removal can be undone;
+// where there is no trash for it, deletes it. A folder in a note file's place, or a file that
+// cannot be deleted either, is kept.
+Disposal disposeOfNoteFile(const QString& path);
+
+}  // namespace memlet
