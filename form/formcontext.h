@@ -29,6 +29,8 @@ struct FormContext {
     // Filled in by the main window once every room exists.
     std::function<bool()> windowShowing;
     std::function<void()> bringNotesTabToFront;
+    // The editor takes the focus when a note is current, the notes list otherwise.
+    std::function<void()> FocusAfterShow;
 };
 
 }  // namespace memlet

@@ -15,6 +15,7 @@
 #include "notes/sizespinbox.h"
 #include "settings/inifile.h"
 #include "form/errorreporter.h"
+#include "form/floatingpanel.h"
 #include "form/formcontext.h"
 #include "form/navigation.h"
 #include "form/paneldrag.h"
@@ -91,6 +92,7 @@ void LookPanel::bindHandlers() {
     // SettPanelMouseDown: the panel's body and its label both drag the panel.
     BeginPanelDrag(SettPanel, SettPanel);
     BeginPanelDrag(SettPanel, Label5);
+    cancelOnEscape(SettPanel, guarded([this] { bSettCancelClick(); }));
 }
 
 void LookPanel::N_MenuClick() {
@@ -144,7 +146,7 @@ void LookPanel::ColorMenuClick() {
 }
 
 void LookPanel::bSettApplyClick() {
-    SettPanel->hide();
+    hideFloatingPanel(SettPanel);
     // With no current note there is no look file: the look stays on the editor unsaved.
     const QString path = state_.CurrentNote.LookPath;
     if (!path.isEmpty()) {
@@ -159,6 +161,7 @@ void LookPanel::bSettApplyClick() {
                          QString::fromStdString(ColorToString(look.text)));
     }
     context_.navigation.UnlockNavigation();
+    context_.FocusAfterShow();
 }
 
 void LookPanel::bSettCancelClick() {
@@ -166,13 +169,14 @@ void LookPanel::bSettCancelClick() {
     page_.setEditorFontSize(SavedLook.fontSize);
     page_.setEditorBackground(SavedLook.background);
     page_.setEditorTextColor(SavedLook.text);
-    SettPanel->hide();
+    hideFloatingPanel(SettPanel);
     context_.navigation.UnlockNavigation();
+    context_.FocusAfterShow();
 }
 
 void LookPanel::hidePanel() {
     ColorMenu->hide();
-    SettPanel->hide();
+    hideFloatingPanel(SettPanel);
 }
 
 }  // namespace memlet

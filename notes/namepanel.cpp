@@ -19,6 +19,7 @@
 #include "notes/scopeexit.h"
 #include "settings/error.h"
 #include "form/errorreporter.h"
+#include "form/floatingpanel.h"
 #include "form/formcontext.h"
 #include "form/navigation.h"
 #include "form/paneldrag.h"
@@ -69,6 +70,7 @@ NamePanel::NamePanel(FormContext& context, NoteState& state, NotesPage& page, QW
 
     BeginPanelDrag(NL_Edit, NL_Edit);
     NewNName->installEventFilter(this);
+    cancelOnEscape(NL_Edit, [this] { context_.errors.guard([this] { NL_CancelClick(); }); });
 
     ErrorReporter& errors = context_.errors;
     auto bind = [this, &errors](auto* sender, auto signal, void (NamePanel::*handler)()) {
@@ -109,8 +111,9 @@ void NamePanel::openPanel(const QString& text, const QString& caption) {
 }
 
 void NamePanel::closePanel() {
-    NL_Edit->hide();
+    hideFloatingPanel(NL_Edit);
     context_.navigation.UnlockNavigation();
+    context_.FocusAfterShow();
 }
 
 bool NamePanel::acceptable(const QString& name) const {
@@ -145,9 +148,10 @@ void NamePanel::NL_DynamicClick() {
         addNote(name);
     else if (!renameNote(name))
         return;
-    NL_Edit->hide();
+    hideFloatingPanel(NL_Edit);
     state_.writeNotesList(page_.NotesNamesList->names());
     context_.navigation.UnlockNavigation();
+    context_.FocusAfterShow();
 }
 
 void NamePanel::addNote(const QString& name) {

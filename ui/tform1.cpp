@@ -32,7 +32,7 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
       platform_(platform),
       arguments_(std::move(arguments)),
       errors_(*platform.messages, this),
-      context_{platform, errors_, navigation_, this, {}, {}, {}, {}, {}} {
+      context_{platform, errors_, navigation_, this, {}, {}, {}, {}, {}, {}} {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Memlet"));
     // The designed layout fits an 8-point face as narrow as MS Sans Serif; Linux has none of that
@@ -95,6 +95,7 @@ void TForm1::buildControls() {
     });
     context_.windowShowing = [this] { return isVisible(); };
     context_.bringNotesTabToFront = [this] { PageControl1->setCurrentWidget(NotesPageTab); };
+    context_.FocusAfterShow = [this] { FocusAfterShow(); };
 }
 
 void TForm1::bindHandlers() {

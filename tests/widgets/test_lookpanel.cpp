@@ -1,6 +1,7 @@
 // The note look panel: the font list, the size box, the colour menu, the live preview, Ok and
 // Cancel.
 #include <QApplication>
+#include <functional>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -271,6 +272,63 @@ TEST_F(LookPanelTest, ArrowsAndTheWheelStepTheSizeByOne) {
     EXPECT_EQ(look().fontSize, 1);
 }
 
+TEST_F(LookPanelTest, KeysAfterThePanelClosesGoToTheEditor) {
+    makeNoteCurrent();
+    // Each way of closing, from the control that has the focus at that moment.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Ok", [&] { ok(); }},
+        {"Отмена", [&] { cancel(); }},
+        {"Escape in the list", [&] { QTest::keyClick(fonts(), Qt::Key_Escape); }},
+        {"Escape in the size box",
+         [&] {
+             sizeText()->setFocus();
+             QTest::keyClick(sizeText(), Qt::Key_Escape);
+         }},
+        {"Escape on a button",
+         [&] {
+             panel().bBkColor->setFocus();
+             QTest::keyClick(panel().bBkColor, Qt::Key_Escape);
+         }},
+    };
+    QString typed;
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        open();
+        EXPECT_EQ(QApplication::focusWidget(), fonts());
+        close();
+        settle();
+        EXPECT_FALSE(panel().SettPanel->isVisible());
+        EXPECT_FALSE(locked());
+        EXPECT_EQ(QApplication::focusWidget(), page().Note);
+        QTest::keyClicks(nullptr, "k");
+        typed += 'k';
+        EXPECT_EQ(page().Note->toPlainText(), typed);
+    }
+}
+
+TEST_F(LookPanelTest, EnterInTheSizeBoxPreviewsTheSizeAndKeepsThePanelOpen) {
+    struct Row {
+        const char* typed;
+        int size;
+    };
+    makeNoteCurrent();
+    for (const Row& r : {Row{"14", 14}, Row{"", 0}, Row{"-", 0}, Row{"-5", -5}, Row{"007", 7}}) {
+        SCOPED_TRACE(r.typed);
+        open();
+        sizeText()->setFocus();
+        sizeText()->clear();
+        QTest::keyClicks(sizeText(), r.typed);
+        QTest::keyClick(sizeText(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(look().fontSize, r.size);
+        EXPECT_EQ(SizeSpinBox::valueOf(sizeText()->text()), r.size);
+        EXPECT_TRUE(panel().SettPanel->isVisible());
+        EXPECT_TRUE(locked());
+        EXPECT_FALSE(exists("Data/A.ini"));
+        cancel();
+    }
+}
+
 TEST_F(LookPanelTest, OkWithoutChangeWritesTheFourKeysInOrderAndCreatesTheFile) {
     struct Row {
         NoteLook look;
@@ -336,20 +394,33 @@ TEST_F(LookPanelTest, CancelRestoresAllFourAfterChangingAllFour) {
     ASSERT_GE(faces.size(), 2);
     makeNoteCurrent();
     const NoteLook before{faces[0], 10, clWhite, clBlack};
-    setLook(before);
-    open();
-    QTest::keyClick(fonts(), Qt::Key_Down);
-    sizeText()->selectAll();
-    QTest::keyClicks(sizeText(), "30");
-    pick(panel().bBkColor, kBlue);
-    pick(panel().bFontColor, kRed);
-    EXPECT_EQ(look(), (NoteLook{faces[1], 30, kBlue, kRed}));
-    cancel();
-    EXPECT_EQ(look(), before);
-    EXPECT_EQ(page().Note->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_FALSE(panel().SettPanel->isVisible());
-    EXPECT_FALSE(locked());
-    EXPECT_FALSE(exists("Data/A.ini"));
+    // Отмена, or Escape in the open panel, which acts as Отмена.
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Отмена");
+        setLook(before);
+        open();
+        QTest::keyClick(fonts(), Qt::Key_Down);
+        sizeText()->selectAll();
+        QTest::keyClicks(sizeText(), "30");
+        pick(panel().bBkColor, kBlue);
+        pick(panel().bFontColor, kRed);
+        EXPECT_EQ(look(), (NoteLook{faces[1], 30, kBlue, kRed}));
+        if (escape) {
+            // The offscreen platform leaves the closed menu active; a window system gives the
+            // activation back to the window.
+            form_->activateWindow();
+            settle();
+            sizeText()->setFocus();
+            QTest::keyClick(sizeText(), Qt::Key_Escape);
+        } else {
+            cancel();
+        }
+        EXPECT_EQ(look(), before);
+        EXPECT_EQ(page().Note->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_FALSE(panel().SettPanel->isVisible());
+        EXPECT_FALSE(locked());
+        EXPECT_FALSE(exists("Data/A.ini"));
+    }
 }
 
 TEST_F(LookPanelTest, EachColourButtonSetsOnlyItsOwnColour) {

@@ -229,6 +229,69 @@ TEST_F(NamePanelTest, EnterConfirmsOnlyWhenEnabledAndNeverInserts) {
     EXPECT_EQ(selectedName(), "Works");
 }
 
+// ---- keys after the panel closes -----------------------------------------------------------
+
+// What the user types goes to the focused widget, as a real keyboard's keys do.
+void typeAtFocus(const QString& text) {
+    QTest::keyClicks(nullptr, text);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+}
+
+TEST_F(NamePanelTest, KeysAfterThePanelClosesGoToTheEditorNeverToTheHiddenField) {
+    struct Row {
+        const char* name;
+        bool rename;
+        int closeBy;  // 0 Enter, 1 the confirm button, 2 Отмена, 3 Escape
+        QStringList after;
+    };
+    const QStringList added{"Shopping", "Work"}, renamed{"Shopping"}, unchanged{"Work"};
+    for (const Row& row : {Row{"add, Enter", false, 0, added},
+                           Row{"add, the button", false, 1, added},
+                           Row{"add, Отмена", false, 2, unchanged},
+                           Row{"add, Escape", false, 3, unchanged},
+                           Row{"rename, Enter", true, 0, renamed},
+                           Row{"rename, the button", true, 1, renamed},
+                           Row{"rename, Escape", true, 3, unchanged}}) {
+        SCOPED_TRACE(row.name);
+        QDir(path("Data")).removeRecursively();
+        prepare("Work\r\n", "Work");
+        writeFile("Data/Work.note", "w");
+        begin();
+        row.rename ? openRename() : openAdd();
+        typeName("Shopping");
+        switch (row.closeBy) {
+            case 0: QTest::keyClick(field(), Qt::Key_Return); break;
+            case 1: QTest::mouseClick(confirm(), Qt::LeftButton); break;
+            case 2: QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton); break;
+            case 3: QTest::keyClick(field(), Qt::Key_Escape); break;
+        }
+        settle();
+        EXPECT_FALSE(panel().NL_Edit->isVisible());
+        EXPECT_FALSE(locked());
+        EXPECT_EQ(QApplication::focusWidget(), editor());
+        const QString before = editorText();
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_End, Qt::ControlModifier);
+        typeAtFocus("Milk");
+        EXPECT_EQ(list()->names(), row.after);
+        EXPECT_EQ(field()->text(), "Shopping");
+        EXPECT_EQ(editorText(), before + "Milk\n");
+        EXPECT_TRUE(doubles_.messages->shown.empty());
+        stop();
+    }
+}
+
+TEST_F(NamePanelTest, WithNoNoteTheListTakesTheFocusWhenThePanelCloses) {
+    prepare("Work\r\n");
+    begin();
+    ASSERT_EQ(list()->currentIndex(), -1);
+    openAdd();
+    typeName("x");
+    QTest::keyClick(field(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), list());
+}
+
 // ---- adding --------------------------------------------------------------------------------
 
 TEST_F(NamePanelTest, AddingSavesTheOpenNoteThenStartsTheNewOneEmpty) {
@@ -544,6 +607,12 @@ TEST_F(NamePanelTest, ConfirmWhoseListWriteFailsKeepsNavigationLockedUntilTheHid
     EXPECT_EQ(selectedName(), "New");
     expectInvariant("after the failed confirm");
     EXPECT_TRUE(locked());
+    // The locked editor cannot take the keys, and the hidden panel takes none of them.
+    EXPECT_FALSE(panel().NL_Edit->isAncestorOf(QApplication::focusWidget()));
+    typeAtFocus("more");
+    EXPECT_EQ(field()->text(), "New");
+    EXPECT_EQ(list()->names(), QStringList({"New", "Work"}));
+    EXPECT_EQ(doubles_.messages->errors().size(), 1u);
     form_->dock().TogglePanel(form_->dock().PanelShown);  // the hide unlocks
     settle();
     EXPECT_FALSE(locked());

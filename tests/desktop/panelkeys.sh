@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Keys after a floating panel closes, in the real program under openbox: whatever closed the
+# name panel or the look panel (Enter, a button, Escape), what the user types next goes into the
+# editor, never into the hidden panel; Escape in an open panel cancels it.
+source "$(dirname "$0")/lib.sh"
+desktop_test_begin "${MEMLET_WM:-openbox}"
+
+crlf() { printf '%s\r\n' "$@"; }
+mkdir -p "$APPDIR/Data"
+crlf Work >"$APPDIR/Data/noteslist"
+printf 'start' >"$APPDIR/Data/Work.note"
+crlf "[Options]" "CurrentNoteName=Work" >"$APPDIR/memlet.ini"
+
+memlet_start
+win=$(memlet_window)
+xdotool mousemove 0 540 click 1
+wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" = 621 ]" ||
+    fail "the window did not slide in: $(window_geometry "$win")"
+sleep 0.5
+read -r wx wy _ _ < <(window_geometry "$win")
+
+# Window points of the notes page, which lies below the tab row.
+tabs=28
+at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.4; }
+list_menu() { at $((9 + 24)) $((tabs + 8 + 10)); }   # NL_Menu
+look_button() { at $((313 + 36)) $((tabs + 8 + 10)); }  # N_Menu
+# The list menu's Nth item, chosen with the keyboard.
+menu_item() {
+    list_menu
+    xdotool key --delay 80 --repeat "$1" Down
+    xdotool key Return
+    sleep 0.4
+}
+list() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
+type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
+save() { xdotool key --clearmodifiers ctrl+s; sleep 0.4; }
+note() { tr -d '\r' <"$APPDIR/Data/$1.note" | paste -sd'|' -; }
+expect_note() {
+    wait_for bash -c "[ \"\$(tr -d '\r' <'$APPDIR/Data/$1.note' | paste -sd'|' -)\" = '$2' ]" ||
+        fail "$3: $1.note holds '$(note "$1")', not '$2'"
+}
+expect_list() { [ "$(list)" = "$1" ] || fail "$2: noteslist is '$(list)', not '$1'"; }
+
+# ---- the name panel closed by Enter, after adding -------------------------------------------
+menu_item 1  # Добавить...
+type_text 'Покупки'
+xdotool key Return
+sleep 0.4
+expect_list "Work,Покупки" "after adding"
+type_text 'Молоко'
+xdotool key Return
+type_text 'хлеб'
+shot panelkeys-after-add
+expect_list "Work,Покупки" "typing after the add"
+save
+expect_note "Покупки" "Молоко|хлеб" "typing after the add"
+
+# ---- the name panel closed by Enter, after renaming -----------------------------------------
+menu_item 2  # Переименовать...
+type_text 'Еда'
+xdotool key Return
+sleep 0.4
+expect_list "Work,Еда" "after renaming"
+[ -e "$APPDIR/Data/Еда.note" ] || fail "the rename did not move the note file"
+xdotool key --clearmodifiers ctrl+End
+type_text 'QQQ'
+xdotool key Return
+sleep 0.4
+expect_list "Work,Еда" "typing after the rename"
+[ -e "$APPDIR/Data/Еда.note" ] || fail "typing after the rename moved the note file"
+save
+expect_note "Еда" "Молоко|хлебQQQ" "typing after the rename"
+
+# ---- the name panel closed by its buttons and by Escape -------------------------------------
+menu_item 1
+type_text 'Zzz'
+# Отмена lies at 136,44 of the panel, which opens at 58,58 of the client area.
+at $((58 + 136 + 30)) $((58 + 44 + 10))
+xdotool key --clearmodifiers ctrl+End
+type_text 'a'
+menu_item 1
+type_text 'Esc'
+xdotool key Escape
+sleep 0.4
+type_text 'b'
+xdotool key Return
+sleep 0.3
+expect_list "Work,Еда" "after cancelling the name panel"
+save
+expect_note "Еда" "Молоко|хлебQQQ|ab" "typing after cancelling"
+
+# ---- the look panel closed by Ok, by Отмена and by Escape -----------------------------------
+look_button
+# Ok and Отмена lie at 16,253 and 104,253 of the panel, which opens at 220,57.
+at $((220 + 16 + 40)) $((57 + 253 + 8))
+type_text 'c'
+look_button
+at $((220 + 104 + 40)) $((57 + 253 + 8))
+type_text 'd'
+look_button
+xdotool key Escape
+sleep 0.4
+xwininfo -id "$win" | grep -q IsViewable || fail "Escape hid the window"
+type_text 'e'
+# A colour picked from the colour menu, then Escape: the keys still reach the editor.
+look_button
+bx=$((220 + 16 + 40)) by=$((57 + 232 + 8))
+at $bx $by
+xdotool mousemove $((wx + bx + 4 + 10)) $((wy + by + 4 + 5 * 21 + 10)) click 1
+sleep 0.4
+xdotool key Escape
+sleep 0.4
+type_text 'f'
+look_button
+at $bx $by
+xdotool mousemove $((wx + bx + 4 + 10)) $((wy + by + 4 + 5 * 21 + 10)) click 1
+sleep 0.4
+at $((220 + 16 + 40)) $((57 + 253 + 8))
+type_text 'g'
+shot panelkeys-after-look
+save
+expect_note "Еда" "Молоко|хлебQQQ|ab|cdefg" "typing after the look panel"
+
+echo ok
