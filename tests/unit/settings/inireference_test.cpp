@@ -60,10 +60,10 @@ struct Case {
     bool readOnly = false;
     std::vector<Op> ops;
     std::vector<Result> results;
-    std::string problem;  // set when the case files could not be used
+    bool hasResults = false;
+    bool departs = false;  // the results are Memlet's departure from the reference
+    std::string problem;   // set when the case files could not be used
 };
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Scanner {
   public:
@@ -230,10 +230,44 @@ std::string testNameFor(const std::string& prefix, const std::string& name) {
     return out;
 }
 
-// Parses a cases text and its expected text into cases; a problem with one case is kept on it.
+// The result blocks of an expected text, by case name, in the order they appear.
+struct ResultBlock {
+    std::string name;
+    std::vector<Result> results;
+    std::string problem;
+};
+
+std::vector<ResultBlock> parseResultBlocks(const std::vector<std::string>& lines) {
+    std::vector<ResultBlock> blocks;
+    ResultBlock* current = nullptr;
+    for (const std::string& raw : lines) {
+        if (ignorable(raw)) continue;
+        std::string line = trimmed(raw);
+        Scanner s(line);
+        std::string word = s.word();
+        if (word == "case") {
+            blocks.push_back({s.word(), {}, {}});
+            current = &blocks.back();
+        } else if (word == "end") {
+            current = nullptr;
+        } else if (current) {
+            try {
+                current->results.push_back(parseResult(line));
+            } catch (const std::exception& e) {
+                current->problem = e.what();
+            }
+        }
+    }
+    return blocks;
+}
+
+// Parses a cases text, its expected text and the departures (Memlet's own results where it
+// deliberately answers otherwise than the reference) into cases; a problem with one case is kept
+// on it.
 std::vector<Case> parseCases(const std::vector<std::string>& caseLines,
                              const std::vector<std::string>& expectedLines,
-                             const std::string& source, const std::string& prefix) {
+                             const std::string& source, const std::string& prefix,
+                             const std::vector<std::string>& departureLines = {}) {
     std::vector<Case> cases;
     Case* current = nullptr;
     for (const std::string& raw : caseLines) {
@@ -271,46 +305,36 @@ std::vector<Case> parseCases(const std::vector<std::string>& caseLines,
         }
     }
 
-    std::map<std::string, Case*> byName;
-    for (Case& c : cases) byName[c.name] = &c;
-    std::set<std::string> seen;
-    current = nullptr;
-    for (const std::string& raw : expectedLines) {
-        if (ignorable(raw)) continue;
-        std::string line = trimmed(raw);
-        Scanner s(line);
-        std::string word = s.word();
-        if (word == "case") {
-            std::string name = s.word();
-            auto it = byName.find(name);
+    std::map<std::string, std::size_t> byName;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (!byName.emplace(cases[i].name, i).second)
+            cases[i].problem = "a second case of the name " + cases[i].name + " in " + source;
+    }
+    auto apply = [&](const std::vector<ResultBlock>& blocks, bool departure) {
+        for (const ResultBlock& block : blocks) {
+            auto it = byName.find(block.name);
             if (it == byName.end()) {
                 Case orphan;
-                orphan.name = name;
-                orphan.testName = testNameFor(prefix, name);
+                orphan.name = block.name;
+                orphan.testName = testNameFor(prefix, block.name);
                 orphan.source = source;
-                orphan.problem = "expected results for a case that " + source + " does not hold";
+                orphan.problem = std::string(departure ? "departures" : "expected results") +
+                                 " for a case that " + source + " does not hold";
+                byName.emplace(block.name, cases.size());
                 cases.push_back(orphan);
-                byName.clear();  // pointers are no longer valid
-                for (Case& c : cases) byName[c.name] = &c;
-                current = nullptr;
                 continue;
             }
-            current = it->second;
-            seen.insert(name);
-        } else if (word == "end") {
-            current = nullptr;
-        } else if (current) {
-            try {
-                current->results.push_back(parseResult(line));
-            } catch (const std::exception& e) {
-                current->problem = e.what();
-            }
+            Case& c = cases[it->second];
+            c.results = block.results;
+            c.hasResults = true;
+            c.departs = departure;
+            if (!block.problem.empty()) c.problem = block.problem;
         }
-    }
+    };
+    apply(parseResultBlocks(expectedLines), false);
+    apply(parseResultBlocks(departureLines), true);
     for (Case& c : cases) {
-        if (c.problem.empty() && !seen.count(c.name) && c.results.empty()) {
-            c.problem = "no expected results for this case";
-        }
+        if (c.problem.empty() && !c.hasResults) c.problem = "no expected results for this case";
     }
     return cases;
 }
@@ -347,10 +371,13 @@ std::vector<Case> loadReferenceCases() {
         std::string name = casesPath.filename().string();
         std::string stem = name.substr(0, name.size() - 9);
         fs::path expectedPath = casesPath.parent_path() / (stem + "expected.txt");
+        fs::path departuresPath = casesPath.parent_path() / (stem + "departures.txt");
         std::string prefix = stem.empty() ? "" : testNameFor("", stem) + "_";
         try {
+            std::vector<std::string> departures;
+            if (fs::exists(departuresPath, ec)) departures = readLines(departuresPath);
             auto cases = parseCases(readLines(casesPath), readLines(expectedPath),
-                                    casesPath.string(), prefix);
+                                    casesPath.string(), prefix, departures);
             all.insert(all.end(), cases.begin(), cases.end());
         } catch (const std::exception& e) {
             Case c;
@@ -359,6 +386,7 @@ std::vector<Case> loadReferenceCases() {
             all.push_back(c);
         }
     }
+    if (all.empty()) return problem("no case in " + folder.string());
     return all;
 }
 
@@ -556,6 +584,8 @@ void runOp(const Op& op, const Result& r, CaseFile& file) {
 
 void runCase(const Case& c) {
     ASSERT_TRUE(c.problem.empty()) << c.source << ": " << c.problem;
+    std::optional<::testing::ScopedTrace> departure;
+    if (c.departs) departure.emplace(__FILE__, __LINE__, "results from departures.txt");
     ASSERT_EQ(c.ops.size(), c.results.size()) << "ops and results do not pair up";
     CaseFile file(c);
     for (std::size_t i = 0; i < c.ops.size(); ++i) {
@@ -572,14 +602,26 @@ void runCase(const Case& c) {
     }
 }
 
-class IniReferenceTest : public ::testing::TestWithParam<Case> {};
+// One test per case of the folder, named after the case.
+class ReferenceCaseTest final : public ::testing::Test {
+  public:
+    explicit ReferenceCaseTest(Case c) : case_(std::move(c)) {}
+    void TestBody() override { runCase(case_); }
 
-TEST_P(IniReferenceTest, MatchesWindows) { runCase(GetParam()); }
+  private:
+    Case case_;
+};
 
-INSTANTIATE_TEST_SUITE_P(Reference, IniReferenceTest, ::testing::ValuesIn(loadReferenceCases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return info.param.testName;
-                         });
+// The folder is read when the binary starts, not when it was built: whatever cases it holds are
+// the tests that exist, each under its own name.
+void registerReferenceCases() {
+    for (const Case& c : loadReferenceCases()) {
+        ::testing::RegisterTest("IniReference", c.testName.c_str(), nullptr, nullptr, __FILE__,
+                                __LINE__, [c]() -> ::testing::Test* {
+                                    return new ReferenceCaseTest(c);
+                                });
+    }
+}
 
 // The shipped cases hold no refused write; these prove the runner checks one through IniFile.
 TEST(IniReferenceRunnerTest, RefusedWritesRunThroughIniFile) {
@@ -627,3 +669,18 @@ TEST(IniReferenceRunnerTest, StringsAndResultsParse) {
 
 }  // namespace
 }  // namespace memlet
+
+// A run that selects no test proves nothing: a filter naming a case that the folder does not hold
+// (ctest asks for the names it found at build time) fails instead of passing empty.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    memlet::registerReferenceCases();
+    const int result = RUN_ALL_TESTS();
+    if (result == 0 && !GTEST_FLAG_GET(list_tests) &&
+        ::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::fprintf(stderr, "no test ran: the case folder %s holds none of the selected cases\n",
+                     memlet::casesFolder().string().c_str());
+        return 1;
+    }
+    return result;
+}
