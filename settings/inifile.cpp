@@ -117,11 +117,15 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         encoding = TextEncoding::Utf8;
     }
 
-    std::string updated = ini::writeValue(document, encodeText(section, encoding),
-                                          encodeText(key, encoding), encodeText(value, encoding));
-    if (info.exists() && updated == document) return;
+    std::optional<std::string> updated =
+        ini::writeValue(document, encodeText(section, encoding), encodeText(key, encoding),
+                        encodeText(value, encoding));
+    // A value with a line break cannot be stored: written, it would read back cut short and add
+    // entries of its own. The write is refused like any other that cannot be done.
+    if (!updated) failWrite(path_);
+    if (info.exists() && *updated == document) return;
 
-    if (replaceFileAtomically(path_, updated)) failWrite(path_);
+    if (replaceFileAtomically(path_, *updated)) failWrite(path_);
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, std::int32_t value) {

@@ -6,7 +6,10 @@ namespace memlet::ini {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// What the platform trims around lines, names and values: the C blanks (space, tab, LF, VT, FF,
+// CR) and SUB, the old DOS end-of-file mark, which counts as a blank and ends nothing. Other
+// control bytes and every byte from 0x80 up are text.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
 
 std::string_view trimLeft(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -30,7 +33,9 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-enum class LineKind { Blank, Header, Comment, Entry, Bare };
+// A line starting with ";" is no comment of its own: it is a key like any other, so a lookup of
+// ";k" finds the line ";k=v".
+enum class LineKind { Blank, Header, Entry, Bare };
 
 // One physical line. `end` includes the line end (CR LF, lone CR or lone LF); `contentEnd` does
 // not.
@@ -63,10 +68,6 @@ Line classify(std::string_view document, std::size_t begin, std::size_t contentE
             return line;
         }
     }
-    if (content.front() == ';') {
-        line.kind = LineKind::Comment;
-        return line;
-    }
     if (auto eq = content.find('='); eq != std::string_view::npos) {
         line.kind = LineKind::Entry;
         line.name = trimRight(content.substr(0, eq));
@@ -78,9 +79,14 @@ Line classify(std::string_view document, std::size_t begin, std::size_t contentE
     return line;
 }
 
+// A UTF-8 byte order mark is no part of the first line; a write keeps it where it is.
+std::size_t textStart(std::string_view document) {
+    return document.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
 std::vector<Line> splitLines(std::string_view document) {
     std::vector<Line> lines;
-    std::size_t pos = 0;
+    std::size_t pos = textStart(document);
     while (pos < document.size()) {
         std::size_t contentEnd = pos;
         while (contentEnd < document.size() && document[contentEnd] != '\r' &&
@@ -100,9 +106,12 @@ std::vector<Line> splitLines(std::string_view document) {
 }
 
 // Where a section and a key sit in the document. Only the first section of a name counts, and in
-// it only the first line of the key.
+// it only the first line of the key. The lines before the first header form a section of their
+// own, named ""; a header with an empty name ("[]") only repeats that name, so it is never found.
 struct Location {
-    std::optional<std::size_t> header;  // index of the section's header line
+    bool found = false;
+    std::optional<std::size_t> header;  // index of the section's header line; none for ""
+    std::size_t bodyBegin = 0;          // index of the section's first line after its header
     std::size_t sectionEnd = 0;         // index one past the section's last line
     std::optional<std::size_t> key;     // index of the key's line
 };
@@ -111,14 +120,20 @@ Location locate(const std::vector<Line>& lines, std::string_view section, std::s
     Location where;
     section = trim(section);
     key = trim(key);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::Header && sameName(lines[i].name, section)) {
-            where.header = i;
-            break;
+    if (section.empty()) {
+        where.found = true;
+    } else {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind == LineKind::Header && sameName(lines[i].name, section)) {
+                where.found = true;
+                where.header = i;
+                where.bodyBegin = i + 1;
+                break;
+            }
         }
     }
-    if (!where.header) return where;
-    std::size_t i = *where.header + 1;
+    if (!where.found) return where;
+    std::size_t i = where.bodyBegin;
     for (; i < lines.size() && lines[i].kind != LineKind::Header; ++i) {
         const Line& line = lines[i];
         if (!where.key && (line.kind == LineKind::Entry || line.kind == LineKind::Bare) &&
@@ -157,33 +172,55 @@ std::optional<std::string> readValue(std::string_view document, std::string_view
 std::string readString(std::string_view document, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t bufferSize) {
     if (auto value = readValue(document, section, key, bufferSize)) return *value;
-    return copyEntry(trimRight(fallback), bufferSize);
+    // Only spaces are cut from the end of a default, not the other blanks.
+    while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);
+    return copyEntry(fallback, bufferSize);
 }
 
-std::string writeValue(std::string_view document, std::string_view section, std::string_view key,
-                       std::string_view value) {
-    value = trimLeft(value);
+bool fitsOnOneLine(std::string_view value) {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+std::optional<std::string> writeValue(std::string_view document, std::string_view section,
+                                      std::string_view key, std::string_view value) {
+    if (!fitsOnOneLine(value)) return std::nullopt;
+    // The platform drops a value's leading blanks when writing and its trailing blanks and one
+    // pair of quotes when reading. A value those rules would change is stored in quotes, which
+    // every reader of the format removes again.
+    std::string stored(value);
+    const bool quotedAlready = value.size() >= 2 &&
+                               (value.front() == '"' || value.front() == '\'') &&
+                               value.back() == value.front();
+    if (!value.empty() && (isBlank(value.front()) || isBlank(value.back()) || quotedAlready))
+        stored = '"' + stored + '"';
+
     std::vector<Line> lines = splitLines(document);
     Location where = locate(lines, section, key);
     std::string out;
 
     if (where.key) {
         const Line& line = lines[*where.key];
-        if (line.kind == LineKind::Entry && line.value == value) return std::string(document);
+        if (line.kind == LineKind::Entry && line.value == stored) return std::string(document);
         out.append(document.substr(0, line.begin));
-        out.append(line.name).append("=").append(value).append("\r\n");
+        out.append(line.name).append("=").append(stored).append("\r\n");
         out.append(document.substr(line.end));
         return out;
     }
 
-    std::string entry = std::string(trimLeft(key)) + "=" + std::string(value) + "\r\n";
-    if (where.header) {
+    std::string entry = std::string(trimLeft(key)) + "=" + stored + "\r\n";
+    if (where.found) {
         // After the last non-blank line of the section, before the blank lines that close it.
-        std::size_t last = *where.header;
-        for (std::size_t i = last + 1; i < where.sectionEnd; ++i) {
+        std::optional<std::size_t> last = where.header;
+        for (std::size_t i = where.bodyBegin; i < where.sectionEnd; ++i) {
             if (lines[i].kind != LineKind::Blank) last = i;
         }
-        const Line& line = lines[last];
+        if (!last) {
+            // The nameless section was empty: its first line opens the file.
+            const std::size_t start = textStart(document);
+            return std::string(document.substr(0, start)) + entry +
+                   std::string(document.substr(start));
+        }
+        const Line& line = lines[*last];
         out.append(document.substr(0, line.end));
         if (line.end == line.contentEnd) out.append("\r\n");  // the file ended without a line end
         out.append(entry);

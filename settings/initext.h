@@ -19,10 +19,15 @@ std::optional<std::string> readValue(std::string_view document, std::string_view
 std::string readString(std::string_view document, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t bufferSize = 2048);
 
+// False for a value that no line of the format can hold: one with a line break or a NUL.
+bool fitsOnOneLine(std::string_view value);
+
 // The document with `key` in `section` set to `value`: an existing entry's line is replaced, a
 // new entry goes after the last entry of its section, a missing section is appended at the end.
-// Every other line keeps its bytes; the lines written end in CR LF.
-std::string writeValue(std::string_view document, std::string_view section, std::string_view key,
-                       std::string_view value);
+// Every other line keeps its bytes; the lines written end in CR LF. The value reads back exactly
+// as given (quoted when the format would trim or unquote it). Nothing, when !fitsOnOneLine(value):
+// written as is, it would end early and turn its rest into entries of their own.
+std::optional<std::string> writeValue(std::string_view document, std::string_view section,
+                                      std::string_view key, std::string_view value);
 
 }  // namespace memlet::ini

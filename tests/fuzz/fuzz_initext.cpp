@@ -2,6 +2,7 @@
 // backslash and one more byte), then the document; the last bytes pick the buffer sizes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,13 +14,8 @@ namespace {
 
 using memlet::fuzz::require;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+// The format's blanks: the C blanks and SUB.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
 
 bool isLineFree(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
@@ -28,15 +24,7 @@ bool isLineFree(std::string_view s) {
 // A section or key name as the program writes them.
 bool isPlainName(std::string_view s) {
     return !s.empty() && !isBlank(s.front()) && !isBlank(s.back()) &&
-           s.find_first_of(std::string_view("[]=;\r\n\0", 7)) == std::string_view::npos;
-}
-
-// What a read returns for a written value: blanks trimmed, one pair of matching quotes removed.
-std::string readBack(std::string_view value) {
-    std::string_view t = trimmed(value);
-    if (t.size() >= 2 && (t.front() == '"' || t.front() == '\'') && t.back() == t.front())
-        t = t.substr(1, t.size() - 2);
-    return std::string(t);
+           s.find_first_of(std::string_view("[]=\r\n\0", 6)) == std::string_view::npos;
 }
 
 struct Span {
@@ -108,19 +96,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string read = memlet::ini::readString(doc, section, key, value, bufferSize);
     require(read.size() + 1 <= std::max<std::size_t>(bufferSize, 1), "readString fits its buffer");
 
-    // Writing: whatever the names, only one old line may change.
-    const std::string written = memlet::ini::writeValue(doc, section, key, value);
-    require(keepsOtherLines(doc, written), "a write keeps every line it did not set");
+    // Writing: whatever the names, only one old line may change; a value that no line can hold
+    // is refused.
+    const std::optional<std::string> written = memlet::ini::writeValue(doc, section, key, value);
+    require(written.has_value() == isLineFree(value),
+            "exactly the values with a line break are refused");
+    if (!written) return 0;
+    require(keepsOtherLines(doc, *written), "a write keeps every line it did not set");
 
-    if (!isPlainName(section) || !isPlainName(key) || !isLineFree(value)) return 0;
+    if (!isPlainName(section) || !isPlainName(key)) return 0;
 
-    // A quoted value needs a buffer one byte longer than the value: its closing quote takes it.
-    const std::string expected = readBack(value);
-    const auto got = memlet::ini::readValue(written, section, key, expected.size() + 2 + spare);
+    // Exactly as written. A quoted value needs a buffer one byte longer than the value: its
+    // closing quote takes it.
+    const auto got = memlet::ini::readValue(*written, section, key, value.size() + 2 + spare);
     require(got.has_value(), "a written key is found");
-    require(*got == expected, "a written value reads back");
+    require(*got == value, "a written value reads back as written");
 
-    require(memlet::ini::writeValue(written, section, key, value) == written,
+    require(memlet::ini::writeValue(*written, section, key, value) == written,
             "writing the same value again changes nothing");
     return 0;
 }

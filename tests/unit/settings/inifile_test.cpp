@@ -182,6 +182,30 @@ TEST_F(IniFileTest, Cp1251FileMovesToUtf8ForACharacterItCannotHold) {
     EXPECT_EQ(ini.readString(kOptions, "B", ""), QString::fromUtf8("日本"));
 }
 
+// A data folder or note name typed with blanks around it, or in quotes, comes back as typed.
+TEST_F(IniFileTest, StringsReadBackAsWritten) {
+    IniFile ini(pathOf("s.ini"));
+    const QString values[] = {" Data ", "\"Notes\"", "'x'", QString::fromUtf8(" Привет\t")};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        ini.writeString(kOptions, "DataDir", value);
+        EXPECT_EQ(ini.readString(kOptions, "DataDir", "Data"), value);
+    }
+}
+
+// Written, a line break would cut the value short and turn its rest into entries of their own.
+TEST_F(IniFileTest, ValueWithALineBreakIsRefusedAndKeepsTheFile) {
+    put(pathOf("b.ini"), "[Options]\r\nDataDir=Data\r\n");
+    IniFile ini(pathOf("b.ini"));
+    try {
+        ini.writeString(kOptions, "DataDir", "x\r\nPlacement=3");
+        ADD_FAILURE() << "the write was not refused";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini.path().toStdString());
+    }
+    EXPECT_EQ(get(ini.path()), "[Options]\r\nDataDir=Data\r\n");
+}
+
 TEST_F(IniFileTest, WriteUnderARegularFileIsRefused) {
     // Refused even for root: no folder can be made inside a regular file.
     put(pathOf("file"), "not a folder");

@@ -392,11 +392,20 @@ std::vector<Case> loadReferenceCases() {
 
 // ---- Comparing files --------------------------------------------------------------------------
 
+// The blanks the reference trims around lines, names and values: the C blanks and SUB.
+std::string referenceTrimmed(const std::string& line) {
+    const char* blanks = " \t\n\v\f\r\x1A";
+    auto first = line.find_first_not_of(blanks);
+    auto last = line.find_last_not_of(blanks);
+    return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+}
+
 // The reference rewrites the whole file whenever it changes; we keep untouched lines as they were.
 // Both sides are compared in the reference's normal form: blank lines dropped, blanks around "="
-// and inside "[ ]" removed, text after a header's "]" dropped, every line end CR LF. A line is
-// also cut at a NUL: the reference keeps a line only up to its first NUL, while Windows itself,
-// like Memlet, keeps those bytes.
+// and inside "[ ]" removed, text after a header's "]" dropped, a header with an empty name dropped
+// (the reference writes none for it), every line end CR LF. A line is also cut at a NUL: the
+// reference keeps a line only up to its first NUL, while Windows itself, like Memlet, keeps those
+// bytes.
 std::string normalForm(std::string_view file) {
     std::string out;
     std::size_t pos = 0;
@@ -409,14 +418,17 @@ std::string normalForm(std::string_view file) {
             pos += (file[pos] == '\r' && pos + 1 < file.size() && file[pos + 1] == '\n') ? 2 : 1;
 
         if (auto nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-        line = trimmed(line);
+        line = referenceTrimmed(line);
         if (line.empty()) continue;
         if (line.front() == '[') {
             if (auto close = line.rfind(']'); close != std::string::npos && close > 0) {
-                line = "[" + trimmed(line.substr(1, close - 1)) + "]";
+                std::string name = referenceTrimmed(line.substr(1, close - 1));
+                if (name.empty()) continue;
+                line = "[" + name + "]";
             }
         } else if (auto eq = line.find('='); eq != std::string::npos) {
-            line = trimmed(line.substr(0, eq)) + "=" + trimmed(line.substr(eq + 1));
+            line =
+                referenceTrimmed(line.substr(0, eq)) + "=" + referenceTrimmed(line.substr(eq + 1));
         }
         out += line + "\r\n";
     }
@@ -556,8 +568,14 @@ void runOp(const Op& op, const Result& r, CaseFile& file) {
     if (op.name == "write") {
         const bool refused = field(r, "ret") == "0";
         if (!file.onDisk()) {
-            ASSERT_FALSE(refused) << "a refused write needs a readonly or missingdir case";
-            file.set(ini::writeValue(file.bytes().value_or(std::string()), arg(0), arg(1), arg(2)));
+            auto updated =
+                ini::writeValue(file.bytes().value_or(std::string()), arg(0), arg(1), arg(2));
+            if (refused) {
+                EXPECT_FALSE(updated.has_value()) << "the write was not refused";
+            } else {
+                ASSERT_TRUE(updated.has_value()) << "the write was refused";
+                file.set(*updated);
+            }
         } else {
             IniFile ini(file.path());
             auto text = [](const std::string& s) { return decodeText(s).text; };
@@ -617,9 +635,8 @@ class ReferenceCaseTest final : public ::testing::Test {
 void registerReferenceCases() {
     for (const Case& c : loadReferenceCases()) {
         ::testing::RegisterTest("IniReference", c.testName.c_str(), nullptr, nullptr, __FILE__,
-                                __LINE__, [c]() -> ::testing::Test* {
-                                    return new ReferenceCaseTest(c);
-                                });
+                                __LINE__,
+                                [c]() -> ::testing::Test* { return new ReferenceCaseTest(c); });
     }
 }
 

@@ -61,7 +61,8 @@ TEST(IniTextReadTest, Table) {
 
 TEST(IniTextReadTest, DefaultIsTrimmedAtTheEndAndUnquoted) {
     const std::string doc = "[s]\r\nk=v\r\n";
-    EXPECT_EQ(readString(doc, "s", "missing", "dflt \t "), "dflt");
+    EXPECT_EQ(readString(doc, "s", "missing", "dflt  "), "dflt");
+    EXPECT_EQ(readString(doc, "s", "missing", "dflt \t "), "dflt \t") << "spaces only";
     EXPECT_EQ(readString(doc, "s", "missing", "  dflt"), "  dflt");
     EXPECT_EQ(readString(doc, "s", "missing", "'q'"), "q");
     EXPECT_EQ(readString(doc, "s", "missing", "default", 4), "def");
@@ -75,7 +76,7 @@ struct WriteRow {
     const char* section;
     const char* key;
     std::string value;
-    std::string expected;
+    std::optional<std::string> expected;  // nothing: the write is refused
 };
 
 // Exact bytes: lines a write does not touch keep their bytes and their own line ends.
@@ -110,10 +111,26 @@ TEST(IniTextWriteTest, UntouchedLinesKeepTheirBytes) {
          "[s]\r\nKey=c\r\nkey=b\r\n"},
         {"first of two sections", "[s]\r\na=1\r\n[t]\r\n[S]\r\nk=2\r\n", "s", "k", "3",
          "[s]\r\na=1\r\nk=3\r\n[t]\r\n[S]\r\nk=2\r\n"},
-        {"leading blanks of the value dropped", "", "s", "k", " \t v \t", "[s]\r\nk=v \t\r\n"},
+        {"blanks around the value kept in quotes", "", "s", "k", " \t v \t",
+         "[s]\r\nk=\" \t v \t\"\r\n"},
+        {"a quoted value keeps its quotes", "", "s", "k", "'v'", "[s]\r\nk=\"'v'\"\r\n"},
+        {"a lone quote needs none", "", "s", "k", "\"v", "[s]\r\nk=\"v\r\n"},
+        {"blanks inside need none", "", "s", "k", "a b", "[s]\r\nk=a b\r\n"},
+        {"SUB and form feed are blanks", "", "s", "k", "\x1Av\f", "[s]\r\nk=\"\x1Av\f\"\r\n"},
+        {"other control bytes are text", "", "s", "k", "v\x1C", "[s]\r\nk=v\x1C\r\n"},
         {"names trimmed at the front only", "", " s2 ", " k2 ", "v", "[s2 ]\r\nk2 =v\r\n"},
-        {"line break in the value written as is", "", "s", "k", "a\r\nb=x",
-         "[s]\r\nk=a\r\nb=x\r\n"},
+        {"a line break in the value is refused", "[s]\r\nk=1\r\n", "s", "k", "a\r\nb=x",
+         std::nullopt},
+        {"a lone CR too", "", "s", "k", "a\rb", std::nullopt},
+        {"a NUL too", "", "s", "k", "a\0b"s, std::nullopt},
+        {"a semicolon key is a key", "[s]\r\n;k=1\r\n", "s", ";k", "2", "[s]\r\n;k=2\r\n"},
+        {"the nameless section is the top of the file", "; top\r\n[s]\r\n", "", "k", "1",
+         "; top\r\nk=1\r\n[s]\r\n"},
+        {"an empty top takes the key first", "[s]\r\n[]\r\n", "", "k", "1", "k=1\r\n[s]\r\n[]\r\n"},
+        {"after the byte order mark", "\xEF\xBB\xBF[s]\r\n", "", "k", "1",
+         "\xEF\xBB\xBFk=1\r\n[s]\r\n"},
+        {"byte order mark kept on the first line", "\xEF\xBB\xBFk=0\r\n", "", "k", "1",
+         "\xEF\xBB\xBFk=1\r\n"},
         {"same value leaves the file alone", "[s]\r\nk = v\n\n", "s", "k", "v", "[s]\r\nk = v\n\n"},
         {"lines before the first section are no section", "k=1\r\n", "s", "k", "2",
          "k=1\r\n[s]\r\nk=2\r\n"},
@@ -126,14 +143,29 @@ TEST(IniTextWriteTest, UntouchedLinesKeepTheirBytes) {
 
 TEST(IniTextWriteTest, WrittenValuesReadBack) {
     std::string doc;
-    doc = writeValue(doc, "Options", "A", "1");
-    doc = writeValue(doc, "Options", "B", "two words");
-    doc = writeValue(doc, "Other", "A", "x");
-    doc = writeValue(doc, "options", "a", "3");
+    doc = *writeValue(doc, "Options", "A", "1");
+    doc = *writeValue(doc, "Options", "B", "two words");
+    doc = *writeValue(doc, "Other", "A", "x");
+    doc = *writeValue(doc, "options", "a", "3");
     EXPECT_EQ(doc, "[Options]\r\nA=3\r\nB=two words\r\n[Other]\r\nA=x\r\n");
     EXPECT_EQ(readValue(doc, "Options", "A"), "3");
     EXPECT_EQ(readValue(doc, "Other", "a"), "x");
     EXPECT_EQ(readValue(doc, "Options", "B"), "two words");
+}
+
+// Every value that fits on a line reads back exactly as written, through a buffer just big enough.
+TEST(IniTextWriteTest, AnyOneLineValueReadsBackAsWritten) {
+    const std::string values[] = {
+        "",      " ",   "  padded  ", "\tt",     "v\x0B", "\x1A", "\"",  "\"\"",     "''",
+        "\"q\"", "'q'", "\"q'",       "\" q \"", "x=y",   ";v",   "[v]", "\xD0\xA0", "\xC2\xA0",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        const auto doc = writeValue("[s]\r\nk=old\r\n", "s", "k", value);
+        ASSERT_TRUE(doc.has_value());
+        EXPECT_EQ(readValue(*doc, "s", "k", value.size() + 2), value);
+        EXPECT_EQ(writeValue(*doc, "s", "k", value), doc) << "a second write changes nothing";
+    }
 }
 
 }  // namespace
