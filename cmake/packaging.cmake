@@ -9,8 +9,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 docked at an edge of the screen. Hidden, only a one-pixel strip of it stays on screen; a click
 on the strip, on the tray icon or the hot key Super+N slides it in. The user interface is in
 Russian.")
-# No real address exists yet; dpkg needs the field.
-set(CPACK_PACKAGE_CONTACT "Memlet developers <memlet@invalid>")
+# The project maintains its package; data/copyright names the same contact.
+set(CPACK_PACKAGE_CONTACT "Memlet developers <memlet@users.noreply.github.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/memlet/memlet")
 set(CPACK_STRIP_FILES ON)
 # Independent of the umask of whoever builds the package.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

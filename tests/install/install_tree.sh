@@ -49,6 +49,18 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 
 metainfo=$usr/share/metainfo/$APPSTREAM_ID.metainfo.xml
 appstreamcli validate --no-net --strict --explain "$metainfo" || fail "appstreamcli validate"
+# Pedantic, and no information hint either. The one pedantic hint left is the capital in the
+# component id, which is the program's D-Bus name too.
+appstreamcli validate --no-net --pedantic --explain "$metainfo" >"$scratch/pedantic" 2>&1 ||
+    fail "appstreamcli validate --pedantic: $(cat "$scratch/pedantic")"
+! grep -E '^[EWIP]: ' "$scratch/pedantic" | grep -v '^P: [^ ]* cid-contains-uppercase-letter' ||
+    fail "appstreamcli hints: $(cat "$scratch/pedantic")"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metadata names no project licence GPL-3.0-or-later"
+grep -qE '<metadata_license>(FSFAP|CC0-1.0)</metadata_license>' "$metainfo" ||
+    fail "the metadata licence is not FSFAP or CC0-1.0"
+# The licence text shipped with the source is the GPL, version 3.
+cmp -s "$src/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL-3 text"
 grep -q "<id>$APPSTREAM_ID</id>" "$metainfo" || fail "the component id is not $APPSTREAM_ID"
 grep -q '<launchable type="desktop-id">memlet.desktop</launchable>' "$metainfo" ||
     fail "the metadata does not launch memlet.desktop"
@@ -62,6 +74,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$MEMLET_VERSION" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
+# The project maintains the package, under an address of its own, not a placeholder.
+[[ "$(field Maintainer)" =~ ^Memlet\ developers\ \<[^@\ ]+@[^@\ ]+\.[a-z]+\>$ ]] ||
+    fail "Maintainer: $(field Maintainer)"
+! grep -qiE '@(invalid|example\.[a-z]+)>|\.invalid>' <<<"$(field Maintainer)" ||
+    fail "Maintainer is a placeholder: $(field Maintainer)"
+[ -n "$(field Homepage)" ] || fail "no Homepage"
 depends=$(field Depends)
 echo "Depends: $depends"
 for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libxcb1; do
@@ -89,4 +107,14 @@ dpkg-deb -x "$deb" "$scratch/unpacked"
     fail "the packaged program is not stripped"
 cmp -s "$scratch/unpacked/usr/share/applications/memlet.desktop" "$desktop" ||
     fail "the packaged menu entry differs"
+# Debian's machine-readable copyright file, naming the licence that the system ships in full.
+copyright=$scratch/unpacked/usr/share/doc/memlet/copyright
+[ -f "$copyright" ] || fail "the package has no usr/share/doc/memlet/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'Files: \*' "$copyright" && grep -qx 'License: GPL-3+' "$copyright" ||
+    fail "the copyright file does not license every file under GPL-3+"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file names no licence text"
+grep -qx "Upstream-Contact: $(field Maintainer)" "$copyright" ||
+    fail "the copyright file's contact is not the Maintainer"
 echo ok

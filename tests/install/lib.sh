@@ -19,6 +19,7 @@ expected_files() {
     {
         echo bin/memlet
         echo share/applications/memlet.desktop
+        echo share/doc/memlet/copyright
         echo "share/metainfo/$APPSTREAM_ID.metainfo.xml"
         echo share/icons/hicolor/scalable/apps/memlet.svg
         local s
