@@ -52,3 +52,65 @@ desktop_stop() {
     done
     MEMLET_DESKTOP_PIDS=""
 }
+
+# A Wayland session with Xwayland, as GNOME or KDE give one; the caller is a normal user (both
+# compositors want one) with a private XDG_RUNTIME_DIR.
+#   wayland_start mutter|kwin   starts a session bus and the compositor on a 1920x1080 virtual
+#                               screen; exports WAYLAND_DISPLAY, DISPLAY and XAUTHORITY of its
+#                               Xwayland, XDG_SESSION_TYPE=wayland and XDG_CURRENT_DESKTOP
+# desktop_stop ends it as it ends an X display.
+wayland_start() {
+    local compositor=$1
+    : "${XDG_RUNTIME_DIR:?a private runtime folder}"
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+    export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+    MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $(echo "$bus" | sed -n 2p)"
+    export WAYLAND_DISPLAY=memlet-wayland-$$
+    local log=$XDG_RUNTIME_DIR/$compositor.log i
+    case "$compositor" in
+        mutter)
+            mutter --wayland --headless --virtual-monitor 1920x1080 \
+                --wayland-display="$WAYLAND_DISPLAY" >"$log" 2>&1 &
+            MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
+            # mutter names its Xwayland display in its log and leaves the cookie beside it.
+            for i in $(seq 1 100); do
+                grep -q 'Using public X11 display' "$log" && break
+                sleep 0.1
+            done
+            DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -1)
+            XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
+            export XDG_CURRENT_DESKTOP=GNOME
+            ;;
+        kwin)
+            # The packaged binary carries a file capability that a container refuses to exec;
+            # a plain copy runs.
+            cp "$(command -v kwin_wayland)" "$XDG_RUNTIME_DIR/kwin_wayland"
+            # KWin starts its session's program once Xwayland is up, with that display's
+            # variables: the program writes them down.
+            printf '#!/bin/sh\nprintf "%%s\\n%%s\\n" "$DISPLAY" "$XAUTHORITY" >"$XDG_RUNTIME_DIR/kwin.env"\n' \
+                >"$XDG_RUNTIME_DIR/kwin-session"
+            chmod 755 "$XDG_RUNTIME_DIR/kwin-session"
+            "$XDG_RUNTIME_DIR/kwin_wayland" --virtual --xwayland --socket "$WAYLAND_DISPLAY" \
+                --width 1920 --height 1080 --no-lockscreen --no-global-shortcuts \
+                "$XDG_RUNTIME_DIR/kwin-session" >"$log" 2>&1 &
+            MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
+            for i in $(seq 1 150); do
+                [ -s "$XDG_RUNTIME_DIR/kwin.env" ] && break
+                sleep 0.1
+            done
+            DISPLAY=$(sed -n 1p "$XDG_RUNTIME_DIR/kwin.env" 2>/dev/null)
+            XAUTHORITY=$(sed -n 2p "$XDG_RUNTIME_DIR/kwin.env" 2>/dev/null)
+            export XDG_CURRENT_DESKTOP=KDE
+            ;;
+        *) echo "wayland_start: no compositor $compositor" >&2; return 1 ;;
+    esac
+    export DISPLAY XAUTHORITY XDG_SESSION_TYPE=wayland
+    [ -n "$DISPLAY" ] || { echo "$compositor gave no Xwayland display: $(tail -5 "$log")" >&2; return 1; }
+    for i in $(seq 1 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "Xwayland on $DISPLAY does not answer: $(tail -5 "$log")" >&2
+    return 1
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The program in a Wayland session (mutter or KWin, with Xwayland), as a user has it: Qt's
+# Wayland plugin installed and XDG_SESSION_TYPE=wayland, QT_QPA_PLATFORM unset. It must pick
+# xcb by itself and dock: the hidden strip, a click on it, and memlet --toggle.
+#   wayland.sh mutter|kwin
+set -euo pipefail
+compositor=${1:?mutter or kwin}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The compositors want a normal user: as root, the test runs again as nobody on copies of
+# itself and of the program, and hands back the screenshots.
+if [ "$(id -u)" -eq 0 ]; then
+    scratch=$(mktemp -d /tmp/memlet-wayland.XXXXXX)
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -p "$scratch/src/tests/desktop" "$scratch/src/scripts" "$scratch/shots" "$scratch/home"
+    cp "$here/wayland.sh" "$here/lib.sh" "$scratch/src/tests/desktop/"
+    cp "$here/../../scripts/desktop-session.sh" "$scratch/src/scripts/"
+    cp "${MEMLET_BIN:?the program to test}" "$scratch/memlet"
+    chmod 755 "$scratch"
+    chown -R nobody: "$scratch/shots" "$scratch/home"
+    status=0
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 HOME="$scratch/home" \
+        MEMLET_BIN="$scratch/memlet" MEMLET_SHOTS="$scratch/shots" \
+        bash "$scratch/src/tests/desktop/wayland.sh" "$compositor" || status=$?
+    if [ -n "${MEMLET_SHOTS:-}" ]; then
+        mkdir -p "$MEMLET_SHOTS" && cp "$scratch"/shots/*.png "$MEMLET_SHOTS"/ 2>/dev/null || true
+    fi
+    exit $status
+fi
+
+source "$here/lib.sh"
+APPDIR=$(mktemp -d /tmp/memlet-wayland-app.XXXXXX)
+cp "$MEMLET_BIN" "$APPDIR/memlet"
+export XDG_CONFIG_HOME=$APPDIR/config XDG_DATA_HOME=$APPDIR/share
+export XDG_RUNTIME_DIR=$APPDIR/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+trap desktop_test_cleanup EXIT
+unset QT_QPA_PLATFORM
+wayland_start "$compositor" || fail "$compositor did not start"
+[ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "no Wayland socket"
+
+shown() { [ "$(window_geometry "$(memlet_window)")" = "0 320 621 441" ]; }
+hidden() { [ "$(window_geometry "$(memlet_window)")" = "0 320 1 441" ]; }
+# Rootless Xwayland has no root window picture: the program's own window is taken.
+window_shot() { import -window "$(memlet_window)" "$MEMLET_SHOTS/$1.png" 2>/dev/null || true; }
+
+memlet_start
+# An X window at all: Qt chose xcb, not its Wayland plugin.
+wait_for hidden || fail "the strip is not at (0,320) 1x441: $(window_geometry "$(memlet_window)")"
+grep -q 'cannot dock' "$APPDIR/stdout.log" && fail "it said it cannot dock: $(cat "$APPDIR/stdout.log")"
+
+xdotool mousemove 0 540 click 1
+wait_for shown || fail "a click on the strip did not show the window: $(window_geometry "$(memlet_window)")"
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(memlet_window)" ]; }
+wait_for active || fail "the shown window is not the active one"
+window_shot "wayland-$compositor-shown"
+
+# The desktop shortcut's command: it returns at once and moves the window.
+(cd "$APPDIR" && ./memlet --toggle) || fail "memlet --toggle failed"
+wait_for hidden || fail "memlet --toggle did not hide the window: $(window_geometry "$(memlet_window)")"
+(cd "$APPDIR" && ./memlet --toggle) || fail "the second memlet --toggle failed"
+wait_for shown || fail "memlet --toggle did not show the window: $(window_geometry "$(memlet_window)")"
+echo ok
