@@ -1,5 +1,7 @@
 #include "notes/notename.h"
 
+#include "settings/textcodec.h"
+
 namespace memlet {
 
 bool isUsableNoteName(const QString& name) {
@@ -7,6 +9,7 @@ bool isUsableNoteName(const QString& name) {
     bool onlyDotsAndBlanks = true;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control) return false;
+        if (isByteEscape(c.unicode())) return false;  // a stray byte: no path could spell it
         if (QStringView(u"*/:<>?\\|").contains(c)) return false;
         if (c != u'.' && !c.isSpace()) onlyDotsAndBlanks = false;
     }

@@ -259,7 +259,7 @@ void NotesPage::emptyEditor() {
     Note->clear();
     Note->setReadOnly(false);
     state_.noteReadFailed = false;
-    state_.noteEncoding = TextEncoding::Utf8;
+    state_.setNoteFile(std::nullopt);
 }
 
 void NotesPage::enableEditorForSelection() {
@@ -283,8 +283,8 @@ void NotesPage::loadNoteText() {
         throw;
     }
     if (!bytes) return;
-    NoteText note = parseNoteText(*bytes);
-    state_.noteEncoding = note.encoding;
+    state_.setNoteFile(bytes);
+    const NoteText& note = state_.noteFile;
     // Loading is no edit: only the user's changes set NoteModified, so a note that is merely
     // opened is never written (a sync tool or another editor may own the newer text).
     if (!note.text.isEmpty()) {

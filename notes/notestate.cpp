@@ -58,9 +58,17 @@ QString NoteState::editorText(const QPlainTextEdit& editor) {
 void NoteState::writeEditor() {
     if (!editor_ || noteReadFailed) return;
     const QString text = editorText(*editor_);
-    writeFileAtomically(CurrentNote.NotePath, formatNoteText(text, noteEncoding));
+    std::string bytes = formatNoteText(text, noteFile);
+    writeFileAtomically(CurrentNote.NotePath, bytes);
     // A character the old code page cannot hold moved the file to UTF-8.
-    noteEncoding = encodingFor(text, noteEncoding);
+    const TextEncoding written = encodingFor(text, noteFile.encoding);
+    noteFile = parseNoteText(bytes, written);
+    noteBytes = std::move(bytes);
+}
+
+void NoteState::setNoteFile(std::optional<std::string> bytes) {
+    noteFile = bytes ? parseNoteText(*bytes) : NoteText{};
+    noteBytes = std::move(bytes);
 }
 
 }  // namespace memlet

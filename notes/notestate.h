@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "notes/notetextformat.h"
 #include "settings/textcodec.h"
+
+#include <optional>
+#include <string>
 
 class QPlainTextEdit;
 
@@ -39,8 +43,13 @@ class NoteState final {
 
     CurrentNoteRecord CurrentNote;
     bool NoteModified = false;
-    // The encoding the current note's file came in, so that saving it keeps its bytes.
-    TextEncoding noteEncoding = TextEncoding::Utf8;
+    // The current note's file as it was last read or written: its encoding and line breaks, so
+    // that a save keeps every byte the user did not edit, and its bytes (none: no file yet), so
+    // that a change by another program is told from our own writes.
+    NoteText noteFile;
+    std::optional<std::string> noteBytes;
+    // Takes `bytes` (none: no file) as the current note's file.
+    void setNoteFile(std::optional<std::string> bytes);
     // Set when the current note's file could not be read: its text is not in the editor, so no
     // save may write the editor over it.
     bool noteReadFailed = false;

@@ -30,10 +30,9 @@ std::optional<std::string> readAll(const QString& path) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// A file that is not UTF-8 was written by the Windows version in its code page.
-TextEncoding encodingOf(std::string_view document) {
-    return isValidUtf8(document) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
-}
+// A file that is not mostly UTF-8 was written by the Windows version in its code page; a stray
+// byte (in a comment, say) does not make the rest of a UTF-8 file windows-1251.
+TextEncoding encodingOf(std::string_view document) { return detectEncoding(document); }
 
 // Names and values the way the file holds them.
 struct Document {
@@ -54,8 +53,8 @@ struct Document {
 QString decodeValue(std::string bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8) {
         // The buffer may have cut a character in two: drop its first bytes rather than showing
-        // a replacement character.
-        for (int i = 0; i < 3 && !bytes.empty() && !isValidUtf8(bytes); ++i) bytes.pop_back();
+        // them as stray bytes.
+        if (bytes.size() >= kBufferSize - 1) bytes.resize(bytes.size() - cutUtf8Tail(bytes));
     }
     return decodeAs(bytes, encoding);
 }

@@ -1,6 +1,5 @@
 #include "settings/textcodec.h"
 
-#include <QStringDecoder>
 
 #include <array>
 #include <cstdint>
@@ -50,9 +49,99 @@ QString decodeCp1251(std::string_view bytes) {
     return out;
 }
 
+// The length of the valid UTF-8 sequence at p (1 to 4), or 0 when none starts there.
+int sequenceAt(const unsigned char* p, const unsigned char* end, std::uint32_t* codePoint) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+        *codePoint = b;
+        return 1;
+    }
+    int extra;
+    std::uint32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+        extra = 1;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        extra = 2;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        extra = 3;
+        cp = b & 0x07;
+    } else {
+        return 0;  // continuation byte, C0/C1 overlong lead, or beyond U+10FFFF
+    }
+    if (end - p <= extra) return 0;
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return 0;  // overlong
+    if (cp >= 0xD800 && cp <= 0xDFFF) return 0;                                // surrogate
+    if (cp > 0x10FFFF) return 0;
+    *codePoint = cp;
+    return extra + 1;
+}
+
+QString decodeUtf8(std::string_view bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        std::uint32_t cp = 0;
+        const int length = sequenceAt(p, end, &cp);
+        if (length == 0) {
+            out.append(QChar(byteEscape(*p)));
+            ++p;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out.append(QChar(QChar::highSurrogate(cp)));
+            out.append(QChar(QChar::lowSurrogate(cp)));
+        } else {
+            out.append(QChar(static_cast<char16_t>(cp)));
+        }
+        p += length;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
 std::string toUtf8(const QString& text) {
-    QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()) * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(c, text.at(i + 1).unicode()));
+            ++i;
+        } else if (isByteEscape(c)) {
+            out.push_back(static_cast<char>(c - 0xDC00));
+        } else if (QChar::isSurrogate(c)) {
+            appendUtf8(out, 0xFFFD);  // no file held it: a lone half of a pair typed or pasted
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -61,54 +150,64 @@ bool isValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
-        unsigned char b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        std::uint32_t cp;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            cp = b & 0x07;
-        } else {
-            return false;  // continuation byte, C0/C1 overlong lead, or beyond U+10FFFF
-        }
-        if (end - p <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return false;  // overlong
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;                                // surrogate
-        if (cp > 0x10FFFF) return false;
-        p += extra + 1;
+        std::uint32_t cp = 0;
+        const int length = sequenceAt(p, end, &cp);
+        if (length == 0) return false;
+        p += length;
     }
     return true;
 }
 
+TextEncoding detectEncoding(std::string_view bytes) {
+    // Characters of two or more bytes against bytes that are no part of one. Real windows-1251
+    // text is almost all of the second kind (a UTF-8 pair needs a capital letter followed by a
+    // punctuation byte), UTF-8 text with a stray byte almost all of the first.
+    std::size_t sequences = 0, stray = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        std::uint32_t cp = 0;
+        const int length = sequenceAt(p, end, &cp);
+        if (length == 0) {
+            ++stray;
+            ++p;
+            continue;
+        }
+        if (length > 1) ++sequences;
+        p += length;
+    }
+    if (stray == 0) return TextEncoding::Utf8;
+    return sequences >= stray ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+}
+
+std::size_t cutUtf8Tail(std::string_view bytes) {
+    // A lead byte within the last three bytes whose sequence runs past the end.
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t need = b >= 0xF0 && b <= 0xF4   ? 4
+                                 : b >= 0xE0 && b <= 0xEF ? 3
+                                 : b >= 0xC2 && b <= 0xDF ? 2
+                                                          : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
 QString decodeAs(std::string_view bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::Cp1251) return decodeCp1251(bytes);
-    // A byte-order mark is an ordinary character here: keep it, so that it is written back.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // A byte-order mark is an ordinary character here: it is kept, so that it is written back.
+    return encoding == TextEncoding::Cp1251 ? decodeCp1251(bytes) : decodeUtf8(bytes);
 }
 
 DecodedText decodeText(std::string_view bytes) {
-    TextEncoding encoding = isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+    const TextEncoding encoding = detectEncoding(bytes);
     return {decodeAs(bytes, encoding), encoding};
 }
 
 TextEncoding encodingFor(const QString& text, TextEncoding preferred) {
     if (preferred == TextEncoding::Utf8) return TextEncoding::Utf8;
     for (QChar c : text) {
-        if (cp1251Byte(c.unicode()) < 0) return TextEncoding::Utf8;
+        if (!isByteEscape(c.unicode()) && cp1251Byte(c.unicode()) < 0) return TextEncoding::Utf8;
     }
     return TextEncoding::Cp1251;
 }
@@ -117,7 +216,10 @@ std::string encodeText(const QString& text, TextEncoding preferred) {
     if (encodingFor(text, preferred) == TextEncoding::Utf8) return toUtf8(text);
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) out.push_back(static_cast<char>(cp1251Byte(c.unicode())));
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        out.push_back(static_cast<char>(isByteEscape(u) ? u - 0xDC00 : cp1251Byte(u)));
+    }
     return out;
 }
 

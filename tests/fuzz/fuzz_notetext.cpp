@@ -24,8 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const memlet::NoteText read = parseNoteText(bytes);
     require(!read.text.contains(u'\r') && !read.text.contains(QChar(0)),
             "no CR and no NUL in the editor's text");
+    require(formatNoteText(read.text, read) == bytes, "a note saved unedited keeps its bytes");
+    // An edit in the middle keeps the lines before and after it.
+    qsizetype cut = read.text.size() / 2;
+    if (cut < read.text.size() && read.text.at(cut).isLowSurrogate() && cut > 0 &&
+        read.text.at(cut - 1).isHighSurrogate())
+        ++cut;  // never between the halves of a pair
+    const QString edited = read.text.left(cut) + u'x' + read.text.mid(cut);
+    const memlet::NoteText again = parseNoteText(formatNoteText(edited, read), read.encoding);
+    if (memlet::encodingFor(edited, read.encoding) == read.encoding)
+        require(again.text == edited, "an edited note reads back as edited");
+    require(again.tail == read.tail, "the bytes after a NUL stay");
     const std::string saved = formatNoteText(read.text, read.encoding);
-    const memlet::NoteText reread = parseNoteText(saved);
+    const memlet::NoteText reread = parseNoteText(saved, read.encoding);
     require(reread.text == read.text, "a note saved as read reads the same");
     require(formatNoteText(reread.text, reread.encoding) == saved,
             "a note saved as read saves the same bytes");

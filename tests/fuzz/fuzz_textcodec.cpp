@@ -55,15 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(utf8 == referenceUtf8(bytes), "UTF-8 check agrees with the byte-range table");
 
     const memlet::DecodedText decoded = memlet::decodeText(bytes);
-    require(decoded.encoding == (utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1251),
-            "valid UTF-8 decodes as UTF-8, anything else as windows-1251");
+    require(!utf8 || decoded.encoding == TextEncoding::Utf8, "valid UTF-8 decodes as UTF-8");
+    require(decoded.encoding == memlet::detectEncoding(bytes), "decoding uses the detection");
     require(memlet::encodingFor(decoded.text, decoded.encoding) == decoded.encoding,
             "a decoded text keeps its encoding");
     require(memlet::encodeText(decoded.text, decoded.encoding) == bytes,
             "encode(decode(bytes)) == bytes");
-    if (!utf8) {
+    if (decoded.encoding == TextEncoding::Cp1251) {
         require(decoded.text.size() == static_cast<qsizetype>(size),
                 "windows-1251 maps every byte to one character");
     }
+    // Read either way, every byte comes back.
+    for (const TextEncoding e : {TextEncoding::Utf8, TextEncoding::Cp1251}) {
+        require(memlet::encodeText(memlet::decodeAs(bytes, e), e) == bytes,
+                "encode(decodeAs(bytes)) == bytes in both encodings");
+    }
+    // A character typed at the end changes no byte before it.
+    const QString typed = decoded.text + QChar(0x0416);  // Ж, held by both encodings
+    const std::string saved = memlet::encodeText(typed, decoded.encoding);
+    require(saved.compare(0, size, bytes) == 0, "typing at the end keeps the bytes before it");
     return 0;
 }

@@ -58,13 +58,13 @@ inline TextEncoding someEncoding(FuzzedDataProvider& in) {
     return in.ConsumeBool() ? TextEncoding::Cp1251 : TextEncoding::Utf8;
 }
 
-// Text kept in windows-1251 whose bytes happen to be valid UTF-8 (and are not plain ASCII) reads
-// back as UTF-8: the reader cannot tell the two apart, by design. Round trips of such text are
+// Text kept in windows-1251 whose bytes happen to look mostly like UTF-8 (and are not plain ASCII)
+// reads back as UTF-8: the reader cannot tell the two apart, by design. Round trips of such text are
 // checked on the bytes only.
 inline bool readsBackAsWritten(const QString& text, TextEncoding preferred,
                                std::string_view bytes) {
     if (encodingFor(text, preferred) == TextEncoding::Utf8) return true;
-    if (!isValidUtf8(bytes)) return true;
+    if (detectEncoding(bytes) == TextEncoding::Cp1251) return true;
     for (QChar c : text) {
         if (c.unicode() >= 0x80) return false;
     }

@@ -652,3 +652,27 @@ TEST_F(NamePanelTest, ListChangedUnderTheOpenPanel) {
 
 }  // namespace
 }  // namespace memlet::testing
+
+namespace memlet::testing {
+namespace {
+
+// A UTF-8 list with one stray byte stays UTF-8: adding a name keeps every other name's bytes.
+TEST_F(NamePanelTest, AddingToAListWithAStrayByteKeepsEveryName) {
+    const QByteArray privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет
+    prepare(privet + "\r\nlatin caf\xE9\r\n");
+    begin();
+    openAdd();
+    pasteName(QString::fromUtf8("Zürich"));
+    clickConfirm();
+    const QByteArray bytes = readFile("Data/noteslist");
+    EXPECT_TRUE(bytes.contains("\n" + privet + "\r\n") || bytes.startsWith(privet + "\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("latin caf\xE9\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("Z\xC3\xBCrich\r\n")) << bytes.toStdString();
+    EXPECT_EQ(bytes.size(), privet.size() + 2 + 12 + 7 + 2);
+    stop();
+    begin();
+    EXPECT_TRUE(list()->names().contains(QString::fromUtf8("Привет")));
+}
+
+}  // namespace
+}  // namespace memlet::testing

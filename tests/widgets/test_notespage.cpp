@@ -165,6 +165,14 @@ TEST_F(NotesPageTest, StartOpensNothingForANameThatIsNotListedExactly) {
     }
 }
 
+TEST_F(NotesPageTest, AStrayByteInASettingsCommentDoesNotHideTheRememberedName) {
+    writeFile("Data/noteslist", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n");
+    writeFile("memlet.ini",
+              "; caf\xE9\r\n[Options]\r\nCurrentNoteName=\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n");
+    begin();
+    EXPECT_EQ(selectedName(), QString::fromUtf8("Привет"));
+}
+
 TEST_F(NotesPageTest, StartWithAnEmptyNoteLeavesTheFlagClear) {
     prepare("Work\r\n", "Work");
     writeFile("Data/Work.note", "");
@@ -320,6 +328,54 @@ TEST_F(NotesPageTest, Windows1251NoteMovesToUtf8OnlyForACharacterItCannotHold) {
     typeIntoEditor(QString::fromUtf8("€✓"));  // the check mark has no windows-1251 byte
     state().SaveNoteIfModified();
     EXPECT_EQ(readFile("Data/n.note"), QString::fromUtf8("да!€✓").toUtf8());
+}
+
+// Open, type one character somewhere else, save: the bytes nobody edited stay as they were,
+// through the real editor (which takes U+2029 for a paragraph end and keeps stray bytes).
+TEST_F(NotesPageTest, TypingKeepsEveryByteNobodyEdited) {
+    struct Row {
+        const char* name;
+        QByteArray file;
+        QByteArray saved;  // after "é" typed at the end and Ctrl+S
+    };
+    const std::vector<Row> rows = {
+        {"UTF-8 with one stray byte",
+         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n"
+         "\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xFF\r\n",
+         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n"
+         "\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xFF\r\n\xC3\xA9"},
+        {"LF file", "one\ntwo\n", "one\ntwo\n\xC3\xA9"},
+        {"paragraph separator", "a\xE2\x80\xA9" "b\r\nc", "a\xE2\x80\xA9" "b\r\nc\xC3\xA9"},
+        {"bytes after a NUL", QByteArray("top\0hidden\xFF", 11),
+         QByteArray("top\xC3\xA9\0hidden\xFF", 13)},
+        {"byte-order mark", "\xEF\xBB\xBF" "bom\r\n", "\xEF\xBB\xBF" "bom\r\n\xC3\xA9"},
+    };
+    for (const Row& row : rows) {
+        prepare("n\r\n", "n");
+        writeFile("Data/n.note", row.file);
+        begin();
+        typeIntoEditor(QString::fromUtf8("é"));
+        QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(readFile("Data/n.note"), row.saved) << row.name;
+        // Saved again after more typing and taking it back: still the same bytes.
+        QTest::keyClick(editor(), Qt::Key_X);
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+        state().SaveNoteIfModified();
+        EXPECT_EQ(readFile("Data/n.note"), row.saved) << row.name;
+        stop();
+    }
+}
+
+TEST_F(NotesPageTest, AParagraphSeparatorTypedOrPastedIsALineBreakOnDisk) {
+    prepare("n\r\n", "n");
+    writeFile("Data/n.note", "a");
+    begin();
+    clickIntoEditor();
+    QApplication::clipboard()->setText(QStringLiteral("b") + QChar(QChar::ParagraphSeparator) + "c");
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor()->blockCount(), 2);  // what the user sees: a new line
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/n.note"), "ab\r\nc");
 }
 
 // ---- looks ---------------------------------------------------------------------------------

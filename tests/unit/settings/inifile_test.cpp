@@ -206,6 +206,19 @@ TEST_F(IniFileTest, ValueWithALineBreakIsRefusedAndKeepsTheFile) {
     EXPECT_EQ(get(ini.path()), "[Options]\r\nDataDir=Data\r\n");
 }
 
+TEST_F(IniFileTest, AStrayByteInACommentLeavesTheFileUtf8) {
+    const std::string privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    const std::string file = "; caf\xE9\r\n[Options]\r\nCurrentNoteName=" + privet + "\r\n";
+    put(pathOf("s.ini"), file);
+    IniFile ini(pathOf("s.ini"));
+    EXPECT_EQ(ini.readString(kOptions, "CurrentNoteName", ""), QString::fromUtf8("Привет"));
+    // Writing the same name changes nothing; another key keeps the comment's byte.
+    ini.writeString(kOptions, "CurrentNoteName", QString::fromUtf8("Привет"));
+    EXPECT_EQ(get(ini.path()), file);
+    ini.writeString(kOptions, "DataDir", QString::fromUtf8("Zürich"));
+    EXPECT_EQ(get(ini.path()), file + "DataDir=Z\xC3\xBCrich\r\n");
+}
+
 TEST_F(IniFileTest, WriteUnderARegularFileIsRefused) {
     // Refused even for root: no folder can be made inside a regular file.
     put(pathOf("file"), "not a folder");
