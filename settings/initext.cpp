@@ -229,7 +229,8 @@ std::optional<std::string> writeValue(std::string_view document, std::string_vie
     }
 
     out.assign(document);
-    if (!out.empty() && out.back() != '\n' && out.back() != '\r') out.append("\r\n");
+    if (out.size() > textStart(document) && out.back() != '\n' && out.back() != '\r')
+        out.append("\r\n");
     out.append("[").append(trimLeft(section)).append("]\r\n").append(entry);
     return out;
 }

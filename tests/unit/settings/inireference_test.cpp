@@ -409,6 +409,11 @@ std::string referenceTrimmed(const std::string& line) {
 std::string normalForm(std::string_view file) {
     std::string out;
     std::size_t pos = 0;
+    if (file.substr(0, 3) == "\xEF\xBB\xBF") {
+        // A UTF-8 byte order mark is no part of the first line.
+        out = file.substr(0, 3);
+        pos = 3;
+    }
     while (pos < file.size()) {
         std::size_t end = file.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = file.size();

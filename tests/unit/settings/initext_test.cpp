@@ -129,6 +129,8 @@ TEST(IniTextWriteTest, UntouchedLinesKeepTheirBytes) {
         {"an empty top takes the key first", "[s]\r\n[]\r\n", "", "k", "1", "k=1\r\n[s]\r\n[]\r\n"},
         {"after the byte order mark", "\xEF\xBB\xBF[s]\r\n", "", "k", "1",
          "\xEF\xBB\xBFk=1\r\n[s]\r\n"},
+        {"new section right after a lone byte order mark", "\xEF\xBB\xBF", "s", "k", "1",
+         "\xEF\xBB\xBF[s]\r\nk=1\r\n"},
         {"byte order mark kept on the first line", "\xEF\xBB\xBFk=0\r\n", "", "k", "1",
          "\xEF\xBB\xBFk=1\r\n"},
         {"same value leaves the file alone", "[s]\r\nk = v\n\n", "s", "k", "v", "[s]\r\nk = v\n\n"},
