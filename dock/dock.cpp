@@ -214,6 +214,9 @@ void Dock::TogglePanel(bool& shown) {
     };
 
     if (shownAt && coordinate != *shownAt) {
+        // The activations of this showing count from here, the slide included: the user may
+        // leave the window before the watch is armed.
+        activeSinceShown_ = window_.isActiveWindow();
         AnimateShow(p);
         // The screen may have changed during the slide: the exact position is read afresh.
         const QSize now = context_.platform.screen->primarySize();
@@ -269,7 +272,7 @@ void Dock::slide(int p, TrackBar* speed, NextStep next) {
 void Dock::setWatchEnabled(bool enabled) {
     watchEnabled_ = enabled;
     if (enabled) {
-        activeSinceArmed_ = window_.isActiveWindow();
+        if (window_.isActiveWindow()) activeSinceShown_ = true;
         Timer1->start();
     } else {
         Timer1->stop();
@@ -277,7 +280,10 @@ void Dock::setWatchEnabled(bool enabled) {
 }
 
 void Dock::onActivationChanged() {
-    if (!watchEnabled_ || checkQueued_) return;
+    // Followed while the watch is off too: a slide runs the events, and a leave that comes
+    // during it must still count once the watch is armed.
+    if (window_.isActiveWindow()) activeSinceShown_ = true;
+    if (checkQueued_) return;
     // Let the change settle (a popup of ours taking over, say) within this turn of the loop.
     checkQueued_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -287,14 +293,14 @@ void Dock::onActivationChanged() {
 }
 
 void Dock::Timer1Timer() {
-    if (!watchEnabled_) return;
     if (window_.isActiveWindow()) {
-        activeSinceArmed_ = true;
+        activeSinceShown_ = true;
         return;
     }
+    if (!watchEnabled_) return;
     // A window that was never active since it was shown has not been left: a hot key without
     // the focus option shows it without activation, and it stays until it is toggled again.
-    if (!activeSinceArmed_) return;
+    if (!activeSinceShown_) return;
     setWatchEnabled(false);
     hooks_.SaveNoteIfModified();
     hooks_.bringNotesTabToFront();

@@ -98,7 +98,8 @@ private:
     DockHooks hooks_;
     GripSide gripSide_ = GripSide::Right;
     bool watchEnabled_ = false;
-    bool activeSinceArmed_ = false;
+    // Whether the window was active at any moment since the toggle last began to show it.
+    bool activeSinceShown_ = false;
     bool checkQueued_ = false;
 };
 

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWidget>
+#include <functional>
 
 namespace memlet::testing {
 namespace {
@@ -290,6 +292,69 @@ TEST_F(Dock, ActivatingAnotherWindowHidesTheShownWindowAtOnce) {
     EXPECT_FALSE(dock().PanelShown);
     EXPECT_EQ(pos(), QPoint(-620, 320));
     EXPECT_FALSE(dock().watchEnabled());
+}
+
+// Runs `act` once, at the given move of the window during a slide.
+class AtMove final : public QObject {
+public:
+    AtMove(TForm1& form, int move, std::function<void()> act) : move_(move), act_(std::move(act)) {
+        form.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Move && ++moves_ == move_) act_();
+        return false;
+    }
+
+private:
+    int moves_ = 0;
+    int move_;
+    std::function<void()> act_;
+};
+
+TEST_F(Dock, AnotherWindowActivatedDuringTheSlideInHidesTheWindowOnceTheSlideEnds) {
+    struct Row {
+        const char* name;
+        bool activeAtTheClick;
+    };
+    // The click has activated the window already, or its activation comes during the slide.
+    for (const Row& r : {Row{"active at the click", true}, Row{"activated while sliding", false}}) {
+        SCOPED_TRACE(r.name);
+        start();
+        QWidget other;
+        if (r.activeAtTheClick) {
+            form_->activateWindow();
+            settle();
+        }
+        AtMove activate(*form_, 5, [&] { form_->activateWindow(); });
+        AtMove leave(*form_, 20, [&] {
+            other.show();
+            other.activateWindow();
+        });
+        QTest::mouseClick(form_->dock().Panel1, Qt::LeftButton);
+        ASSERT_EQ(pos(), QPoint(0, 320));
+        ASSERT_TRUE(dock().watchEnabled());
+        ASSERT_FALSE(form_->isActiveWindow());
+        for (int i = 0; i < 100 && dock().PanelShown; ++i) QTest::qWait(20);
+        EXPECT_FALSE(dock().PanelShown);
+        EXPECT_EQ(pos(), QPoint(-620, 320));
+        EXPECT_FALSE(dock().watchEnabled());
+        stop();
+    }
+}
+
+TEST_F(Dock, AWindowShownWithoutActivationStaysUntilToggled) {
+    // Super+N without the focus option: the window never became active, so nothing left it.
+    writeSettings("EnableHotkey=1\r\n");
+    start();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    settle();
+    ASSERT_TRUE(doubles_.hotkey->press(8, 78));
+    ASSERT_TRUE(dock().PanelShown);
+    QTest::qWait(600);
+    EXPECT_TRUE(dock().PanelShown);
+    EXPECT_TRUE(dock().watchEnabled());
 }
 
 TEST_F(Dock, OurOwnDialogsDoNotCountAsLeavingTheWindow) {
