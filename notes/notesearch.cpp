@@ -1,0 +1,104 @@
+#include "notes/notesearch.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include "notes/notefiles.h"
+#include "notes/notetextformat.h"
+#include "notes/textfind.h"
+
+namespace memlet {
+namespace {
+
+// False when the file exists but cannot be read (or is too big to hold).
+bool searchText(const QString& path, const QString& phrase, NoteMatch& match) noexcept {
+    try {
+        if (const std::optional<std::string> bytes = readFileIfExists(path)) {
+            const QString text = parseNoteText(*bytes).text;
+            match.textHit = findFirst(text, phrase);
+            if (match.textHit >= 0) match.line = lineOfHit(text, match.textHit, phrase.size());
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool folderMissing(const QString& dataPath) { return !QFileInfo(dataPath).isDir(); }
+
+void tally(NotesSearchResult& result, NoteMatch match) {
+    if (match.unread) ++result.unreadable;
+    switch (match.outcome) {
+        case NoteMatch::Outcome::Hit:
+            result.hits.append(std::move(match));
+            break;
+        case NoteMatch::Outcome::Unusable:
+            ++result.unusable;
+            break;
+        case NoteMatch::Outcome::NoHit:
+            break;
+    }
+}
+
+}  // namespace
+
+NoteMatch searchNote(const NoteSource& note, const QString& phrase, bool readText) {
+    NoteMatch match;
+    match.name = note.name;
+    if (note.path.isEmpty()) {
+        match.outcome = NoteMatch::Outcome::Unusable;
+        return match;
+    }
+    const bool inName = findFirst(note.name, phrase) >= 0;
+    match.unread = !readText || !searchText(note.path, phrase, match);
+    match.outcome = inName || match.textHit >= 0 ? NoteMatch::Outcome::Hit
+                                                 : NoteMatch::Outcome::NoHit;
+    return match;
+}
+
+NotesSearchResult searchNotes(const QString& dataPath, const QList<NoteSource>& notes,
+                              const QString& phrase) {
+    NotesSearchResult result;
+    result.phrase = phrase;
+    result.folderMissing = folderMissing(dataPath);
+    for (const NoteSource& note : notes)
+        tally(result, searchNote(note, phrase, !result.folderMissing));
+    return result;
+}
+
+NotesSearch::NotesSearch(QObject* parent) : QObject(parent) {
+    connect(&watcher_, &QFutureWatcher<NoteMatch>::finished, this, &NotesSearch::collect);
+}
+
+NotesSearch::~NotesSearch() {
+    // The threads read nothing of ours, but none should outlive the window.
+    cancel();
+    watcher_.waitForFinished();
+}
+
+void NotesSearch::start(const QString& dataPath, const QList<NoteSource>& notes,
+                        const QString& phrase) {
+    cancel();
+    pending_ = NotesSearchResult{};
+    pending_.phrase = phrase;
+    pending_.folderMissing = folderMissing(dataPath);
+    const bool readText = !pending_.folderMissing;
+    watcher_.setFuture(QtConcurrent::mapped(notes, [phrase, readText](const NoteSource& note) {
+        return searchNote(note, phrase, readText);
+    }));
+}
+
+void NotesSearch::cancel() {
+    if (watcher_.isRunning()) watcher_.cancel();
+}
+
+void NotesSearch::collect() {
+    const QFuture<NoteMatch> future = watcher_.future();
+    if (future.isCanceled()) return;
+    NotesSearchResult result = std::move(pending_);
+    pending_ = NotesSearchResult{};
+    for (qsizetype i = 0; i < future.resultCount(); ++i) tally(result, future.resultAt(i));
+    emit finished(result);
+}
+
+}  // namespace memlet

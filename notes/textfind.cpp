@@ -1,0 +1,61 @@
+#include "notes/textfind.h"
+
+#include <algorithm>
+
+namespace memlet {
+namespace {
+
+bool isLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
+           c == QChar::LineSeparator;
+}
+
+bool searchable(QStringView phrase) {
+    return !phrase.isEmpty() && std::none_of(phrase.begin(), phrase.end(), isLineBreak);
+}
+
+}  // namespace
+
+QList<qsizetype> findAll(QStringView text, QStringView phrase) {
+    QList<qsizetype> hits;
+    if (!searchable(phrase)) return hits;
+    for (qsizetype at = text.indexOf(phrase, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(phrase, at + phrase.size(), Qt::CaseInsensitive))
+        hits.append(at);
+    return hits;
+}
+
+qsizetype findFirst(QStringView text, QStringView phrase, qsizetype from) {
+    if (!searchable(phrase) || from < 0 || from > text.size()) return -1;
+    return text.indexOf(phrase, from, Qt::CaseInsensitive);
+}
+
+QString lineOfHit(QStringView text, qsizetype start, qsizetype length, qsizetype width) {
+    start = std::clamp<qsizetype>(start, 0, text.size());
+    qsizetype begin = start;
+    while (begin > 0 && !isLineBreak(text.at(begin - 1))) --begin;
+    qsizetype end = std::min(start + std::max<qsizetype>(length, 0), text.size());
+    while (end < text.size() && !isLineBreak(text.at(end))) ++end;
+    // Skip leading blanks, then keep the hit in view: a little before it, the rest after.
+    while (begin < start && text.at(begin).isSpace()) ++begin;
+    bool cutBefore = false, cutAfter = false;
+    if (end - begin > width) {
+        const qsizetype lead = std::min<qsizetype>(start - begin, width / 4);
+        cutBefore = start - lead > begin;
+        begin = start - lead;
+        const qsizetype keep = std::max(width, lead + length);
+        if (end - begin > keep) {
+            end = begin + keep;
+            cutAfter = true;
+        }
+    }
+    QString line = text.mid(begin, end - begin).toString();
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    line = line.trimmed();
+    if (cutBefore) line.prepend(u'…');
+    if (cutAfter) line.append(u'…');
+    return line;
+}
+
+}  // namespace memlet

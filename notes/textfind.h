@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace memlet {
+
+// Finding a phrase in a note's text (line breaks as "\n", as the store reads it). Letter case is
+// ignored in every script ("привет" finds "Привет"); a phrase that holds a line break finds
+// nothing, so no hit runs across a line end; the empty phrase finds nothing.
+
+// Where every hit starts, in order; hits do not overlap ("aa" in "aaaa" is at 0 and 2).
+QList<qsizetype> findAll(QStringView text, QStringView phrase);
+
+// The first hit at or after `from`, or -1.
+qsizetype findFirst(QStringView text, QStringView phrase, qsizetype from = 0);
+
+// The line that holds the hit at `start`, `length` characters long, for a list of hits: blanks
+// trimmed, tabs and other control characters shown as spaces, and a line longer than `width`
+// cut round the hit, with "…" where it was cut.
+QString lineOfHit(QStringView text, qsizetype start, qsizetype length, qsizetype width = 80);
+
+}  // namespace memlet

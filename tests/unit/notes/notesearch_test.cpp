@@ -1,0 +1,201 @@
+// The search across the notes: names and texts read from disk as the store reads them, every
+// note that cannot be searched skipped and counted, nothing written; and the same on the thread
+// pool, where a newer search drops the one before it.
+#include "notes/notesearch.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace memlet {
+namespace {
+
+class NotesSearchTest : public ::testing::Test {
+  protected:
+    QString data() const { return dir_.filePath("Data"); }
+    void write(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(data());
+        QFile f(data() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    NoteSource note(const QString& name) const { return {name, data() + "/" + name + ".note"}; }
+    static QStringList namesOf(const NotesSearchResult& r) {
+        QStringList names;
+        for (const NoteMatch& m : r.hits) names << m.name;
+        return names;
+    }
+    // Every file of the folder with its size and time, to show that nothing was written.
+    QStringList snapshot() const {
+        QStringList all;
+        QDirIterator it(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            all << info.filePath() + " " + QString::number(info.size()) + " " +
+                       QString::number(info.lastModified().toMSecsSinceEpoch());
+        }
+        all.sort();
+        return all;
+    }
+    // A socket in place of a note: it exists and nobody, root included, can read it.
+    void makeSocket(const QString& name) {
+        QDir().mkpath(data());
+        const QByteArray path = QFile::encodeName(data() + "/" + name);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        ASSERT_LT(static_cast<size_t>(path.size()), sizeof(addr.sun_path));
+        std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+        sockets_.push_back(fd);
+    }
+    ~NotesSearchTest() override {
+        for (int fd : sockets_) ::close(fd);
+    }
+
+    QTemporaryDir dir_;
+    std::vector<int> sockets_;
+};
+
+TEST_F(NotesSearchTest, FindsNamesAndTextsInListOrderWithTheLineOfTheFirstHit) {
+    write("Work.note", "meeting at ten\r\n  call the Bank\r\nbank again");
+    write("Shopping.note", "bread, milk");
+    write("Bank.note", "no hit in here");
+    write("Банк.note", "Сходить в БАНК\r\nbank");
+    const NotesSearchResult r =
+        searchNotes(data(), {note("Work"), note("Shopping"), note("Bank"), note("Банк")}, "BANK");
+    EXPECT_EQ(r.phrase, "BANK");
+    ASSERT_EQ(namesOf(r), QStringList({"Work", "Bank", "Банк"}));
+    EXPECT_EQ(r.hits[0].line, "call the Bank");
+    EXPECT_EQ(r.hits[0].textHit, 26);
+    EXPECT_EQ(r.hits[1].line, "");  // only the name holds it
+    EXPECT_EQ(r.hits[1].textHit, -1);
+    EXPECT_EQ(r.hits[2].line, "bank");
+    EXPECT_EQ(r.skipped(), 0);
+    EXPECT_FALSE(r.folderMissing);
+
+    const NotesSearchResult ru = searchNotes(data(), {note("Work"), note("Банк")}, "банк");
+    ASSERT_EQ(namesOf(ru), QStringList({"Банк"}));
+    EXPECT_EQ(ru.hits[0].line, "Сходить в БАНК");
+}
+
+TEST_F(NotesSearchTest, ReadsAsTheStoreReads) {
+    // windows-1251 "Привет", a NUL that ends the text, lone CR line ends.
+    write("Old.note", "x\r\xCF\xF0\xE8\xE2\xE5\xF2");
+    write("Nul.note", QByteArray("before\0after", 12));
+    write("Cr.note", "one\rtwo three");
+    EXPECT_EQ(namesOf(searchNotes(data(), {note("Old")}, "привет")), QStringList{"Old"});
+    EXPECT_EQ(searchNotes(data(), {note("Old")}, "привет").hits[0].textHit, 2);
+    EXPECT_TRUE(searchNotes(data(), {note("Nul")}, "after").hits.isEmpty());
+    EXPECT_EQ(namesOf(searchNotes(data(), {note("Nul")}, "before")), QStringList{"Nul"});
+    EXPECT_EQ(searchNotes(data(), {note("Cr")}, "two").hits[0].line, "two three");
+    EXPECT_TRUE(searchNotes(data(), {note("Cr")}, "one two").hits.isEmpty());
+}
+
+TEST_F(NotesSearchTest, ANoteWithoutItsFileIsAnEmptyTextNotAFailure) {
+    QDir().mkpath(data());
+    const NotesSearchResult r = searchNotes(data(), {note("Missing"), note("Also missing")}, "miss");
+    EXPECT_EQ(namesOf(r), QStringList({"Missing", "Also missing"}));
+    EXPECT_EQ(r.skipped(), 0);
+}
+
+TEST_F(NotesSearchTest, UnusableNamesAndUnreadableFilesAreSkippedAndCounted) {
+    write("Good.note", "the word");
+    makeSocket("Socket.note");
+    QDir().mkpath(data() + "/Folder.note");  // a folder in place of the file: an empty text
+    const QList<NoteSource> notes = {note("Good"), {"a/b", ""}, {"..", ""}, note("Socket"),
+                                     note("Folder")};
+    const QStringList before = snapshot();
+    const NotesSearchResult r = searchNotes(data(), notes, "word");
+    EXPECT_EQ(namesOf(r), QStringList{"Good"});
+    EXPECT_EQ(r.unusable, 2);
+    EXPECT_EQ(r.unreadable, 1);
+    EXPECT_EQ(r.skipped(), 3);
+    // A name that holds the phrase is still listed though its text cannot be read.
+    const NotesSearchResult byName = searchNotes(data(), notes, "sock");
+    EXPECT_EQ(namesOf(byName), QStringList{"Socket"});
+    EXPECT_TRUE(byName.hits[0].unread);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(NotesSearchTest, AMissingDataFolderReadsNothingAndCountsEveryNote) {
+    const NotesSearchResult r =
+        searchNotes(data(), {note("Alpha"), note("Beta"), {"x:y", ""}}, "alp");
+    EXPECT_TRUE(r.folderMissing);
+    EXPECT_EQ(namesOf(r), QStringList{"Alpha"});
+    EXPECT_EQ(r.unreadable, 2);
+    EXPECT_EQ(r.unusable, 1);
+    EXPECT_FALSE(QFileInfo::exists(data()));
+}
+
+TEST_F(NotesSearchTest, OnThePoolTheResultEqualsTheOneOnThisThread) {
+    QList<NoteSource> notes;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QString("note %1").arg(i);
+        write(name + ".note", i % 7 == 0 ? "a line\r\nwith the Needle" : "nothing");
+        notes << note(name);
+    }
+    notes << QList<NoteSource>{{"bad/name", ""}};
+    makeSocket("sock.note");
+    notes << note("sock");
+
+    NotesSearch search;
+    QSignalSpy done(&search, &NotesSearch::finished);
+    search.start(data(), notes, "needle");
+    ASSERT_TRUE(done.wait(10000));
+    const auto r = done.takeFirst().at(0).value<NotesSearchResult>();
+    const NotesSearchResult here = searchNotes(data(), notes, "needle");
+    EXPECT_EQ(namesOf(r), namesOf(here));
+    EXPECT_EQ(r.hits.size(), 43);
+    EXPECT_EQ(r.hits[1].line, "with the Needle");
+    EXPECT_EQ(r.unusable, 1);
+    EXPECT_EQ(r.unreadable, 1);
+}
+
+TEST_F(NotesSearchTest, ANewerSearchDropsTheOneBefore) {
+    QList<NoteSource> notes;
+    for (int i = 0; i < 2000; ++i) {
+        const QString name = QString("n%1").arg(i);
+        write(name + ".note", QByteArray(2000, 'x') + " alpha beta");
+        notes << note(name);
+    }
+    NotesSearch search;
+    QSignalSpy done(&search, &NotesSearch::finished);
+    search.start(data(), notes, "alpha");
+    search.start(data(), notes, "beta");
+    ASSERT_TRUE(done.wait(10000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(done.size(), 1);
+    const auto r = done.takeFirst().at(0).value<NotesSearchResult>();
+    EXPECT_EQ(r.phrase, "beta");
+    EXPECT_EQ(r.hits.size(), 2000);
+
+    // Cancelled, it never reports.
+    search.start(data(), notes, "alpha");
+    search.cancel();
+    EXPECT_FALSE(done.wait(500));
+}
+
+}  // namespace
+}  // namespace memlet
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    qRegisterMetaType<memlet::NotesSearchResult>();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

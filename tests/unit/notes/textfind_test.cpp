@@ -1,0 +1,85 @@
+#include "notes/textfind.h"
+
+#include <gtest/gtest.h>
+
+namespace memlet {
+namespace {
+
+struct FindCase {
+    const char* label;
+    QString text;
+    QString phrase;
+    QList<qsizetype> hits;
+};
+
+class FindAll : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindAll, FindsEveryHitOnItsLine) {
+    const FindCase& c = GetParam();
+    EXPECT_EQ(findAll(c.text, c.phrase), c.hits);
+    EXPECT_EQ(findFirst(c.text, c.phrase), c.hits.isEmpty() ? -1 : c.hits.first());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindAll,
+    ::testing::Values(
+        FindCase{"CaseIgnored", "Word word WORD", "word", {0, 5, 10}},
+        FindCase{"CyrillicCaseIgnored", "Привет, ПРИВЕТ и привет", "привет", {0, 8, 17}},
+        FindCase{"YoIsItsOwnLetter", "Ёлка елка", "ёлка", {0}},
+        FindCase{"LatinAccentsCaseIgnored", "Éte ÉTÉ été", "été", {4, 8}},
+        FindCase{"NoHit", "nothing here", "zebra", {}},
+        FindCase{"EmptyPhrase", "text", "", {}},
+        FindCase{"EmptyText", "", "a", {}},
+        FindCase{"HitsDoNotOverlap", "aaaa", "aa", {0, 2}},
+        FindCase{"HitAtTheVeryEnd", "ab\ncd", "cd", {3}},
+        FindCase{"HitsOnSeveralLines", "one\ntwo one\n\none", "one", {0, 8, 13}},
+        FindCase{"AcrossALineEndNotFound", "end of\nline", "of line", {}},
+        FindCase{"AcrossALineEndWithoutBlankNotFound", "abc\ndef", "cd", {}},
+        FindCase{"PhraseWithALineBreakFindsNothing", "abc\ndef", "c\nd", {}},
+        FindCase{"ParagraphSeparatorIsALineEnd", QStringLiteral("c\u2029d"), QStringLiteral("c\u2029d"), {}},
+        FindCase{"BlanksArePartOfThePhrase", "a b  a b", "a b", {0, 5}},
+        FindCase{"LongerThanTheText", "ab", "abc", {}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FindFirst, StartsAtTheGivenPlace) {
+    const QString text = "cat, Cat, CAT";
+    EXPECT_EQ(findFirst(text, u"cat", 0), 0);
+    EXPECT_EQ(findFirst(text, u"cat", 1), 5);
+    EXPECT_EQ(findFirst(text, u"cat", 10), 10);
+    EXPECT_EQ(findFirst(text, u"cat", 11), -1);
+    EXPECT_EQ(findFirst(text, u"cat", text.size()), -1);
+    EXPECT_EQ(findFirst(text, u"cat", -1), -1);
+    EXPECT_EQ(findFirst(text, u"cat", text.size() + 1), -1);
+}
+
+struct LineCase {
+    const char* label;
+    QString text;
+    qsizetype start;
+    qsizetype length;
+    qsizetype width;
+    QString line;
+};
+
+class LineOfHit : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineOfHit, ShowsTheHitInItsLine) {
+    const LineCase& c = GetParam();
+    EXPECT_EQ(lineOfHit(c.text, c.start, c.length, c.width), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineOfHit,
+    ::testing::Values(
+        LineCase{"FirstLine", "first hit\nsecond", 6, 3, 80, "first hit"},
+        LineCase{"MiddleLine", "a\n  the hit here  \nb", 6, 3, 80, "the hit here"},
+        LineCase{"LastLine", "a\nlast", 2, 4, 80, "last"},
+        LineCase{"TabsShownAsSpaces", "a\tb", 2, 1, 80, "a b"},
+        LineCase{"LongLineCutRoundTheHit", QString(50, u'x') + "HIT" + QString(50, u'y'), 50, 3,
+                 20, "…xxxxxHITyyyyyyyyyyyy…"},
+        LineCase{"LongLineHitAtItsStart", "HIT" + QString(50, u'y'), 0, 3, 10, "HITyyyyyyy…"},
+        LineCase{"LongLineHitAtItsEnd", QString(50, u'x') + "HIT", 50, 3, 12, "…xxxHIT"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace memlet
