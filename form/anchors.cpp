@@ -14,6 +14,10 @@ public:
         child->parentWidget()->installEventFilter(this);
         place();
     }
+    void setDistances(QMargins distances) {
+        distances_ = distances;
+        place();
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == child_->parentWidget() && event->type() == QEvent::Resize) place();
         return false;
@@ -28,5 +32,10 @@ private:
 }  // namespace
 
 void anchorToParent(QWidget* child, QMargins distances) { new Anchor(child, distances); }
+
+void setAnchorDistances(QWidget* child, QMargins distances) {
+    for (QObject* o : child->children())
+        if (auto* anchor = dynamic_cast<Anchor*>(o)) anchor->setDistances(distances);
+}
 
 }  // namespace memlet

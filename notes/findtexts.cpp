@@ -16,6 +16,12 @@ QString hitCountText(qsizetype current, qsizetype total) {
     return QStringLiteral("%1 из %2").arg(current).arg(total);
 }
 
+QString hitTotalText(qsizetype hits) {
+    static const QString forms[] = {QStringLiteral("совпадение"), QStringLiteral("совпадения"),
+                                    QStringLiteral("совпадений")};
+    return QStringLiteral("%1 %2").arg(hits).arg(forms[static_cast<int>(russianPluralForm(hits))]);
+}
+
 QString notesWithHitsText(qsizetype notes) {
     return QStringLiteral("в %1 %2").arg(notes).arg(russianPluralForm(notes) == PluralForm::One
                                                         ? QStringLiteral("заметке")

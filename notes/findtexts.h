@@ -13,6 +13,8 @@ PluralForm russianPluralForm(qint64 count);
 
 // "3 из 10", the third hit of ten; "Не найдено" without hits.
 QString hitCountText(qsizetype current, qsizetype total);
+// "1 совпадение", "2 совпадения", "5 совпадений": hits, none of them selected.
+QString hitTotalText(qsizetype hits);
 // "в 1 заметке", "в 3 заметках": where the hits across the notes are.
 QString notesWithHitsText(qsizetype notes);
 // "1 заметка не прочитана", "2 заметки не прочитаны", "5 заметок не прочитано".

@@ -16,6 +16,7 @@
 
 #include "notes/colorstring.h"
 #include "notes/notefiles.h"
+#include "notes/notefinder.h"
 #include "notes/noteslistformat.h"
 #include "notes/notestate.h"
 #include "notes/notetextformat.h"
@@ -70,6 +71,7 @@ NotesPage::NotesPage(FormContext& context, NoteState& state, QWidget* page)
     buildListMenu();
     bindHandlers();
     state_.attachEditor(Note);
+    finder_ = new NoteFinder(context_, state_, *this);
 }
 
 void NotesPage::buildControls(QWidget* page) {

@@ -17,6 +17,7 @@ class QWidget;
 namespace memlet {
 
 struct FormContext;
+class NoteFinder;
 class NoteState;
 
 // The notes tab: the sorted list of note names, the editor and the two buttons beside the list.
@@ -76,6 +77,9 @@ class NotesPage final : public QObject {
     // Editor enabled exactly when an entry is selected.
     void enableEditorForSelection();
 
+    // Ctrl+F: the find bar below the editor.
+    NoteFinder& finder() { return *finder_; }
+
   private:
     void buildControls(QWidget* page);
     void buildNotesMenu();
@@ -101,6 +105,7 @@ class NotesPage final : public QObject {
     bool programChange_ = false;
     // The edit field the menu was opened over.
     QPointer<QWidget> menuTarget_;
+    NoteFinder* finder_ = nullptr;
 };
 
 }  // namespace memlet

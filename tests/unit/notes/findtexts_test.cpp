@@ -23,6 +23,9 @@ TEST(FindTexts, WhatTheBarSays) {
     EXPECT_EQ(hitCountText(3, 10), "3 из 10");
     EXPECT_EQ(hitCountText(1, 1), "1 из 1");
     EXPECT_EQ(hitCountText(0, 0), "Не найдено");
+    EXPECT_EQ(hitTotalText(1), "1 совпадение");
+    EXPECT_EQ(hitTotalText(3), "3 совпадения");
+    EXPECT_EQ(hitTotalText(15), "15 совпадений");
     EXPECT_EQ(notesWithHitsText(1), "в 1 заметке");
     EXPECT_EQ(notesWithHitsText(3), "в 3 заметках");
     EXPECT_EQ(notesWithHitsText(11), "в 11 заметках");

@@ -3,21 +3,17 @@
 // pool, where a newer search drops the one before it.
 #include "notes/notesearch.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "../../support/foldersnapshot.h"
 
 namespace memlet {
 namespace {
@@ -37,38 +33,13 @@ class NotesSearchTest : public ::testing::Test {
         for (const NoteMatch& m : r.hits) names << m.name;
         return names;
     }
-    // Every file of the folder with its size and time, to show that nothing was written.
-    QStringList snapshot() const {
-        QStringList all;
-        QDirIterator it(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info(it.next());
-            all << info.filePath() + " " + QString::number(info.size()) + " " +
-                       QString::number(info.lastModified().toMSecsSinceEpoch());
-        }
-        all.sort();
-        return all;
-    }
-    // A socket in place of a note: it exists and nobody, root included, can read it.
-    void makeSocket(const QString& name) {
+    // A named pipe in place of a note: it exists, and the store refuses to read it.
+    void makeUnreadable(const QString& name) {
         QDir().mkpath(data());
-        const QByteArray path = QFile::encodeName(data() + "/" + name);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(fd, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        ASSERT_LT(static_cast<size_t>(path.size()), sizeof(addr.sun_path));
-        std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-        sockets_.push_back(fd);
-    }
-    ~NotesSearchTest() override {
-        for (int fd : sockets_) ::close(fd);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(data() + "/" + name).constData(), 0600), 0);
     }
 
     QTemporaryDir dir_;
-    std::vector<int> sockets_;
 };
 
 TEST_F(NotesSearchTest, FindsNamesAndTextsInListOrderWithTheLineOfTheFirstHit) {
@@ -115,21 +86,21 @@ TEST_F(NotesSearchTest, ANoteWithoutItsFileIsAnEmptyTextNotAFailure) {
 
 TEST_F(NotesSearchTest, UnusableNamesAndUnreadableFilesAreSkippedAndCounted) {
     write("Good.note", "the word");
-    makeSocket("Socket.note");
+    makeUnreadable("Pipe.note");
     QDir().mkpath(data() + "/Folder.note");  // a folder in place of the file: an empty text
-    const QList<NoteSource> notes = {note("Good"), {"a/b", ""}, {"..", ""}, note("Socket"),
+    const QList<NoteSource> notes = {note("Good"), {"a/b", ""}, {"..", ""}, note("Pipe"),
                                      note("Folder")};
-    const QStringList before = snapshot();
+    const QStringList before = testing::folderSnapshot(dir_.path());
     const NotesSearchResult r = searchNotes(data(), notes, "word");
     EXPECT_EQ(namesOf(r), QStringList{"Good"});
     EXPECT_EQ(r.unusable, 2);
     EXPECT_EQ(r.unreadable, 1);
     EXPECT_EQ(r.skipped(), 3);
     // A name that holds the phrase is still listed though its text cannot be read.
-    const NotesSearchResult byName = searchNotes(data(), notes, "sock");
-    EXPECT_EQ(namesOf(byName), QStringList{"Socket"});
+    const NotesSearchResult byName = searchNotes(data(), notes, "pipe");
+    EXPECT_EQ(namesOf(byName), QStringList{"Pipe"});
     EXPECT_TRUE(byName.hits[0].unread);
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(testing::folderSnapshot(dir_.path()), before);
 }
 
 TEST_F(NotesSearchTest, AMissingDataFolderReadsNothingAndCountsEveryNote) {
@@ -150,8 +121,8 @@ TEST_F(NotesSearchTest, OnThePoolTheResultEqualsTheOneOnThisThread) {
         notes << note(name);
     }
     notes << QList<NoteSource>{{"bad/name", ""}};
-    makeSocket("sock.note");
-    notes << note("sock");
+    makeUnreadable("pipe.note");
+    notes << note("pipe");
 
     NotesSearch search;
     QSignalSpy done(&search, &NotesSearch::finished);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace memlet {
 namespace {
 
@@ -11,6 +13,8 @@ struct FindCase {
     QString phrase;
     QList<qsizetype> hits;
 };
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.label; }
 
 class FindAll : public ::testing::TestWithParam<FindCase> {};
 
@@ -60,6 +64,8 @@ struct LineCase {
     qsizetype width;
     QString line;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.label; }
 
 class LineOfHit : public ::testing::TestWithParam<LineCase> {};
 
