@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "notes/autosave.h"
 #include "notes/colorstring.h"
 #include "notes/notefiles.h"
 #include "notes/notefinder.h"
@@ -72,6 +73,7 @@ NotesPage::NotesPage(FormContext& context, NoteState& state, QWidget* page)
     bindHandlers();
     state_.attachEditor(Note);
     finder_ = new NoteFinder(context_, state_, *this);
+    autoSave_ = new AutoSave([this] { saveAfterTyping(); }, this);
 }
 
 void NotesPage::buildControls(QWidget* page) {
@@ -253,12 +255,31 @@ void NotesPage::applyEditorColors() {
 
 // ---- the editor's text ---------------------------------------------------------------------
 
-void NotesPage::NoteChange() { state_.NoteModified = true; }
+void NotesPage::NoteChange() {
+    state_.NoteModified = true;
+    autoSave_->changed();
+}
+
+void NotesPage::saveAfterTyping() {
+    context_.errors.guard([&] {
+        // Told once: a box at every pause in the typing would stop the user from working. The
+        // flag stays set, so the hide, Ctrl+S and Exit still try and still tell.
+        const bool toldAlready = state_.lastWriteFailed;
+        try {
+            state_.SaveNoteIfModified();
+        } catch (...) {
+            if (toldAlready) return;
+            throw;
+        }
+    });
+}
 
 void NotesPage::emptyEditor() {
     programChange_ = true;
     ScopeExit done([this] { programChange_ = false; });
     Note->clear();
+    autoSave_->cancel();
+    state_.lastWriteFailed = false;
     Note->setReadOnly(false);
     state_.noteReadFailed = false;
     state_.setNoteFile(std::nullopt);

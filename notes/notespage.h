@@ -16,6 +16,7 @@ class QWidget;
 
 namespace memlet {
 
+class AutoSave;
 struct FormContext;
 class NoteFinder;
 class NoteState;
@@ -79,6 +80,8 @@ class NotesPage final : public QObject {
 
     // Ctrl+F: the find bar below the editor.
     NoteFinder& finder() { return *finder_; }
+    // Saves the typing a short idle time after the last key.
+    const AutoSave& autoSave() const { return *autoSave_; }
 
   private:
     void buildControls(QWidget* page);
@@ -87,6 +90,8 @@ class NotesPage final : public QObject {
     void bindHandlers();
 
     void applyEditorColors();
+    // The autosave's save point.
+    void saveAfterTyping();
     // Reads "noteslist" into the list when it exists.
     void loadNotesList();
     // Loads the current note's text file, when there is one, into the emptied editor.
@@ -103,6 +108,7 @@ class NotesPage final : public QObject {
     NoteLook look_{QStringLiteral("MS Sans Serif"), 8, clWindow, clWindowText};
     // The program, not the user, is changing the editor's text: no NoteChange.
     bool programChange_ = false;
+    AutoSave* autoSave_ = nullptr;
     // The edit field the menu was opened over.
     QPointer<QWidget> menuTarget_;
     NoteFinder* finder_ = nullptr;

@@ -59,7 +59,9 @@ void NoteState::writeEditor() {
     if (!editor_ || noteReadFailed) return;
     const QString text = editorText(*editor_);
     std::string bytes = formatNoteText(text, noteFile);
+    lastWriteFailed = true;
     writeFileAtomically(CurrentNote.NotePath, bytes);
+    lastWriteFailed = false;
     // A character the old code page cannot hold moved the file to UTF-8.
     const TextEncoding written = encodingFor(text, noteFile.encoding);
     noteFile = parseNoteText(bytes, written);

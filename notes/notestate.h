@@ -56,6 +56,9 @@ class NoteState final {
     // The encoding "noteslist" came in; it is written back in it.
     TextEncoding listEncoding = TextEncoding::Utf8;
 
+    // Whether the last write of the note failed (and was told).
+    bool lastWriteFailed = false;
+
     // The save point: writes the editor to NotePath when modified, then clears the flag.
     void SaveNoteIfModified();
     // Ctrl+S: writes the editor at once and leaves the flag as it is.

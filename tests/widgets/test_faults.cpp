@@ -22,6 +22,7 @@
 #include "dock/dock.h"
 #include "formfixture.h"
 #include "notes/notespage.h"
+#include "notes/autosave.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
 
@@ -265,6 +266,27 @@ const std::vector<SavePoint>& savePoints() {
         {"Exit", [](Faults& t) { t.exit(); }, false},
     };
     return points;
+}
+
+// The autosave of a note that cannot be written tells it once, not at every pause in the
+// typing; the hide still tells, and the text stays in the editor.
+TEST_F(Faults, AutosaveOfAReadOnlyNoteTellsOnce) {
+    prepare();
+    begin();
+    QFile::setPermissions(path("Data/a.note"), QFile::ReadOwner | QFile::ReadGroup);
+    AsOrdinaryUser user(dir());
+    for (int round = 0; round < 2; ++round) {
+        typeAtEnd(" more");
+        const AutoSave& autosave = form_->notesPage().autoSave();
+        for (int i = 0; i < 100 && autosave.pending(); ++i) QTest::qWait(30);
+        EXPECT_FALSE(autosave.pending());
+    }
+    EXPECT_EQ(takeErrors(), QStringList({createError(path("Data/a.note"), "Permission denied")}));
+    EXPECT_TRUE(state().NoteModified);
+    hide();
+    EXPECT_EQ(takeErrors().size(), 1);
+    EXPECT_EQ(readFile("Data/a.note"), "text of a");
+    EXPECT_EQ(editorText(), "text of a more more");
 }
 
 TEST_F(Faults, ReadOnlyNoteKeepsItsTextAndEverySavePointRetries) {

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
+#include "notes/autosave.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
@@ -376,6 +378,52 @@ TEST_F(NotesPageTest, AParagraphSeparatorTypedOrPastedIsALineBreakOnDisk) {
     EXPECT_EQ(editor()->blockCount(), 2);  // what the user sees: a new line
     state().SaveNoteIfModified();
     EXPECT_EQ(readFile("Data/n.note"), "ab\r\nc");
+}
+
+// ---- autosave ------------------------------------------------------------------------------
+
+// Typing reaches the file a short idle time after the last key, with no hide and no Ctrl+S;
+// opening or saving leaves no timer running.
+TEST_F(NotesPageTest, TypedTextIsSavedAShortIdleTimeAfterTheLastKey) {
+    prepare("n\r\n", "n");
+    writeFile("Data/n.note", "old");
+    begin();
+    const AutoSave& autosave = page().autoSave();
+    EXPECT_FALSE(autosave.pending());  // opening is no edit
+    typeIntoEditor(" new");
+    ASSERT_TRUE(autosave.pending());
+    EXPECT_TRUE(autosave.timer().isSingleShot());
+    EXPECT_LE(autosave.timer().interval(), 2000);
+    EXPECT_EQ(readFile("Data/n.note"), "old");
+    for (int i = 0; i < 100 && readFile("Data/n.note") != "old new"; ++i) QTest::qWait(30);
+    EXPECT_EQ(readFile("Data/n.note"), "old new");
+    EXPECT_FALSE(state().NoteModified);
+    EXPECT_FALSE(autosave.pending());
+    // A save point before the timer leaves it nothing to do.
+    typeIntoEditor("!");
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/n.note"), "old new!");
+    writeFile("Data/n.note", "changed elsewhere");
+    QTest::qWait(autosave.timer().interval() + 100);
+    EXPECT_EQ(readFile("Data/n.note"), "changed elsewhere");
+}
+
+// Steady typing with no pause is saved too: never later than the longest wait after the first
+// unsaved key.
+TEST_F(NotesPageTest, SteadyTypingIsSavedWithoutAPause) {
+    prepare("n\r\n", "n");
+    writeFile("Data/n.note", "");
+    begin();
+    clickIntoEditor();
+    QElapsedTimer typing;
+    typing.start();
+    bool saved = false;
+    while (typing.elapsed() < AutoSave::kLongestMs + 1000 && !saved) {
+        QTest::keyClick(editor(), Qt::Key_A);
+        QTest::qWait(AutoSave::kIdleMs / 4);
+        saved = !readFile("Data/n.note").isEmpty();
+    }
+    EXPECT_TRUE(saved);
 }
 
 // ---- looks ---------------------------------------------------------------------------------
