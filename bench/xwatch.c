@@ -8,6 +8,11 @@
 //       waits until that process's window NAME has exactly this absolute geometry; prints the
 //       CLOCK_REALTIME nanoseconds when it does. Under openbox a strip in the last column or row
 //       of the screen may be up to 3 pixels wide, reaching the screen's edge: that matches too.
+//   xwatch frames PID NAME "X Y W H" [TIMEOUT_MS]
+//       prints "ready" once it watches that process's window NAME, then counts the window's
+//       geometry changes (from its ConfigureNotify events) until it has this geometry or is
+//       unmapped (a hide ends on a new window); prints
+//       "CHANGES FIRST_NS LAST_NS", the CLOCK_REALTIME times of the first and the last change.
 // Exit status 1 on a timeout (30 s for launch).
 #include <fcntl.h>
 #include <signal.h>
@@ -171,6 +176,55 @@ static int wait_geometry(int pid, const char* name, const char* spec, long timeo
     return 1;
 }
 
+static int count_frames(int pid, const char* name, const char* spec, long timeout_ms) {
+    int want[4];
+    if (sscanf(spec, "%d %d %d %d", &want[0], &want[1], &want[2], &want[3]) != 4) return 2;
+    int64_t start = now_ns(CLOCK_MONOTONIC), deadline = start + timeout_ms * 1000000LL;
+    xcb_window_t w = XCB_WINDOW_NONE;
+    while (!(w = find_window(pid, name))) {
+        if (now_ns(CLOCK_MONOTONIC) > deadline) return 1;
+        pause_half_ms();
+    }
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, w, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(conn);
+    int last[4] = {0, 0, 0, 0}, got[4];
+    window_geometry(w, last);
+    printf("ready\n");
+    fflush(stdout);
+    int changes = 0;
+    int64_t first_ns = 0, last_ns = 0;
+    while (now_ns(CLOCK_MONOTONIC) < deadline) {
+        xcb_generic_event_t* e = xcb_poll_for_event(conn);
+        if (!e) {
+            if (xcb_connection_has_error(conn)) return 1;
+            pause_half_ms();
+            continue;
+        }
+        int type = e->response_type & 0x7f;
+        free(e);
+        // A hide ends by giving the strip a new window: the slide is over when this one goes.
+        if (type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY) {
+            printf("%d %lld %lld\n", changes, (long long)first_ns, (long long)last_ns);
+            return 0;
+        }
+        int configure = type == XCB_CONFIGURE_NOTIFY;
+        // A move and a resize may come as two events, one from the server and one from the
+        // window manager: what counts is each new geometry.
+        if (!configure || !window_geometry(w, got) || memcmp(got, last, sizeof got) == 0) continue;
+        memcpy(last, got, sizeof got);
+        last_ns = now_ns(CLOCK_REALTIME);
+        if (!changes++) first_ns = last_ns;
+        if (geometry_matches(want, got)) {
+            printf("%d %lld %lld\n", changes, (long long)first_ns, (long long)last_ns);
+            return 0;
+        }
+    }
+    fprintf(stderr, "xwatch: window at %d %d %d %d after %d changes, expected %s\n", last[0],
+            last[1], last[2], last[3], changes, spec);
+    return 1;
+}
+
 int main(int argc, char** argv) {
     conn = xcb_connect(NULL, NULL);
     if (xcb_connection_has_error(conn)) {
@@ -183,7 +237,9 @@ int main(int argc, char** argv) {
     if (argc >= 4 && strcmp(argv[1], "launch") == 0) return launch(argv[2], argv + 3);
     if (argc >= 5 && strcmp(argv[1], "geometry") == 0)
         return wait_geometry(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
-    fprintf(stderr,
-            "usage: xwatch launch NAME PROGRAM [ARGS...] | geometry PID NAME \"X Y W H\"\n");
+    if (argc >= 5 && strcmp(argv[1], "frames") == 0)
+        return count_frames(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
+    fprintf(stderr, "usage: xwatch launch NAME PROGRAM [ARGS...] | geometry|frames PID NAME "
+                    "\"X Y W H\" [TIMEOUT_MS]\n");
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
+#include "dock/slidepace.h"
 #include "platform/platform.h"
 #include "form/errorreporter.h"
 #include "form/formcontext.h"
@@ -9,10 +10,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QPalette>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <QTimer>
 
 namespace memlet {
@@ -242,29 +248,60 @@ void Dock::TogglePanel(bool& shown) {
 }
 
 void Dock::AnimateShow(int p) {
-    if (controls_.isAniShow->isChecked()) slide(p, controls_.DelayShowBar, nextShowStep);
+    if (controls_.isAniShow->isChecked()) slide(p, controls_.DelayShowBar, nextShowStep, showStepMs);
 }
 
 void Dock::AnimateHide(int p) {
-    if (controls_.isAniHide->isChecked()) slide(p, controls_.DelayHideBar, nextHideStep);
+    if (controls_.isAniHide->isChecked()) slide(p, controls_.DelayHideBar, nextHideStep, hideStepMs);
 }
 
-void Dock::slide(int p, TrackBar* speed, NextStep next) {
+void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
     const bool horizontal = p == 1 || p == 3;
+    const double frameMs = frameIntervalMs(window_.widget()->screen()
+                                               ? window_.widget()->screen()->refreshRate()
+                                               : 0);
+    QElapsedTimer clock;
+    clock.start();
+    int made = 0;
     for (;;) {
-        // The step, the screen and the window are read afresh for every test: events run
-        // between the moves and may change any of them.
-        const int step = speed->position();
-        const QSize s = context_.platform.screen->primarySize();
-        const int pos = horizontal ? window_.Top() : window_.Left();
-        const auto to = next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
-        if (!to) return;
+        // The steps the clock has come to are tested and made one by one, as the loop always
+        // did; only the window's move waits for the end of them, once a frame.
+        const int due = std::max(made + 1, stepsDue(static_cast<double>(clock.nsecsElapsed()) / 1e6, stepMs));
+        const int from = horizontal ? window_.Top() : window_.Left();
+        int pos = from;
+        bool ended = false;
+        for (; made < due; ++made) {
+            // The step, the screen and the window are read afresh for every test: events run
+            // between the moves and may change any of them.
+            const int step = speed->position();
+            const QSize s = context_.platform.screen->primarySize();
+            const auto to = next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
+            if (!to) {
+                ended = true;
+                break;
+            }
+            pos = *to;
+        }
+        if (pos == from) return;  // ended before its next move
         if (horizontal)
-            window_.setTop(*to);
+            window_.setTop(pos);
         else
-            window_.setLeft(*to);
+            window_.setLeft(pos);
         window_.processPendingEvents();
+        if (ended) return;
+        waitForFrame(clock, frameMs);
     }
+}
+
+void Dock::waitForFrame(const QElapsedTimer& clock, double frameMs) {
+    // Events are served while the frame runs out, as they were between the moves before.
+    const double elapsedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double next = (std::floor(elapsedMs / frameMs) + 1) * frameMs;
+    const int wait = static_cast<int>(std::ceil(next - elapsedMs));
+    if (wait <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // ---- the auto-hide watch ---------------------------------------------------------------------

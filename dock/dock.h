@@ -6,6 +6,7 @@
 #include <optional>
 
 class QCheckBox;
+class QElapsedTimer;
 class QComboBox;
 class QFrame;
 class QTimer;
@@ -89,7 +90,8 @@ signals:
 
 private:
     using NextStep = std::optional<int> (*)(int, int, int, int, int, int, int);
-    void slide(int placement, TrackBar* speed, NextStep next);
+    void slide(int placement, TrackBar* speed, NextStep next, double stepMs);
+    void waitForFrame(const QElapsedTimer& clock, double frameMs);
     void onActivationChanged();
 
     FormContext& context_;

@@ -2,6 +2,7 @@
 #include "formfixture.h"
 
 #include "dock/dock.h"
+#include "dock/slidepace.h"
 #include "dock/triggers.h"
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
@@ -95,12 +96,12 @@ TEST_F(Dock, GripIsSixteenPixelsOnEverySide) {
     }
 }
 
-TEST_F(Dock, SlidesMoveStepByStepAndLandExactly) {
+TEST_F(Dock, SlidesKeepTheStepArithmeticAtOneMoveAFrameAndLandExactly) {
     struct Row {
         int placement;
         int step;
         bool showing;
-        int first, last, moves, final;
+        int first, last, steps, final;
     };
     for (const Row& r : {Row{0, 10, true, -610, -10, 61, 0}, Row{0, 10, false, -10, -610, 61, -620},
                          Row{3, 10, true, 1069, 649, 43, 639}, Row{3, 10, false, 649, 1069, 43, 1079},
@@ -117,9 +118,21 @@ TEST_F(Dock, SlidesMoveStepByStepAndLandExactly) {
         // The recorded sequence ends with the exact final position set after the loop.
         EXPECT_EQ(rec.positions.back(), r.final);
         std::vector<int> moves(rec.positions.begin(), rec.positions.end() - 1);
-        EXPECT_EQ(static_cast<int>(moves.size()), r.moves) << r.placement << " " << r.showing;
-        EXPECT_EQ(moves.front(), r.first);
-        EXPECT_EQ(moves.back(), r.last);
+        // Every move lands on a position of the step arithmetic, towards the target, and the
+        // last one where the loop stops; the clock may skip steps between moves, never add any.
+        const int direction = r.last > r.first ? 1 : -1;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const int k = (moves[i] - r.first) * direction;
+            EXPECT_TRUE(k >= 0 && k % r.step == 0 && k / r.step < r.steps)
+                << r.placement << " move " << i << " at " << moves[i];
+            if (i > 0) EXPECT_GT((moves[i] - moves[i - 1]) * direction, 0);
+        }
+        EXPECT_EQ(moves.back(), r.last) << r.placement << " " << r.showing;
+        // At most one move a display frame over the slide's paced time.
+        const double stepMs = r.showing ? showStepMs : hideStepMs;
+        const double frameMs = frameIntervalMs(form_->screen()->refreshRate());
+        EXPECT_LE(static_cast<double>(moves.size()), r.steps * stepMs / frameMs + 2)
+            << r.placement << " " << r.showing;
         stop();
     }
 }
