@@ -338,8 +338,9 @@ TEST_F(Dock, AnotherWindowActivatedDuringTheSlideInHidesTheWindowOnceTheSlideEnd
             form_->activateWindow();
             settle();
         }
-        AtMove activate(*form_, 5, [&] { form_->activateWindow(); });
-        AtMove leave(*form_, 20, [&] {
+        // A slide makes a move a frame, only a few in all: act at the first two.
+        AtMove activate(*form_, 1, [&] { form_->activateWindow(); });
+        AtMove leave(*form_, 2, [&] {
             other.show();
             other.activateWindow();
         });
