@@ -4,37 +4,72 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace memlet {
 
-// Qt reports only the left double click of an XEmbed tray icon; the other buttons' double
-// clicks are taken from the icon's own widget.
-class OtherButtonDoubleClicks final : public QObject {
+// An XEmbed tray icon is a widget of Qt's own. Qt reports its left click as Trigger on the
+// press and only its left double click; the click is the release after a press on the icon,
+// and a double click may be of any button, so both are read from the widget's own events.
+class XEmbedIconMouse final : public QObject {
 public:
-    explicit OtherButtonDoubleClicks(std::function<void()>* handler) : handler_(handler) {}
+    XEmbedIconMouse(std::function<void()>* click, std::function<void()>* doubleClick)
+        : click_(click), doubleClick_(doubleClick) {}
+
+    // Whether a Trigger that Qt reports now comes from a press this filter has seen.
+    bool takeTriggerOfPress() { return std::exchange(triggerOfPress_, false); }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonDblClick) return false;
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
         if (qstrcmp(watched->metaObject()->className(), "QSystemTrayIconSys") != 0) return false;
-        const auto button = static_cast<QMouseEvent*>(event)->button();
-        if ((button == Qt::RightButton || button == Qt::MiddleButton) && *handler_) (*handler_)();
+        const auto* e = static_cast<QMouseEvent*>(event);
+        const bool left = e->button() == Qt::LeftButton;
+        switch (type) {
+            case QEvent::MouseButtonPress:
+                if (left) pressed_ = triggerOfPress_ = true;
+                break;
+            case QEvent::MouseButtonDblClick:
+                // Qt gives the left one as DoubleClick; its second release is no click.
+                if (left) pressed_ = triggerOfPress_ = false;
+                else if ((e->button() == Qt::RightButton || e->button() == Qt::MiddleButton) &&
+                         *doubleClick_)
+                    (*doubleClick_)();
+                break;
+            default:
+                if (!left || !std::exchange(pressed_, false)) break;
+                if (static_cast<QWidget*>(watched)->rect().contains(e->position().toPoint()) &&
+                    *click_)
+                    (*click_)();
+                break;
+        }
         return false;
     }
 
 private:
-    std::function<void()>* handler_;
+    std::function<void()>* click_;
+    std::function<void()>* doubleClick_;
+    bool pressed_ = false;
+    bool triggerOfPress_ = false;
 };
 
 class QtTrayIcon final : public TrayIcon {
 public:
-    QtTrayIcon() : doubleClicks_(&onDoubleClick) {
-        qApp->installEventFilter(&doubleClicks_);
+    QtTrayIcon() : mouse_(&onClick, &onDoubleClick) {
+        qApp->installEventFilter(&mouse_);
         icon_.setIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
         icon_.setToolTip(QApplication::applicationName());
         QObject::connect(&icon_, &QSystemTrayIcon::activated,
                          [this](QSystemTrayIcon::ActivationReason reason) {
-                             if (reason == QSystemTrayIcon::Trigger && onClick) onClick();
+                             // A tray host over D-Bus reports the click itself.
+                             if (reason == QSystemTrayIcon::Trigger &&
+                                 !mouse_.takeTriggerOfPress() && onClick)
+                                 onClick();
                              if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
                                  onDoubleClick();
                          });
@@ -49,7 +84,7 @@ public:
     bool isOn() const override { return on_; }
 
 private:
-    OtherButtonDoubleClicks doubleClicks_;
+    XEmbedIconMouse mouse_;
     QSystemTrayIcon icon_;
     bool on_ = false;
 };

@@ -59,10 +59,26 @@ done
 [ -n "$icon" ] || fail "no tray icon"
 read -r tx ty tw th < <(window_geometry "$icon")
 shot triggers-tray
-xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 1
+# The click is the release after a press on the icon: the press alone moves nothing, and a
+# release away from the icon is no click.
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) mousedown 1
+sleep 0.8
+hidden || fail "a press on the tray icon moved the window: $(window_geometry "$(memlet_window)")"
+xdotool mousemove $((tx - 200)) $((ty - 200)) mouseup 1
+sleep 0.8
+hidden || fail "a release away from the tray icon moved the window"
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) mousedown 1
+sleep 0.5
+hidden || fail "a press on the tray icon moved the window"
+xdotool mouseup 1
 wait_for shown || fail "a click on the tray icon did not slide the window in"
 shot triggers-tray-shown
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 1
 wait_for hidden || fail "a second click on the tray icon did not slide the window out"
+# A double click of the right button toggles once.
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click --repeat 2 --delay 80 3
+wait_for shown || fail "a right double click on the tray icon did not slide the window in"
+sleep 0.5
+shown || fail "a right double click on the tray icon toggled twice"
 
 echo ok
