@@ -15,9 +15,11 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
             case QEvent::MouseButtonPress: {
+                // Any button starts the drag; the release of that one ends it.
                 auto* e = static_cast<QMouseEvent*>(event);
-                if (e->button() != Qt::LeftButton) return false;
+                if (dragging_) return true;
                 dragging_ = true;
+                button_ = e->button();
                 grab_ = e->globalPosition().toPoint() - panel_->pos();
                 return true;
             }
@@ -29,7 +31,7 @@ public:
             }
             case QEvent::MouseButtonRelease:
                 if (!dragging_) return false;
-                dragging_ = false;
+                if (static_cast<QMouseEvent*>(event)->button() == button_) dragging_ = false;
                 return true;
             default:
                 return false;
@@ -39,6 +41,7 @@ public:
 private:
     QWidget* panel_;
     QPoint grab_;
+    Qt::MouseButton button_ = Qt::NoButton;
     bool dragging_ = false;
 };
 

@@ -4,7 +4,7 @@ class QWidget;
 
 namespace memlet {
 
-// A press of the left button on `handle` (the panel itself or one of its labels) lets the user
+// A press of any mouse button on `handle` (the panel itself or one of its labels) lets the user
 // drag `panel` around inside its parent, as if by a caption.
 void BeginPanelDrag(QWidget* panel, QWidget* handle);
 

@@ -102,12 +102,13 @@ class LookPanelTest : public FormFixture {
         return fonts()->viewport()->rect().contains(r.center());
     }
 
-    // Drags with the left button from `at` (in `handle`) by `by`.
-    static void drag(QWidget* handle, QPoint at, QPoint by) {
+    // Drags with `button` from `at` (in `handle`) by `by`.
+    static void drag(QWidget* handle, QPoint at, QPoint by,
+                     Qt::MouseButton button = Qt::LeftButton) {
         // Positions are the handle's own, and the handle moves with the panel.
-        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        QTest::mousePress(handle, button, {}, at);
         QTest::mouseMove(handle, at + by);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(handle, button, {}, at);
     }
 
     QStringList faces = FontListBox::installedFaces();
@@ -175,17 +176,20 @@ TEST_F(LookPanelTest, AFaceNotInTheListOrInAnotherCaseChoosesNoRow) {
 }
 
 TEST_F(LookPanelTest, OpensAt220_57AgainAfterADragByItsBodyOrItsLabel) {
-    for (QWidget* handle :
-         {static_cast<QWidget*>(panel().SettPanel), static_cast<QWidget*>(panel().Label5)}) {
-        SCOPED_TRACE(handle->objectName().toStdString());
-        open();
-        drag(handle, QPoint(3, 3), QPoint(-40, 25));
-        EXPECT_EQ(panel().SettPanel->pos(), QPoint(180, 82));
-        cancel();
-        open();
-        EXPECT_EQ(panel().SettPanel->pos(), QPoint(220, 57));
-        cancel();
-    }
+    // Any mouse button pressed on the panel or on its label drags it.
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        for (QWidget* handle :
+             {static_cast<QWidget*>(panel().SettPanel), static_cast<QWidget*>(panel().Label5)}) {
+            SCOPED_TRACE(handle->objectName().toStdString() + " button " +
+                         std::to_string(int(button)));
+            open();
+            drag(handle, QPoint(3, 3), QPoint(-40, 25), button);
+            EXPECT_EQ(panel().SettPanel->pos(), QPoint(180, 82));
+            cancel();
+            open();
+            EXPECT_EQ(panel().SettPanel->pos(), QPoint(220, 57));
+            cancel();
+        }
 }
 
 TEST_F(LookPanelTest, ArrowKeysAndClicksPreviewEachFace) {

@@ -143,6 +143,14 @@ TEST_F(NamePanelTest, PanelOpensAt5858InItsModeAndLocksNavigation) {
     QTest::mouseMove(panel().NL_Edit, QPoint(60, 40));
     QTest::mouseRelease(panel().NL_Edit, Qt::LeftButton, {}, QPoint(60, 40));
     EXPECT_NE(panel().NL_Edit->pos(), QPoint(58, 58));
+    // Any mouse button pressed on the panel drags it.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        const QPoint before = panel().NL_Edit->pos();
+        QTest::mousePress(panel().NL_Edit, button, {}, QPoint(5, 5));
+        QTest::mouseMove(panel().NL_Edit, QPoint(25, 15));
+        QTest::mouseRelease(panel().NL_Edit, button, {}, QPoint(25, 15));
+        EXPECT_EQ(panel().NL_Edit->pos(), before + QPoint(20, 10)) << int(button);
+    }
     const QByteArray listBefore = readFile("Data/noteslist");
     QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
     EXPECT_FALSE(panel().NL_Edit->isVisible());
