@@ -5,7 +5,6 @@
 namespace memlet {
 
 bool isUsableNoteName(const QString& name) {
-    if (name.contains(QStringLiteral(".."))) return false;
     bool onlyDotsAndBlanks = true;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control) return false;

@@ -606,6 +606,26 @@ TEST_F(NotesPageTest, ListedNameThatIsNoFileNameIsNeverUsedInAPath) {
     EXPECT_EQ(readFile("Data/sub/x.note"), "in sub");
 }
 
+TEST_F(NotesPageTest, NamesHoldingTwoDotsOpenAndSaveLikeAnyOther) {
+    for (const char* name : {"Ideas...", "Todo..", "a..b", "..Later"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString("Data/%1.note").arg(name);
+        prepare(QByteArray("a\r\n") + name + "\r\n", name);
+        writeFile(file, "old");
+        begin();
+        EXPECT_EQ(selectedName(), name);
+        EXPECT_EQ(state().CurrentNote.NotePath, path(file));
+        EXPECT_EQ(state().CurrentNote.LookPath, path(QString("Data/%1.ini").arg(name)));
+        EXPECT_EQ(editorText(), "old");
+        EXPECT_FALSE(editor()->isReadOnly());
+        EXPECT_TRUE(doubles_.messages->shown.empty());
+        typeIntoEditor("+");
+        state().SaveNoteIfModified();
+        EXPECT_EQ(readFile(file), "old+");
+        stop();
+    }
+}
+
 // ---- Save and the editor's menu ------------------------------------------------------------
 
 TEST_F(NotesPageTest, CtrlSSavesWhileTheEditorHasTheFocusAndLeavesTheFlag) {
