@@ -180,9 +180,10 @@ bool NamePanel::renameNote(const QString& name) {
     const QString old = list.itemText(position);
     const QString fromNote = state_.notePathFor(old), fromLook = state_.lookPathFor(old);
     const QString toNote = state_.notePathFor(name), toLook = state_.lookPathFor(name);
-    // A later save would write this note over the other file: refuse, and change nothing.
+    // A file this rename would move must not land on another one: refuse, and change nothing.
+    // A leftover under the new name that nothing moves onto stays as it is.
     for (const auto& [from, to] : {std::pair{fromNote, toNote}, std::pair{fromLook, toLook}}) {
-        if (QFileInfo::exists(to) && !sameFile(from, to))
+        if (QFileInfo::exists(from) && QFileInfo::exists(to) && !sameFile(from, to))
             throw Error(QStringLiteral("Заметку нельзя переименовать в \"%1\": файл \"%2\" уже "
                                        "существует")
                             .arg(name, to)

@@ -191,8 +191,13 @@ TEST_F(NamePanelTest, ConfirmButtonFollowsTheName) {
         {"a\\b", false},
         {"..", false},
         {"../Work", false},
-        {"x..y", false},
         {"...", false},
+        // Two dots inside or at the end of a name are harmless.
+        {"x..y", true},
+        {"Ideas...", true},
+        {"Todo..", true},
+        {"..Later", true},
+        {"a. .b", true},
         {" . ", false},
         {"   ", false},
         {"tab\tname", false},
@@ -435,6 +440,7 @@ TEST_F(NamePanelTest, RenameOntoAnExistingFileIsRefusedAndChangesNothing) {
         doubles_.messages->shown.clear();
         prepare("Work\r\n", "Work");
         writeFile("Data/Work.note", "work");
+        writeFile("Data/Work.ini", "[Options]\r\n");
         writeFile(existing, "other note's file");
         begin();
         typeIntoEditor("+");
@@ -456,6 +462,40 @@ TEST_F(NamePanelTest, RenameOntoAnExistingFileIsRefusedAndChangesNothing) {
         state().SaveNoteIfModified();
         EXPECT_EQ(readFile(existing), "other note's file") << existing;
         EXPECT_EQ(readFile("Data/Work.note"), "work+") << existing;
+        stop();
+    }
+}
+
+TEST_F(NamePanelTest, ALeftoverFileThatTheRenameWouldNotMoveDoesNotStopIt) {
+    // What Work has, and the leftover of a removed entry Job that the rename would not move.
+    struct Row {
+        const char* name;
+        bool workNote, workLook;
+        const char* leftover;
+    };
+    for (const Row& r : {Row{"text file, leftover look file", true, false, "Data/Job.ini"},
+                         Row{"look file, leftover text file", false, true, "Data/Job.note"},
+                         Row{"no file, leftover text file", false, false, "Data/Job.note"}}) {
+        SCOPED_TRACE(r.name);
+        QDir(path("Data")).removeRecursively();
+        prepare("Work\r\n", "Work");
+        if (r.workNote) writeFile("Data/Work.note", "work");
+        if (r.workLook) writeFile("Data/Work.ini", "[Options]\r\nFontSize=20\r\n");
+        writeFile(r.leftover, "leftover");
+        begin();
+        openRename();
+        typeName("Job");
+        clickConfirm();
+        EXPECT_TRUE(doubles_.messages->shown.empty());
+        EXPECT_FALSE(panel().NL_Edit->isVisible());
+        EXPECT_EQ(list()->names(), QStringList{"Job"});
+        EXPECT_EQ(readFile("Data/noteslist"), "Job\r\n");
+        EXPECT_EQ(readFile(r.leftover), "leftover");
+        if (r.workNote) EXPECT_EQ(readFile("Data/Job.note"), "work");
+        if (r.workLook) EXPECT_EQ(readFile("Data/Job.ini"), "[Options]\r\nFontSize=20\r\n");
+        EXPECT_FALSE(exists("Data/Work.note"));
+        EXPECT_FALSE(exists("Data/Work.ini"));
+        expectInvariant(r.name);
         stop();
     }
 }
