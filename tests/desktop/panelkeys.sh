@@ -117,8 +117,21 @@ xdotool mousemove $((wx + bx + 4 + 10)) $((wy + by + 4 + 5 * 21 + 10)) click 1
 sleep 0.4
 at $((220 + 16 + 40)) $((57 + 253 + 8))
 type_text 'g'
+# Enter in the size box applies the size and leaves the panel open; Ok then stores it.
+look_before=$(cat "$APPDIR/Data/Еда.ini")
+look_button
+at $((220 + 104 + 30)) $((57 + 210 + 10))
+xdotool key --clearmodifiers ctrl+a
+type_text '20'
+xdotool key Return
+sleep 0.4
+[ "$(cat "$APPDIR/Data/Еда.ini")" = "$look_before" ] || fail "Enter in the size box stored the look"
+at $((220 + 16 + 40)) $((57 + 253 + 8))
+wait_for grep -q $'^FontSize=20\r$' "$APPDIR/Data/Еда.ini" ||
+    fail "the size set with Enter was not stored: $(cat -A "$APPDIR/Data/Еда.ini" 2>&1)"
+type_text 'h'
 shot panelkeys-after-look
 save
-expect_note "Еда" "Молоко|хлебQQQ|ab|cdefg" "typing after the look panel"
+expect_note "Еда" "Молоко|хлебQQQ|ab|cdefgh" "typing after the look panel"
 
 echo ok
