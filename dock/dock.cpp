@@ -288,8 +288,9 @@ void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
         else
             window_.setLeft(pos);
         window_.processPendingEvents();
-        if (ended) return;
+        // The caller's exact landing is a move too: it waits for the next frame like the rest.
         waitForFrame(clock, frameMs);
+        if (ended) return;
     }
 }
 
