@@ -74,7 +74,6 @@ int main(int argc, char* argv[]) {
     const memlet::PlatformChoice choice =
         memlet::choosePlatform(memlet::SessionEnvironment::fromProcess());
     if (!choice.qpaPlatform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.qpaPlatform);
-    if (!choice.notice.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(choice.notice));
 
     Q_INIT_RESOURCE(memlet);
     QApplication::setApplicationName(QStringLiteral("Memlet2"));
@@ -83,11 +82,15 @@ int main(int argc, char* argv[]) {
     app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
     new memlet::CaretRest(app);
 
-    memlet::Platform platform = memlet::makeSystemPlatform();
+    // A command reaches the running copy before anything of this one (a tray icon) appears.
     const memlet::CommandLine command = memlet::parseCommandLine(app.arguments().mid(1));
-    const memlet::Dispatch dispatch = memlet::dispatchCommand(command, *platform.remote);
+    const memlet::Dispatch dispatch =
+        memlet::dispatchCommand(command, *memlet::makeSystemRemoteCommands());
     if (!dispatch.message.isEmpty()) std::fputs(qPrintable(dispatch.message), stderr);
     if (dispatch.exitCode) return *dispatch.exitCode;
+    // Said by the copy that runs, not by every command that reaches it.
+    if (!choice.notice.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(choice.notice));
+    memlet::Platform platform = memlet::makeSystemPlatform();
     memlet::TForm1 form(platform, command.arguments);
     app.showError = [&form](const QString& message) { form.context().errors.show(message); };
 

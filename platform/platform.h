@@ -29,5 +29,7 @@ struct Platform {
 
 // The real services of this system. `autostartName` names the logon registration.
 Platform makeSystemPlatform();
+// The session bus alone, for a command to the running copy.
+std::unique_ptr<RemoteCommands> makeSystemRemoteCommands();
 
 }  // namespace memlet

@@ -12,6 +12,8 @@ std::unique_ptr<Foreground> makeQtForeground();
 std::unique_ptr<TrayIcon> makeQtTrayIcon();
 std::unique_ptr<RemoteCommands> makeDBusRemoteCommands();
 
+std::unique_ptr<RemoteCommands> makeSystemRemoteCommands() { return makeDBusRemoteCommands(); }
+
 Platform makeSystemPlatform() {
     Platform p;
     p.screen = makeQtScreenInfo();
@@ -22,7 +24,7 @@ Platform makeSystemPlatform() {
     p.hotkey = std::make_unique<X11Hotkey>();
     p.foreground = makeQtForeground();
     p.tray = makeQtTrayIcon();
-    p.remote = makeDBusRemoteCommands();
+    p.remote = makeSystemRemoteCommands();
     return p;
 }
 

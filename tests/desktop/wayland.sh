@@ -61,4 +61,20 @@ window_shot "wayland-$compositor-shown"
 wait_for hidden || fail "memlet --toggle did not hide the window: $(window_geometry "$(memlet_window)")"
 (cd "$APPDIR" && ./memlet --toggle) || fail "the second memlet --toggle failed"
 wait_for shown || fail "memlet --toggle did not show the window: $(window_geometry "$(memlet_window)")"
+kill "$MEMLET_PID"
+wait "$MEMLET_PID" 2>/dev/null || true
+
+# Without Xwayland the window cannot dock: the program says so once and runs on Qt's Wayland
+# plugin, where the shortcut's command still reaches it.
+(cd "$APPDIR" && exec env -u DISPLAY ./memlet) >"$APPDIR/native.log" 2>&1 &
+MEMLET_PID=$!
+wait_for gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetNameOwner io.github.memlet.Memlet ||
+    fail "the program without Xwayland does not run: $(cat "$APPDIR/native.log")"
+for c in --show --hide --toggle; do
+    (cd "$APPDIR" && env -u DISPLAY ./memlet $c) 2>>"$APPDIR/native.log" || fail "memlet $c failed"
+done
+kill -0 "$MEMLET_PID" || fail "the program without Xwayland ended"
+[ "$(grep -c 'cannot dock at the screen edge' "$APPDIR/native.log")" = 1 ] ||
+    fail "not said exactly once: $(cat "$APPDIR/native.log")"
 echo ok
