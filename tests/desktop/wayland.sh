@@ -40,29 +40,57 @@ unset QT_QPA_PLATFORM
 wayland_start "$compositor" || fail "$compositor did not start"
 [ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "no Wayland socket"
 
-shown() { [ "$(window_geometry "$(memlet_window)")" = "0 320 621 441" ]; }
-hidden() { [ "$(window_geometry "$(memlet_window)")" = "0 320 1 441" ]; }
+# KWin, like openbox, will not keep a one-pixel window in the last column or row of the
+# screen; the program then widens that strip inwards to the grip's outer three pixels.
+at() {
+    local got x y w h
+    got=$(window_geometry "$(memlet_window)")
+    [ "$got" = "$1" ] && return 0
+    [ "$compositor" = kwin ] || return 1
+    read -r x y w h <<<"$got"
+    case "$1" in
+        "1919 $y 1 $h") [ "$w" -le 3 ] && [ $((x + w)) = 1920 ] ;;
+        "$x 1079 $w 1") [ "$h" -le 3 ] && [ $((y + h)) = 1080 ] ;;
+        *) return 1 ;;
+    esac
+}
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(memlet_window)" ]; }
 # Rootless Xwayland has no root window picture: the program's own window is taken.
 window_shot() { import -window "$(memlet_window)" "$MEMLET_SHOTS/$1.png" 2>/dev/null || true; }
 
-memlet_start
-# An X window at all: Qt chose xcb, not its Wayland plugin.
-wait_for hidden || fail "the strip is not at (0,320) 1x441: $(window_geometry "$(memlet_window)")"
-grep -q 'cannot dock' "$APPDIR/stdout.log" && fail "it said it cannot dock: $(cat "$APPDIR/stdout.log")"
+# Another X11 program to go to.
+xlogo -geometry 200x200+800+400 &
+TEST_PIDS=$!
+wait_for xdotool search --name xlogo || fail "no other window"
+other=$(xdotool search --name xlogo | head -1)
 
-xdotool mousemove 0 540 click 1
-wait_for shown || fail "a click on the strip did not show the window: $(window_geometry "$(memlet_window)")"
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(memlet_window)" ]; }
-wait_for active || fail "the shown window is not the active one"
-window_shot "wayland-$compositor-shown"
-
-# The desktop shortcut's command: it returns at once and moves the window.
-(cd "$APPDIR" && ./memlet --toggle) || fail "memlet --toggle failed"
-wait_for hidden || fail "memlet --toggle did not hide the window: $(window_geometry "$(memlet_window)")"
-(cd "$APPDIR" && ./memlet --toggle) || fail "the second memlet --toggle failed"
-wait_for shown || fail "memlet --toggle did not show the window: $(window_geometry "$(memlet_window)")"
-kill "$MEMLET_PID"
-wait "$MEMLET_PID" 2>/dev/null || true
+run_edge() {
+    local p=$1 hidden=$2 shown=$3 click=$4 where="$compositor edge $1"
+    printf '[Options]\r\nPlacement=%s\r\n' "$p" >"$APPDIR/memlet.ini"
+    memlet_start
+    # An X window at all: Qt chose xcb, not its Wayland plugin.
+    wait_for at "$hidden" || fail "$where: hidden at $(window_geometry "$(memlet_window)"), not $hidden"
+    grep -q 'cannot dock' "$APPDIR/stdout.log" && fail "it said it cannot dock: $(cat "$APPDIR/stdout.log")"
+    xdotool mousemove $click click 1
+    wait_for at "$shown" || fail "$where: a click on the strip gave $(window_geometry "$(memlet_window)")"
+    wait_for active || fail "$where: the shown window is not the active one"
+    window_shot "wayland-$compositor-$p-shown"
+    xdotool windowactivate "$other" 2>/dev/null || true
+    wait_for at "$hidden" || fail "$where: leaving it gave $(window_geometry "$(memlet_window)")"
+    # The desktop shortcut's command: it returns at once and moves the window.
+    (cd "$APPDIR" && ./memlet --toggle) || fail "$where: memlet --toggle failed"
+    wait_for at "$shown" || fail "$where: memlet --toggle did not show the window"
+    (cd "$APPDIR" && ./memlet --toggle) || fail "$where: the second memlet --toggle failed"
+    wait_for at "$hidden" || fail "$where: memlet --toggle did not hide the window"
+    kill "$MEMLET_PID"
+    wait "$MEMLET_PID" 2>/dev/null || true
+    MEMLET_PID=""
+}
+#        edge hidden (x y w h)   shown (x y w h)      the strip's line
+run_edge 0    "0 320 1 441"      "0 320 621 441"      "0 540"
+run_edge 1    "650 0 621 1"      "650 0 621 441"      "960 0"
+run_edge 2    "1919 320 1 441"   "1299 320 621 441"   "1919 540"
+run_edge 3    "650 1079 621 1"   "650 639 621 441"    "960 1079"
 
 # Without Xwayland the window cannot dock: the program says so once and runs on Qt's Wayland
 # plugin, where the shortcut's command still reaches it.
