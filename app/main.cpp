@@ -1,4 +1,5 @@
 #include "app/commanddispatch.h"
+#include "app/endrequests.h"
 #include "app/sessionplatform.h"
 #include "platform/platform.h"
 #include "form/caretrest.h"
@@ -7,16 +8,11 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QSessionManager>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,13 +47,6 @@ private:
     }
     bool reporting_ = false;
 };
-
-int signalPipe[2] = {-1, -1};
-
-void onTerminate(int) {
-    const char byte = 1;
-    [[maybe_unused]] auto n = ::write(signalPipe[1], &byte, 1);
-}
 
 }  // namespace
 
@@ -94,32 +83,15 @@ int main(int argc, char* argv[]) {
     memlet::TForm1 form(platform, command.arguments);
     app.showError = [&form](const QString& message) { form.context().errors.show(message); };
 
-    // A session that ends (log out, shut down, SIGTERM) runs the save point first.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [&form](QSessionManager&) { form.saveForSessionEnd(); });
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form] {
-            char byte;
-            [[maybe_unused]] auto n = ::read(signalPipe[0], &byte, 1);
-            form.saveForSessionEnd();
-            QCoreApplication::quit();
-        });
-        struct sigaction action {};
-        action.sa_handler = onTerminate;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGHUP, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
-    }
+    // Signals, the session's end and a lost display end the program through Exit.
+    memlet::EndRequests ends(app, form);
 
     form.FormCreate();
     form.offerRemoteCommands();
     form.show();
     if (dispatch.showAtStart && form.ownsInstance())
         QTimer::singleShot(0, &form, [&form] { form.runCommand(memlet::RemoteCommand::Show); });
-    const int code = app.exec();
+    const int code = ends.exec();
     form.FormDestroy();
     return code;
 }

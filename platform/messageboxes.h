@@ -14,6 +14,10 @@ public:
     virtual Answer warning(QWidget* parent, const QString& title, const QString& text) = 0;
     // Modal error box with one OK button and an error icon.
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The program ends and nobody may be there to answer: the box that is up closes (its call
+    // returns NotShown), and every later one returns at once without showing. Their texts go
+    // to the log.
+    virtual void closeAll() = 0;
 };
 
 }  // namespace memlet

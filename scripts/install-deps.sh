@@ -9,7 +9,7 @@ packages=(
     libxcb1-dev libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth openbox xfwm4 xdotool trayer x11-utils x11-apps imagemagick dbus
+    xvfb xauth openbox xfwm4 xdotool wmctrl trayer x11-utils x11-apps imagemagick dbus
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
     xpad
     libglib2.0-bin

@@ -32,7 +32,8 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
       platform_(platform),
       arguments_(std::move(arguments)),
       errors_(*platform.messages, this),
-      context_{platform, errors_, navigation_, this, {}, {}, {}, {}, {}, {}} {
+      context_{platform, errors_, navigation_, this, {}, {}, {}, {}, {}, {}},
+      end_(errors_, {[this](EndReason why) { exitSteps(why); }, [this] { closeBoxes(); }}) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Memlet"));
     // The designed layout fits an 8-point face as narrow as MS Sans Serif; Linux has none of that
@@ -205,8 +206,8 @@ void TForm1::singleInstanceGuard() {
     const auto answer =
         platform_.messages->warning(nullptr, QStringLiteral("Memlet 2: повторный запуск "), text);
     if (answer == MessageBoxes::Answer::Ok) {
-        quitRequested_ = true;
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        secondCopy_ = true;
+        Exit(EndReason::SecondCopy);
     }
 }
 
@@ -222,13 +223,7 @@ void TForm1::FormShow() {
     PageControl1->setCurrentWidget(NotesPageTab);
 }
 
-void TForm1::bQuitClick() {
-    if (auto name = selectedNoteName())
-        context_.settings->writeString(QStringLiteral("CurrentNoteName"), *name);
-    dock_->AnimateHide(dock_->placement());
-    noteState_.SaveNoteIfModified();
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
+void TForm1::bQuitClick() { Exit(EndReason::ExitButton); }
 
 void TForm1::runCommand(RemoteCommand command) {
     if (destroyed_) return;

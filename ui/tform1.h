@@ -5,6 +5,7 @@
 #include "form/errorreporter.h"
 #include "form/formcontext.h"
 #include "form/navigation.h"
+#include "ui/programend.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -39,8 +40,18 @@ public:
     void FormDestroy();
     void bQuitClick();
 
-    // Whether the single-instance guard asked for the end of the program.
-    bool quitRequested() const { return quitRequested_; }
+    // The one way the program ends, whatever asks for it (the Exit button, the window manager,
+    // a signal, the session, a lost display, the single-instance guard): Exit's steps that fit
+    // the reason, then the end of the main loop. Asked for before the main loop runs or while a
+    // box is up, it is kept and carried out as soon as control is back in the main loop. The
+    // attended ends throw their errors (the program then goes on); the others log them.
+    void Exit(EndReason why);
+    // Called from within the main loop once it runs.
+    void mainLoopStarted() { end_.mainLoopStarted(); }
+    // Whether the end of the program was asked for (and not refused by an error).
+    bool quitRequested() const { return end_.requested(); }
+    // Whether Exit's steps ran to their end.
+    bool ended() const { return end_.done(); }
     // Whether this copy holds the single-instance lock: it alone serves other processes.
     bool ownsInstance() const { return ownsInstance_; }
     // A command from another process (`memlet --toggle`): the hot key's toggle; Show and Hide
@@ -85,6 +96,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -92,6 +104,8 @@ private:
     void bindHandlers();
     void startupSequence();
     void singleInstanceGuard();
+    void exitSteps(EndReason why);
+    void closeBoxes();
     void applyGeometry();
     void layoutBody();
 
@@ -101,6 +115,7 @@ private:
     Navigation navigation_;
     FormContext context_;
     NoteState noteState_;
+    ProgramEnd end_;
 
     QWidget* body_ = nullptr;
     NotesPage* notesPage_ = nullptr;
@@ -116,7 +131,8 @@ private:
     int height_ = 441;
     QRect requestedGeometry_;
     int edgeWidening_ = 0;
-    bool quitRequested_ = false;
+    // The guard sent this copy away: it holds nothing of the user's and writes nothing at its end.
+    bool secondCopy_ = false;
     bool ownsInstance_ = false;
     bool destroyed_ = false;
 };

@@ -1,7 +1,10 @@
 #include "platform/testing/testplatform.h"
 
+#include <QEventLoop>
 #include <QTimer>
+
 #include <algorithm>
+#include <utility>
 
 namespace memlet::testing {
 namespace {
@@ -59,6 +62,36 @@ InstanceLock::Result MemoryInstanceLock::acquire(const QString& folder, const QS
 }
 
 void MemoryInstanceLock::releaseAll() { heldLocks().clear(); }
+
+MessageBoxes::Answer RecordingMessageBoxes::present(Shown::Kind kind, const QString& title,
+                                                   const QString& text) {
+    shown.push_back({kind, title, text});
+    const std::size_t index = shown.size() - 1;
+    if (closed) {
+        shown[index].unshown = true;
+        return Answer::NotShown;
+    }
+    if (blocking) {
+        QEventLoop loop;
+        QEventLoop* outer = std::exchange(loop_, &loop);
+        QTimer::singleShot(0, &loop, [this] {
+            if (whileShown) whileShown();
+        });
+        QTimer::singleShot(answerAfterMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        loop_ = outer;
+        if (closed) {
+            shown[index].closedByProgram = true;
+            return Answer::NotShown;
+        }
+    }
+    return answer;
+}
+
+void RecordingMessageBoxes::closeAll() {
+    closed = true;
+    if (loop_) loop_->quit();
+}
 
 QStringList RecordingMessageBoxes::errors() const {
     QStringList out;

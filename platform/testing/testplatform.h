@@ -6,7 +6,10 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class QEventLoop;
 
 namespace memlet::testing {
 
@@ -47,17 +50,30 @@ public:
         enum Kind { Warning, Error } kind;
         QString title;
         QString text;
+        bool closedByProgram = false;  // closeAll() closed it while it was up
+        bool unshown = false;          // asked for after closeAll(): never shown
     };
     std::vector<Shown> shown;
     Answer answer = Answer::Ok;
+    // A box that blocks as a real one does: it runs its own event loop, in which `whileShown`
+    // runs, until the user answers after `answerAfterMs` or the program closes it.
+    bool blocking = false;
+    int answerAfterMs = 50;
+    std::function<void()> whileShown;
+    bool closed = false;
+
     Answer warning(QWidget*, const QString& title, const QString& text) override {
-        shown.push_back({Shown::Warning, title, text});
-        return answer;
+        return present(Shown::Warning, title, text);
     }
     void error(QWidget*, const QString& title, const QString& text) override {
-        shown.push_back({Shown::Error, title, text});
+        present(Shown::Error, title, text);
     }
+    void closeAll() override;
     QStringList errors() const;
+
+private:
+    Answer present(Shown::Kind kind, const QString& title, const QString& text);
+    QEventLoop* loop_ = nullptr;
 };
 
 class MemoryAutostart final : public Autostart {

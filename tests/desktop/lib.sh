@@ -5,6 +5,7 @@
 #   memlet_window             the X id of the main window (title "Memlet")
 #   window_geometry ID        "x y w h" of a window, from xwininfo
 #   wait_for CMD...           retries a command for up to 10 s
+#   ends_within SECONDS PID   waits for a child process to end; its exit status goes to $status
 #   shot NAME                 saves a screenshot to $MEMLET_SHOTS/NAME.png
 #   fail MSG                  prints and exits 1
 set -euo pipefail
@@ -51,6 +52,14 @@ wait_for() {
         sleep 0.1
     done
     return 1
+}
+
+ends_within() {
+    local i
+    for i in $(seq 1 $(($1 * 10))); do kill -0 "$2" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$2" 2>/dev/null && return 1
+    status=0
+    wait "$2" 2>/dev/null || status=$?
 }
 
 memlet_window() {

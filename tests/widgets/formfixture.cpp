@@ -42,6 +42,7 @@ TForm1& FormFixture::start(const QStringList& arguments, bool show) {
     form_->FormCreate();
     if (show) {
         form_->show();
+        form_->mainLoopStarted();
         settle();
     }
     return *form_;
