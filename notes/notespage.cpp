@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -20,6 +22,7 @@
 #include "notes/notefinder.h"
 #include "notes/noteslistformat.h"
 #include "notes/notestate.h"
+#include "notes/notewatch.h"
 #include "notes/notetextformat.h"
 #include "notes/scopeexit.h"
 #include "notes/systemcolors.h"
@@ -74,6 +77,7 @@ NotesPage::NotesPage(FormContext& context, NoteState& state, QWidget* page)
     state_.attachEditor(Note);
     finder_ = new NoteFinder(context_, state_, *this);
     autoSave_ = new AutoSave([this] { saveAfterTyping(); }, this);
+    watch_ = new NoteWatch(context_, state_, *this);
 }
 
 void NotesPage::buildControls(QWidget* page) {
@@ -282,7 +286,7 @@ void NotesPage::emptyEditor() {
     state_.lastWriteFailed = false;
     Note->setReadOnly(false);
     state_.noteReadFailed = false;
-    state_.setNoteFile(std::nullopt);
+    state_.noteFile = NoteText{};
 }
 
 void NotesPage::enableEditorForSelection() {
@@ -305,8 +309,8 @@ void NotesPage::loadNoteText() {
         Note->setReadOnly(true);
         throw;
     }
-    if (!bytes) return;
     state_.setNoteFile(bytes);
+    if (!bytes) return;
     const NoteText& note = state_.noteFile;
     // Loading is no edit: only the user's changes set NoteModified, so a note that is merely
     // opened is never written (a sync tool or another editor may own the newer text).
@@ -315,6 +319,29 @@ void NotesPage::loadNoteText() {
         ScopeExit done([this] { programChange_ = false; });
         Note->setPlainText(note.text);
     }
+}
+
+void NotesPage::reloadNoteText(const std::string& bytes) {
+    const QTextCursor before = Note->textCursor();
+    const int block = before.blockNumber(), column = before.positionInBlock();
+    const int scrolled = Note->verticalScrollBar()->value();
+    state_.setNoteFile(bytes);
+    {
+        programChange_ = true;
+        ScopeExit done([this] { programChange_ = false; });
+        Note->setPlainText(state_.noteFile.text);
+    }
+    state_.NoteModified = false;
+    state_.noteReadFailed = false;
+    autoSave_->cancel();
+    Note->setReadOnly(state_.CurrentNote.NotePath.isEmpty());
+    // The same line and column, or the nearest that is left.
+    const QTextBlock line =
+        Note->document()->findBlockByNumber(std::min(block, Note->document()->blockCount() - 1));
+    QTextCursor cursor(line);
+    cursor.setPosition(line.position() + std::min(column, line.length() - 1));
+    Note->setTextCursor(cursor);
+    Note->verticalScrollBar()->setValue(scrolled);
 }
 
 void NotesPage::loadNotesList() {
@@ -354,6 +381,7 @@ void NotesPage::OpenSelectedNote() {
     ScopeExit resume([this, updates] {
         Note->setUpdatesEnabled(updates);
         enableEditorForSelection();
+        watch_->follow();
     });
     emptyEditor();
     const QString name = NotesNamesList->itemText(selected);
@@ -414,6 +442,7 @@ void NotesPage::OpenNoteAtStart() {
     ScopeExit settle([this] {
         if (NotesNamesList->currentIndex() < 0) state_.CurrentNote.clear();
         enableEditorForSelection();
+        watch_->follow();
     });
     loadNotesList();
     const QString name = state_.CurrentNote.name;
@@ -438,6 +467,7 @@ void NotesPage::ApplyDataFolder(const QString& folderSetting) {
     ScopeExit settle([this] {
         if (NotesNamesList->currentIndex() < 0) state_.CurrentNote.clear();
         enableEditorForSelection();
+        watch_->follow();
     });
     NotesNamesList->clearNames();
     emptyEditor();

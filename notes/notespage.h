@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <string>
 
 #include "notes/notelookfile.h"
 #include "notes/sortednameslist.h"
@@ -20,6 +21,7 @@ class AutoSave;
 struct FormContext;
 class NoteFinder;
 class NoteState;
+class NoteWatch;
 
 // The notes tab: the sorted list of note names, the editor and the two buttons beside the list.
 class NotesPage final : public QObject {
@@ -82,6 +84,11 @@ class NotesPage final : public QObject {
     NoteFinder& finder() { return *finder_; }
     // Saves the typing a short idle time after the last key.
     const AutoSave& autoSave() const { return *autoSave_; }
+    // Follows the current note's file on disk.
+    NoteWatch& noteWatch() { return *watch_; }
+    // Another program changed the current note's file: its new text replaces the editor's,
+    // with no change counted, the cursor kept where it can be.
+    void reloadNoteText(const std::string& bytes);
 
   private:
     void buildControls(QWidget* page);
@@ -109,6 +116,7 @@ class NotesPage final : public QObject {
     // The program, not the user, is changing the editor's text: no NoteChange.
     bool programChange_ = false;
     AutoSave* autoSave_ = nullptr;
+    NoteWatch* watch_ = nullptr;
     // The edit field the menu was opened over.
     QPointer<QWidget> menuTarget_;
     NoteFinder* finder_ = nullptr;

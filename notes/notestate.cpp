@@ -30,6 +30,8 @@ void NoteState::makeCurrent(const QString& name) {
     CurrentNote.name = name;
     CurrentNote.NotePath = notePathFor(name);
     CurrentNote.LookPath = lookPathFor(name);
+    // A note added or renamed keeps whatever its file holds until the user types.
+    disk.forget();
 }
 
 void NoteState::SaveNoteIfModified() {
@@ -58,19 +60,22 @@ QString NoteState::editorText(const QPlainTextEdit& editor) {
 void NoteState::writeEditor() {
     if (!editor_ || noteReadFailed) return;
     const QString text = editorText(*editor_);
+    const QString& path = CurrentNote.NotePath;
+    // Another program wrote the file since we read it: never write over its text.
+    if (onOutsideChange && disk.changed(path) && onOutsideChange()) return;
     std::string bytes = formatNoteText(text, noteFile);
     lastWriteFailed = true;
-    writeFileAtomically(CurrentNote.NotePath, bytes);
+    writeFileAtomically(path, bytes);
     lastWriteFailed = false;
     // A character the old code page cannot hold moved the file to UTF-8.
     const TextEncoding written = encodingFor(text, noteFile.encoding);
     noteFile = parseNoteText(bytes, written);
-    noteBytes = std::move(bytes);
+    disk.set(path, std::move(bytes));
 }
 
 void NoteState::setNoteFile(std::optional<std::string> bytes) {
     noteFile = bytes ? parseNoteText(*bytes) : NoteText{};
-    noteBytes = std::move(bytes);
+    disk.set(CurrentNote.NotePath, std::move(bytes));
 }
 
 }  // namespace memlet

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "notes/notedisk.h"
 #include "notes/notetextformat.h"
 #include "settings/textcodec.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,13 +45,17 @@ class NoteState final {
 
     CurrentNoteRecord CurrentNote;
     bool NoteModified = false;
-    // The current note's file as it was last read or written: its encoding and line breaks, so
-    // that a save keeps every byte the user did not edit, and its bytes (none: no file yet), so
-    // that a change by another program is told from our own writes.
+    // The file the editor's text came from: its encoding and line breaks, so that a save keeps
+    // every byte the user did not edit. Empty for a new text.
     NoteText noteFile;
-    std::optional<std::string> noteBytes;
-    // Takes `bytes` (none: no file) as the current note's file.
+    // The current note's file as last read or written, to tell another program's change.
+    NoteDisk disk;
+    // Takes `bytes` (none: no file) as the current note's file, read from NotePath.
     void setNoteFile(std::optional<std::string> bytes);
+    // Called before a write when the note's file changed on disk since it was read or written:
+    // the handler keeps both texts and returns true, and nothing is written; false (the file
+    // is gone) lets the write go ahead. Without a handler the write goes ahead.
+    std::function<bool()> onOutsideChange;
     // Set when the current note's file could not be read: its text is not in the editor, so no
     // save may write the editor over it.
     bool noteReadFailed = false;

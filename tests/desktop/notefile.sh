@@ -15,11 +15,14 @@ prepare() {  # prepare NOTE_NAME: a data folder holding Alpha and NOTE_NAME, the
     crlf "[Options]" "CurrentNoteName=$1" > "$APPDIR/memlet.ini"
 }
 
-window_shown() { [ "$(window_geometry "$win" | cut -d' ' -f1,3)" = "0 621" ]; }
-window_hidden() { [ "$(window_geometry "$win" | cut -d' ' -f3)" != 621 ]; }
+# The hidden strip and the shown window need not be the same X window: each look finds it anew.
+window_width() { window_geometry "$(memlet_window)" | cut -d' ' -f3; }
+window_shown() { [ "$(window_geometry "$(memlet_window)" | cut -d' ' -f1,3)" = "0 621" ]; }
+window_hidden() { [ "$(window_width)" = 1 ]; }  # only the strip's line is on screen
 slide_in() {
+    wait_for window_hidden || fail "no hidden window to slide in"
     xdotool mousemove 0 540 click 1
-    wait_for window_shown || fail "the window did not slide in: $(window_geometry "$win")"
+    wait_for window_shown || fail "the window did not slide in"
     sleep 0.3
 }
 slide_out() {  # working elsewhere hides the window
@@ -41,7 +44,6 @@ stop_memlet() {
 prepare Work
 printf 'start' > "$APPDIR/Data/Work.note"
 memlet_start
-win=$(memlet_window)
 slide_in
 xdotool key --clearmodifiers ctrl+End
 xdotool type --delay 20 ' typed before the pause'
@@ -51,5 +53,46 @@ kill_memlet
 [ "$(cat "$APPDIR/Data/Work.note")" = 'start typed before the pause' ] \
     || fail "the killed program lost the typing: $(cat -A "$APPDIR/Data/Work.note")"
 echo "autosave: the text survived SIGKILL"
+
+# ---- another program changes the open note ---------------------------------------------------
+prepare Work
+printf 'start\r\n' > "$APPDIR/Data/Work.note"
+memlet_start
+slide_in
+printf 'from elsewhere\n' > "$APPDIR/Data/Work.note.new"
+mv "$APPDIR/Data/Work.note.new" "$APPDIR/Data/Work.note"
+sleep 1
+slide_out
+[ "$(cat "$APPDIR/Data/Work.note")" = 'from elsewhere' ] \
+    || fail "the hide wrote over the other program's text: $(cat -A "$APPDIR/Data/Work.note")"
+# Shown again, the editor holds the new text: typing at its end saves both.
+slide_in
+shot notefile-reloaded
+xdotool key --clearmodifiers ctrl+End
+xdotool type --delay 20 'more'
+xdotool key --clearmodifiers ctrl+s
+wait_for grep -q 'more' "$APPDIR/Data/Work.note" || fail "Ctrl+S wrote nothing"
+[ "$(cat "$APPDIR/Data/Work.note")" = $'from elsewhere\nmore' ] \
+    || fail "the editor did not show the new text: $(cat -A "$APPDIR/Data/Work.note")"
+echo "outside change: shown, never written over"
+
+# ---- the same with unsaved typing: both texts are kept -----------------------------------------
+xdotool type --delay 20 ' unsaved'
+printf 'theirs\n' > "$APPDIR/Data/Work.note"
+wait_for xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' \
+    || fail "the user was not told"
+shot notefile-conflict
+box=$(xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1)
+xdotool windowactivate --sync "$box" key Return
+copies=$(ls "$APPDIR/Data" | grep -c 'конфликт.*\.note$' || true)
+[ "$copies" = 1 ] || fail "expected one conflict copy: $(ls "$APPDIR/Data")"
+copy=$(ls "$APPDIR/Data" | grep 'конфликт.*\.note$')
+[ "$(cat "$APPDIR/Data/$copy")" = $'from elsewhere\nmore unsaved' ] \
+    || fail "the copy lost the typing: $(cat -A "$APPDIR/Data/$copy")"
+grep -q "^${copy%.note}"$'\r$' "$APPDIR/Data/noteslist" || fail "the copy is not listed"
+stop_memlet
+[ "$(cat "$APPDIR/Data/Work.note")" = 'theirs' ] \
+    || fail "the other program's text was written over: $(cat -A "$APPDIR/Data/Work.note")"
+echo "conflict: both texts kept"
 
 echo "ok"
