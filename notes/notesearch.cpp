@@ -1,6 +1,8 @@
 #include "notes/notesearch.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include "notes/notefiles.h"
@@ -67,6 +69,8 @@ NotesSearchResult searchNotes(const QString& dataPath, const QList<NoteSource>& 
 }
 
 NotesSearch::NotesSearch(QObject* parent) : QObject(parent) {
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    pool_.setThreadPriority(QThread::LowPriority);
     connect(&watcher_, &QFutureWatcher<NoteMatch>::finished, this, &NotesSearch::collect);
 }
 
@@ -83,7 +87,7 @@ void NotesSearch::start(const QString& dataPath, const QList<NoteSource>& notes,
     pending_.phrase = phrase;
     pending_.folderMissing = folderMissing(dataPath);
     const bool readText = !pending_.folderMissing;
-    watcher_.setFuture(QtConcurrent::mapped(notes, [phrase, readText](const NoteSource& note) {
+    watcher_.setFuture(QtConcurrent::mapped(&pool_, notes, [phrase, readText](const NoteSource& note) {
         return searchNote(note, phrase, readText);
     }));
 }

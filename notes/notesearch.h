@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 namespace memlet {
 
@@ -46,9 +47,10 @@ NoteMatch searchNote(const NoteSource& note, const QString& phrase, bool readTex
 NotesSearchResult searchNotes(const QString& dataPath, const QList<NoteSource>& notes,
                               const QString& phrase);
 
-// The same on the thread pool, the notes shared out among its threads. `finished` arrives on
-// the owner's thread; starting again, or cancel(), drops the search that runs, and its result
-// never arrives.
+// The same on threads of its own, the notes shared out among them: one fewer than the cores, at
+// low priority, so the window's thread always has a core to paint on. `finished` arrives on the
+// owner's thread; starting again, or cancel(), drops the search that runs, and its result never
+// arrives.
 class NotesSearch final : public QObject {
     Q_OBJECT
   public:
@@ -65,6 +67,7 @@ class NotesSearch final : public QObject {
   private:
     void collect();
 
+    QThreadPool pool_;
     QFutureWatcher<NoteMatch> watcher_;
     NotesSearchResult pending_;
 };
