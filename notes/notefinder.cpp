@@ -373,6 +373,8 @@ void NoteFinder::showHitsList() {
     if (!isOpen() || hitsModel_->rowCount() == 0 || !Bar->FindAllNotes->isChecked()) return;
     // As wide as the bar, under it where the screen has room, else above it.
     FindHits->complete(QRect(Bar->FindField->mapFrom(Bar, QPoint(0, 0)), Bar->size()));
+    // No note is chosen until the user moves into the list: Enter still goes through the hits.
+    FindHits->popup()->setCurrentIndex(QModelIndex());
 }
 
 void NoteFinder::pickNote(const QString& name) {
@@ -399,16 +401,22 @@ bool NoteFinder::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == editor()->viewport() && event->type() == QEvent::Resize) {
         if (isOpen()) repaint_.start();
     } else if (watched == FindHits->popup() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
             FindHits->popup()->hide();
             return true;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             const QModelIndex index = FindHits->popup()->currentIndex();
             FindHits->popup()->hide();
-            if (index.isValid())
-                context_.errors.guard([&] { pickNote(index.data(Qt::UserRole).toString()); });
+            // No note chosen yet: Enter goes on in the open note, as in the field.
+            const bool back = key->modifiers() & Qt::ShiftModifier;
+            context_.errors.guard([&] {
+                if (index.isValid())
+                    pickNote(index.data(Qt::UserRole).toString());
+                else
+                    go(back ? Step::Previous : Step::Next);
+            });
             return true;
         }
     }

@@ -9,11 +9,11 @@ desktop_test_begin "${MEMLET_WM:-openbox}"
 
 crlf() { printf '%s\r\n' "$@"; }
 mkdir -p "$APPDIR/Data"
-crlf Alpha Beta Work > "$APPDIR/Data/noteslist"
-crlf "[Options]" "CurrentNoteName=Work" > "$APPDIR/memlet.ini"
-printf 'nothing here' > "$APPDIR/Data/Alpha.note"
-printf 'first line\r\nthe Plan of Beta\r\nplan again' > "$APPDIR/Data/Beta.note"
-printf 'plan one\r\nPLAN two\r\nplan three' > "$APPDIR/Data/Work.note"
+crlf Ideas Trip Week > "$APPDIR/Data/noteslist"
+crlf "[Options]" "CurrentNoteName=Week" > "$APPDIR/memlet.ini"
+printf 'nothing to find here' > "$APPDIR/Data/Ideas.note"
+printf 'Tickets booked\r\nthe Plan: Lisbon, then Porto\r\nplan B: stay home' > "$APPDIR/Data/Trip.note"
+printf 'plan the week\r\nPLAN the budget\r\nplan a party' > "$APPDIR/Data/Week.note"
 
 memlet_start
 win=$(memlet_window)
@@ -30,6 +30,7 @@ popups() {
         xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
     done
 }
+week() { cat "$APPDIR/Data/Week.note"; }
 
 # ---- in the note ---------------------------------------------------------------------------
 xdotool key --clearmodifiers ctrl+f
@@ -39,33 +40,8 @@ xdotool key --clearmodifiers Return
 sleep 0.3
 shot find-bar
 window_shown || fail "the window left its place while finding"
-# Escape: the editor has the focus again and the second hit selected; typing replaces it.
-xdotool key --clearmodifiers Escape
-sleep 0.2
-xdotool type --delay 30 'X'
-xdotool key --clearmodifiers ctrl+s
-wait_for grep -q 'X two' "$APPDIR/Data/Work.note" \
-    || fail "the second hit was not selected: $(cat -A "$APPDIR/Data/Work.note")"
-[ "$(cat "$APPDIR/Data/Work.note")" = $'plan one\r\nX two\r\nplan three' ] \
-    || fail "Work: $(cat -A "$APPDIR/Data/Work.note")"
-# Opened again, the bar selects the next hit after the cursor, the last one; Enter goes round
-# to the first.
-xdotool key --clearmodifiers ctrl+f
-sleep 0.2
-xdotool key --clearmodifiers Return
-xdotool key --clearmodifiers Escape
-xdotool type --delay 30 'Y'
-xdotool key --clearmodifiers ctrl+s
-wait_for grep -q '^Y one' "$APPDIR/Data/Work.note" \
-    || fail "Enter did not wrap round: $(cat -A "$APPDIR/Data/Work.note")"
 
 # ---- across the notes ----------------------------------------------------------------------
-# An edit that only the pick's save point writes.
-xdotool key --clearmodifiers ctrl+End
-xdotool type --delay 30 ' unsaved'
-xdotool key --clearmodifiers ctrl+f
-sleep 0.2
-xdotool type --delay 30 'plan'
 # Tab reaches the toggle, Space ticks it, and the focus goes back to the field.
 xdotool key --clearmodifiers Tab space
 wait_for test -n "$(popups)" || fail "no list of the notes with hits"
@@ -73,25 +49,56 @@ sleep 0.3
 shot find-notes
 window_shown || fail "the list of hits made the window slide out"
 list=$(popups | head -1)
-read -r lx ly lw lh <<<"$(window_geometry "$list")"
-read -r wx wy ww wh <<<"$(window_geometry "$win")"
+read -r _ ly lw _ <<<"$(window_geometry "$list")"
+read -r _ wy _ wh <<<"$(window_geometry "$win")"
 [ "$lw" -gt 400 ] || fail "the list is only $lw px wide"
 [ "$ly" -ge $((wy + wh - 40)) ] || fail "the list at $ly is not under the field (window $wy+$wh)"
-# Down to Beta, the first note with a hit, and Enter picks it.
+# Escape closes the list, a second one the bar: the editor has the focus again, with the second
+# hit selected, and typing replaces it.
+xdotool key --clearmodifiers Escape
+sleep 0.2
+test -z "$(popups)" || fail "Escape left the list open"
+xdotool key --clearmodifiers Escape
+sleep 0.2
+xdotool type --delay 30 'X'
+xdotool key --clearmodifiers ctrl+s
+wait_for grep -q 'X the budget' "$APPDIR/Data/Week.note" \
+    || fail "the second hit was not selected: $(week | cat -A)"
+[ "$(week)" = $'plan the week\r\nX the budget\r\nplan a party' ] || fail "Week: $(week | cat -A)"
+
+# Opened again, the bar selects the next hit after the cursor, the last one; with no note
+# chosen in the list, Enter goes round to the first.
+xdotool key --clearmodifiers ctrl+f
+wait_for test -n "$(popups)" || fail "no list of the notes with hits the second time"
+xdotool key --clearmodifiers Return
+sleep 0.2
+test -z "$(popups)" || fail "Enter left the list open"
+xdotool key --clearmodifiers Escape
+xdotool type --delay 30 'Y'
+xdotool key --clearmodifiers ctrl+s
+wait_for grep -q '^Y the week' "$APPDIR/Data/Week.note" \
+    || fail "Enter did not go round to the first hit: $(week | cat -A) | $(cat -A "$APPDIR/Data/Trip.note")"
+
+# An edit that only the pick's save point writes; then Down to Trip, the first note with a hit,
+# and Enter picks it.
+xdotool key --clearmodifiers ctrl+End
+xdotool type --delay 30 ' unsaved'
+xdotool key --clearmodifiers ctrl+f
+wait_for test -n "$(popups)" || fail "no list of the notes with hits the third time"
 xdotool key --clearmodifiers Down Return
-wait_for grep -q 'unsaved' "$APPDIR/Data/Work.note" \
-    || fail "the pick did not save the open note first: $(cat -A "$APPDIR/Data/Work.note")"
+wait_for grep -q 'unsaved' "$APPDIR/Data/Week.note" \
+    || fail "the pick did not save the open note first: $(week | cat -A)"
 sleep 0.3
 test -z "$(popups)" || fail "the list stayed open after the pick"
 shot find-pick
 window_shown || fail "the pick made the window slide out"
-# Beta is open with its first hit selected.
+# Trip is open with its first hit selected.
 xdotool key --clearmodifiers Escape
 xdotool type --delay 30 'Z'
 xdotool key --clearmodifiers ctrl+s
-wait_for grep -q 'the Z of Beta' "$APPDIR/Data/Beta.note" \
-    || fail "Beta's first hit was not selected: $(cat -A "$APPDIR/Data/Beta.note")"
-[ "$(cat "$APPDIR/Data/Alpha.note")" = 'nothing here' ] || fail "Alpha changed"
-grep -q 'Work' "$APPDIR/Data/noteslist" || fail "the list file changed"
+wait_for grep -q 'the Z: Lisbon' "$APPDIR/Data/Trip.note" \
+    || fail "Trip's first hit was not selected: $(cat -A "$APPDIR/Data/Trip.note")"
+[ "$(cat "$APPDIR/Data/Ideas.note")" = 'nothing to find here' ] || fail "Ideas changed"
+[ "$(cat "$APPDIR/Data/noteslist")" = $'Ideas\r\nTrip\r\nWeek\r' ] || fail "the list file changed"
 
 echo "ok"

@@ -404,7 +404,7 @@ TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheNoteOpen) {
 }
 
 TEST_F(FindTest, EscapeInTheHitsListClosesOnlyTheList) {
-    begin({{"Alpha", "x"}, {"Beta", "xy"}});
+    begin({{"Alpha", "x x"}, {"Beta", "xy"}});
     ctrlF();
     ASSERT_TRUE(findInAllNotes("x"));
     ASSERT_TRUE(hitsList()->isVisible());
@@ -412,6 +412,15 @@ TEST_F(FindTest, EscapeInTheHitsListClosesOnlyTheList) {
     settle();
     EXPECT_FALSE(hitsList()->isVisible());
     EXPECT_TRUE(bar()->isVisible());
+    // Enter with no note chosen goes on in the open note.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(hitsList()->isVisible());
+    EXPECT_FALSE(hitsList()->currentIndex().isValid());
+    QTest::keyClick(hitsList(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(hitsList()->isVisible());
+    EXPECT_EQ(state().CurrentNote.name, "Alpha");
+    EXPECT_EQ(status(), "2 из 2 · в 2 заметках");
     // The down arrow brings it back; a second Escape closes the bar.
     key(Qt::Key_Down);
     EXPECT_TRUE(hitsList()->isVisible());
