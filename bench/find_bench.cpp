@@ -3,7 +3,7 @@
 // disk, alone and through the bar, with the longest the window's event loop had to wait while it
 // ran. Runs headless on the offscreen platform; the files are in the page cache after the first
 // round.
-#include <benchmark/benchmark.h>
+#include "offscreenbench.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -51,13 +51,6 @@ std::string smallNote(int i) {
     while (text.size() < 10'000) text += "an ordinary line of a note, number " + std::to_string(i) + "\r\n";
     if (i % 10 == 0) text += "the Marker line\r\n";
     return text;
-}
-
-void writeFile(const QString& path, const std::string& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 const QString& bigText() {
@@ -116,7 +109,7 @@ class TenThousandNotes {
     TenThousandNotes() {
         for (int i = 0; i < 10'000; ++i) {
             const QString name = QStringLiteral("note %1").arg(i, 5, 10, QLatin1Char('0'));
-            writeFile(data() + "/" + name + ".note", smallNote(i));
+            writeBenchFile(data() + "/" + name + ".note", smallNote(i));
             notes.append({name, data() + "/" + name + ".note"});
         }
     }
@@ -194,9 +187,9 @@ class Program {
 // says "1 из N"; with the editor's text taken again (after an edit) or kept.
 void BM_FindAsYouTypeIn10MBNote(benchmark::State& state) {
     QTemporaryDir dir;
-    writeFile(dir.filePath("Data/noteslist"), "Big\r\n");
-    writeFile(dir.filePath("Data/Big.note"), bigNote());
-    writeFile(dir.filePath("memlet.ini"), "[Options]\r\nCurrentNoteName=Big\r\n");
+    writeBenchFile(dir.filePath("Data/noteslist"), "Big\r\n");
+    writeBenchFile(dir.filePath("Data/Big.note"), bigNote());
+    writeBenchFile(dir.filePath("memlet.ini"), "[Options]\r\nCurrentNoteName=Big\r\n");
     Program program(dir.path());
     QPlainTextEdit* editor = program.page().Note;
     program.finder().open();
@@ -231,8 +224,8 @@ void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
     TenThousandNotes& set = tenThousand();
     std::string list;
     for (const NoteSource& note : set.notes) list += note.name.toStdString() + "\r\n";
-    writeFile(set.root() + "/Data/noteslist", list);
-    writeFile(set.root() + "/memlet.ini", "[Options]\r\nCurrentNoteName=note 00001\r\n");
+    writeBenchFile(set.root() + "/Data/noteslist", list);
+    writeBenchFile(set.root() + "/memlet.ini", "[Options]\r\nCurrentNoteName=note 00001\r\n");
     Program program(set.root());
     NoteFinder& finder = program.finder();
     finder.open();
@@ -265,12 +258,4 @@ BENCHMARK(BM_FindAcross10kNotesInTheBar)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(memlet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

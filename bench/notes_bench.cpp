@@ -1,7 +1,7 @@
 // What the notes cost: a list file of 100,000 names loaded into the sorted list (alone and as
 // part of a whole start that shows the window), one name added to it, and a 10 MB note opened
 // into the editor, saved, and typed in. Runs headless on the offscreen platform.
-#include <benchmark/benchmark.h>
+#include "offscreenbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,13 +50,6 @@ std::string bigNote() {
     return text;
 }
 
-void writeFile(const QString& path, const std::string& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 void BM_LoadNamesIntoTheList(benchmark::State& state) {
     QLocale::setDefault(QLocale(state.range(1) ? QStringLiteral("ru_RU") : QStringLiteral("C")));
     const std::string file = listFileOf(static_cast<int>(state.range(0)));
@@ -93,7 +86,7 @@ class Program {
 
     QString path(const QString& relative) const { return dir_.filePath(relative); }
     void write(const QString& relative, const std::string& bytes) {
-        writeFile(path(relative), bytes);
+        writeBenchFile(path(relative), bytes);
     }
 
     TForm1& start() {
@@ -188,12 +181,4 @@ BENCHMARK(BM_TypeInto10MBNote)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(memlet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }
