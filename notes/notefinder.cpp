@@ -313,7 +313,9 @@ void NoteFinder::updateStatus() {
         }
     }
     if (notFound) parts.prepend(QStringLiteral("Не найдено"));
-    Bar->setStatus(parts.join(QStringLiteral(" · ")));
+    QString status = parts.join(QStringLiteral(" · "));
+    if (!status.isEmpty()) status[0] = status[0].toUpper();
+    Bar->setStatus(status);
 }
 
 // ---- across the notes ----------------------------------------------------------------------

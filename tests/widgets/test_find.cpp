@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
@@ -82,7 +83,7 @@ class FindTest : public FormFixture {
     bool waitForNotes() {
         return QTest::qWaitFor(
             [&] { return finder().notesResult().phrase == field()->text() && !status().isEmpty() &&
-                         !status().contains("поиск"); },
+                         !status().contains("оиск"); },
             5000);
     }
     QStringList hitsShown() {
@@ -230,6 +231,32 @@ TEST_F(FindTest, EditingTheNoteWhileTheBarIsOpenCountsTheHitsAgain) {
     EXPECT_EQ(marks(), 2);
 }
 
+TEST_F(FindTest, OnlyTheHitsInSightAreMarkedAndScrollingMarksTheOthers) {
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i) text += "line " + QByteArray::number(i) + " with a hit\r\n";
+    begin({{"Long", text}});
+    ctrlF();
+    type("HIT");
+    EXPECT_EQ(status(), "1 из 2000");
+    const qsizetype shown = marks();
+    EXPECT_GT(shown, 5);
+    EXPECT_LT(shown, 200);
+    auto markedStarts = [&] {
+        QList<int> starts;
+        for (const auto& mark : editor()->extraSelections()) starts << mark.cursor.selectionStart();
+        return starts;
+    };
+    EXPECT_EQ(markedStarts().first(), 14);
+    // The last hit, round the start: the editor scrolls there and marks what is in sight now.
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(status(), "2000 из 2000");
+    settle();
+    const QList<int> atTheEnd = markedStarts();
+    ASSERT_FALSE(atTheEnd.isEmpty());
+    EXPECT_EQ(atTheEnd.last(), selectionStart());
+    EXPECT_LT(atTheEnd.size(), 200);
+}
+
 // ---- the bar and the focus -----------------------------------------------------------------
 
 TEST_F(FindTest, TheBarTakesItsHeightFromTheEditorAndGivesItBack) {
@@ -282,6 +309,19 @@ TEST_F(FindTest, EscapeOrTheCloseButtonGivesTheFocusBackToTheEditor) {
     EXPECT_FALSE(state().NoteModified);
 }
 
+TEST_F(FindTest, ClosingAfterTheNoteWasRemovedGivesTheFocusToTheList) {
+    begin({{"Alpha", "one"}, {"Beta", "two"}});
+    ctrlF();
+    type("one");
+    page().NLMenu_RemoveEntry->trigger();
+    settle();
+    ASSERT_FALSE(editor()->isEnabled());
+    EXPECT_EQ(status(), "Не найдено");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(bar()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), page().NotesNamesList);
+}
+
 TEST_F(FindTest, CtrlFWithTheBarOpenGoesBackToTheField) {
     begin({{"Note", "word"}});
     ctrlF();
@@ -305,7 +345,7 @@ TEST_F(FindTest, AcrossTheNotesListsNameAndLineOfTheFirstHit) {
     ASSERT_TRUE(findInAllNotes("plan"));
     EXPECT_EQ(hitsShown(), QStringList({"Beta — the Plan for today", "Plan", "Гамма — Сделать: PLAN на завтра"}));
     EXPECT_TRUE(hitsList()->isVisible());
-    EXPECT_EQ(status(), "в 3 заметках");
+    EXPECT_EQ(status(), "В 3 заметках");
     EXPECT_TRUE(field()->hasFocus());
     EXPECT_EQ(snapshot(), before);
     // Without the toggle, only the note.
