@@ -101,4 +101,27 @@ wait_for grep -q 'the Z: Lisbon' "$APPDIR/Data/Trip.note" \
 [ "$(cat "$APPDIR/Data/Ideas.note")" = 'nothing to find here' ] || fail "Ideas changed"
 [ "$(cat "$APPDIR/Data/noteslist")" = $'Ideas\r\nTrip\r\nWeek\r' ] || fail "the list file changed"
 
+# ---- at the bottom edge the list opens above the field ----------------------------------------
+kill "$MEMLET_PID"
+wait "$MEMLET_PID" 2>/dev/null || true
+crlf "[Options]" "Placement=3" "CurrentNoteName=Week" > "$APPDIR/memlet.ini"
+memlet_start
+win=$(memlet_window)
+window_up() { [ "$(window_geometry "$win" | cut -d' ' -f2,3)" = "639 621" ]; }
+xdotool mousemove 960 1079 click 1
+wait_for window_up || fail "the window did not slide up: $(window_geometry "$win")"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+f
+sleep 0.2
+xdotool type --delay 30 'plan'
+xdotool key --clearmodifiers Tab space
+wait_for test -n "$(popups)" || fail "no list of the notes with hits at the bottom edge"
+sleep 0.3
+shot find-bottom
+read -r _ ly _ lh <<<"$(window_geometry "$(popups | head -1)")"
+read -r _ wy _ wh <<<"$(window_geometry "$win")"
+[ $((ly + lh)) -le $((wy + wh - 20)) ] \
+    || fail "the list at $ly+$lh is not above the field (window $wy+$wh)"
+window_up || fail "the list made the window slide down"
+
 echo "ok"
