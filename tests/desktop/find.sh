@@ -15,12 +15,18 @@ printf 'nothing to find here' > "$APPDIR/Data/Ideas.note"
 printf 'Tickets booked\r\nthe Plan: Lisbon, then Porto\r\nplan B: stay home' > "$APPDIR/Data/Trip.note"
 printf 'plan the week\r\nPLAN the budget\r\nplan a party' > "$APPDIR/Data/Week.note"
 
-memlet_start
-win=$(memlet_window)
-window_shown() { [ "$(window_geometry "$win" | cut -d' ' -f1,3)" = "0 621" ]; }
-xdotool mousemove 0 540 click 1
-wait_for window_shown || fail "the window did not slide in: $(window_geometry "$win")"
-sleep 0.3
+# start_shown X Y FIELDS PLACE: starts the program and clicks its strip at X Y until the
+# window's geometry fields (cut -f) read PLACE; the editor then has the focus.
+start_shown() {
+    memlet_start
+    win=$(memlet_window)
+    shown_fields=$3 shown_place=$4
+    xdotool mousemove "$1" "$2" click 1
+    wait_for window_shown || fail "the window did not slide in: $(window_geometry "$win")"
+    sleep 0.3
+}
+window_shown() { [ "$(window_geometry "$win" | cut -d' ' -f"$shown_fields")" = "$shown_place" ]; }
+start_shown 0 540 1,3 "0 621"
 
 # Our own top-level windows that are mapped besides the main window: the list of notes with hits.
 popups() {
@@ -105,12 +111,7 @@ wait_for grep -q 'the Z: Lisbon' "$APPDIR/Data/Trip.note" \
 kill "$MEMLET_PID"
 wait "$MEMLET_PID" 2>/dev/null || true
 crlf "[Options]" "Placement=3" "CurrentNoteName=Week" > "$APPDIR/memlet.ini"
-memlet_start
-win=$(memlet_window)
-window_up() { [ "$(window_geometry "$win" | cut -d' ' -f2,3)" = "639 621" ]; }
-xdotool mousemove 960 1079 click 1
-wait_for window_up || fail "the window did not slide up: $(window_geometry "$win")"
-sleep 0.3
+start_shown 960 1079 2,3 "639 621"
 xdotool key --clearmodifiers ctrl+f
 sleep 0.2
 xdotool type --delay 30 'plan'
@@ -122,6 +123,6 @@ read -r _ ly _ lh <<<"$(window_geometry "$(popups | head -1)")"
 read -r _ wy _ wh <<<"$(window_geometry "$win")"
 [ $((ly + lh)) -le $((wy + wh - 20)) ] \
     || fail "the list at $ly+$lh is not above the field (window $wy+$wh)"
-window_up || fail "the list made the window slide down"
+window_shown || fail "the list made the window slide down"
 
 echo "ok"
