@@ -17,6 +17,8 @@ if [ "$(id -u)" -eq 0 ]; then
     cp "$here/../../scripts/desktop-session.sh" "$scratch/src/scripts/"
     cp "${MEMLET_BIN:?the program to test}" "$scratch/memlet"
     chmod 755 "$scratch"
+    # Xwayland puts its socket there: as root makes it, not owned by nobody on a fresh machine.
+    mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
     chown -R nobody: "$scratch/shots" "$scratch/home"
     status=0
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
