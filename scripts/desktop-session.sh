@@ -53,12 +53,28 @@ desktop_stop() {
     MEMLET_DESKTOP_PIDS=""
 }
 
-# A Wayland session with Xwayland, as GNOME or KDE give one; the caller is a normal user (both
-# compositors want one) with a private XDG_RUNTIME_DIR.
-#   wayland_start mutter|kwin   starts a session bus and the compositor on a 1920x1080 virtual
+# A Wayland session with Xwayland, as GNOME, KDE or sway give one; the caller is a normal user
+# (the compositors want one) with a private XDG_RUNTIME_DIR.
+#   wayland_start mutter|kwin|sway
+#                               starts a session bus and the compositor on a 1920x1080 virtual
 #                               screen; exports WAYLAND_DISPLAY, DISPLAY and XAUTHORITY of its
-#                               Xwayland, XDG_SESSION_TYPE=wayland and XDG_CURRENT_DESKTOP
+#                               Xwayland, XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP (and
+#                               SWAYSOCK under sway)
 # desktop_stop ends it as it ends an X display.
+wayland_read_probe() {
+    local i
+    for i in $(seq 1 150); do
+        [ -s "$1.env" ] && break
+        sleep 0.1
+    done
+    DISPLAY=$(sed -n 1p "$1.env" 2>/dev/null)
+    XAUTHORITY=$(sed -n 2p "$1.env" 2>/dev/null)
+    WAYLAND_DISPLAY=$(sed -n 3p "$1.env" 2>/dev/null)
+    SWAYSOCK=$(sed -n 4p "$1.env" 2>/dev/null)
+    [ -n "$SWAYSOCK" ] && export SWAYSOCK
+    [ -n "$DISPLAY" ]
+}
+
 wayland_start() {
     local compositor=$1
     : "${XDG_RUNTIME_DIR:?a private runtime folder}"
@@ -68,6 +84,11 @@ wayland_start() {
     MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $(echo "$bus" | sed -n 2p)"
     export WAYLAND_DISPLAY=memlet-wayland-$$
     local log=$XDG_RUNTIME_DIR/$compositor.log i
+    # The program a compositor starts in its session writes down the variables it gave it.
+    local probe=$XDG_RUNTIME_DIR/session-probe
+    printf '#!/bin/sh\nprintf "%%s\\n" "$DISPLAY" "$XAUTHORITY" "$WAYLAND_DISPLAY" "$SWAYSOCK" >"$0.env"\n' \
+        >"$probe"
+    chmod 755 "$probe"
     case "$compositor" in
         mutter)
             mutter --wayland --headless --virtual-monitor 1920x1080 \
@@ -87,25 +108,29 @@ wayland_start() {
             # a plain copy runs.
             cp "$(command -v kwin_wayland)" "$XDG_RUNTIME_DIR/kwin_wayland"
             # KWin starts its session's program once Xwayland is up, with that display's
-            # variables: the program writes them down.
-            printf '#!/bin/sh\nprintf "%%s\\n%%s\\n" "$DISPLAY" "$XAUTHORITY" >"$XDG_RUNTIME_DIR/kwin.env"\n' \
-                >"$XDG_RUNTIME_DIR/kwin-session"
-            chmod 755 "$XDG_RUNTIME_DIR/kwin-session"
+            # variables: the probe writes them down.
             "$XDG_RUNTIME_DIR/kwin_wayland" --virtual --xwayland --socket "$WAYLAND_DISPLAY" \
                 --width 1920 --height 1080 --no-lockscreen --no-global-shortcuts \
-                "$XDG_RUNTIME_DIR/kwin-session" >"$log" 2>&1 &
+                "$probe" >"$log" 2>&1 &
             MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
-            for i in $(seq 1 150); do
-                [ -s "$XDG_RUNTIME_DIR/kwin.env" ] && break
-                sleep 0.1
-            done
-            DISPLAY=$(sed -n 1p "$XDG_RUNTIME_DIR/kwin.env" 2>/dev/null)
-            XAUTHORITY=$(sed -n 2p "$XDG_RUNTIME_DIR/kwin.env" 2>/dev/null)
+            wayland_read_probe "$probe" || true
             export XDG_CURRENT_DESKTOP=KDE
+            ;;
+        sway)
+            # sway names its own sockets and hands them, with Xwayland's display, to the
+            # programs its configuration starts.
+            printf 'output HEADLESS-1 mode 1920x1080\nxwayland enable\nexec %s\n' "$probe" \
+                >"$XDG_RUNTIME_DIR/sway.config"
+            WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+                sway -c "$XDG_RUNTIME_DIR/sway.config" >"$log" 2>&1 &
+            MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
+            wayland_read_probe "$probe" || true
+            export XDG_CURRENT_DESKTOP=sway
             ;;
         *) echo "wayland_start: no compositor $compositor" >&2; return 1 ;;
     esac
-    export DISPLAY XAUTHORITY XDG_SESSION_TYPE=wayland
+    export DISPLAY XDG_SESSION_TYPE=wayland
+    if [ -n "$XAUTHORITY" ]; then export XAUTHORITY; else unset XAUTHORITY; fi
     [ -n "$DISPLAY" ] || { echo "$compositor gave no Xwayland display: $(tail -5 "$log")" >&2; return 1; }
     for i in $(seq 1 100); do
         xdpyinfo >/dev/null 2>&1 && return 0

@@ -13,7 +13,7 @@ packages=(
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
     xpad
     libglib2.0-bin
-    mutter kwin-wayland qt6-wayland xwayland
+    mutter kwin-wayland sway qt6-wayland xwayland
 )
 
 missing=()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The program in a Wayland session (mutter or KWin, with Xwayland), as a user has it: Qt's
-# Wayland plugin installed and XDG_SESSION_TYPE=wayland, QT_QPA_PLATFORM unset. It must pick
-# xcb by itself and dock: the hidden strip, a click on it, and memlet --toggle.
-#   wayland.sh mutter|kwin
+# The program in a Wayland session (mutter, KWin or sway, with Xwayland), as a user has it:
+# Qt's Wayland plugin installed and XDG_SESSION_TYPE=wayland, QT_QPA_PLATFORM unset. It must
+# pick xcb by itself and dock: the hidden strip, a click on it, and memlet --toggle. Under sway,
+# which places every window itself, it says it cannot dock and memlet --toggle still works.
+#   wayland.sh mutter|kwin|sway
 set -euo pipefail
-compositor=${1:?mutter or kwin}
+compositor=${1:?mutter, kwin or sway}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # The compositors want a normal user: as root, the test runs again as nobody on copies of
@@ -59,6 +60,31 @@ at() {
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(memlet_window)" ]; }
 # Rootless Xwayland has no root window picture: the program's own window is taken.
 window_shot() { import -window "$(memlet_window)" "$MEMLET_SHOTS/$1.png" 2>/dev/null || true; }
+
+if [ "$compositor" = sway ]; then
+    # sway replaces the window's states (no skip-taskbar there): the window is the program's
+    # one viewable window of that title.
+    sway_width() {
+        local id
+        for id in $(xdotool search --all --pid "$MEMLET_PID" --name '^Memlet$' 2>/dev/null); do
+            xwininfo -id "$id" | grep -q IsViewable && xwininfo -id "$id" | awk '/Width:/{print $2}'
+        done
+    }
+    width_is() { [ "$(sway_width)" = "$1" ]; }
+    mapped() { [ -n "$(sway_width)" ]; }
+    folded() { mapped && ! width_is 621; }
+    (cd "$APPDIR" && exec ./memlet) >"$APPDIR/stdout.log" 2>&1 &
+    MEMLET_PID=$!
+    wait_for mapped || fail "sway: no window"
+    [ "$(grep -c 'sway places every window itself' "$APPDIR/stdout.log")" = 1 ] ||
+        fail "sway: not said once that it cannot dock: $(cat "$APPDIR/stdout.log")"
+    (cd "$APPDIR" && ./memlet --toggle) || fail "sway: memlet --toggle failed"
+    wait_for width_is 621 || fail "sway: memlet --toggle did not show the window"
+    (cd "$APPDIR" && ./memlet --toggle) || fail "sway: the second memlet --toggle failed"
+    wait_for folded || fail "sway: memlet --toggle did not hide it"
+    echo ok
+    exit 0
+fi
 
 # Another X11 program to go to.
 xlogo -geometry 200x200+800+400 &
