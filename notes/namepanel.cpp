@@ -117,17 +117,25 @@ void NamePanel::closePanel() {
 }
 
 bool NamePanel::acceptable(const QString& name) const {
-    return !name.isEmpty() && isUsableNoteName(name) &&
+    return !name.isEmpty() && state_.whyNoFiles(name).isEmpty() &&
            page_.NotesNamesList->indexOfExact(name) < 0;
 }
 
-void NamePanel::NewNNameChange() { NL_Dynamic->setEnabled(acceptable(NewNName->text())); }
+void NamePanel::NewNNameChange() {
+    NL_Dynamic->setEnabled(acceptable(NewNName->text()));
+    NewNName->setToolTip(NewNName->text().isEmpty() ? QString()
+                                                    : state_.whyNoFiles(NewNName->text()));
+}
 
 bool NamePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched != NewNName || event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (NL_Dynamic->isEnabled()) NL_Dynamic->click();
+        if (NL_Dynamic->isEnabled())
+            NL_Dynamic->click();
+        else if (const QString why = state_.whyNoFiles(NewNName->text());
+                 !NewNName->text().isEmpty() && !why.isEmpty())
+            context_.errors.show(why);  // say why nothing happens
         return true;
     }
     const QString text = key->text();

@@ -399,10 +399,8 @@ void NotesPage::OpenSelectedNote() {
 
 void NotesPage::reportNameWithoutFile() {
     if (NotesNamesList->currentIndex() < 0 || !state_.CurrentNote.NotePath.isEmpty()) return;
-    context_.errors.show(
-        QStringLiteral("Имя заметки \"%1\" не годится для имени файла: заметка открыта только "
-                       "для чтения. Переименуйте её")
-            .arg(state_.CurrentNote.name));
+    context_.errors.show(state_.whyNoFiles(state_.CurrentNote.name) +
+                         QStringLiteral(": заметка открыта только для чтения. Переименуйте её"));
 }
 
 bool NotesPage::focusOnSelectTicked() const {

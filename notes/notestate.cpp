@@ -1,6 +1,7 @@
 #include "notes/notestate.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -16,12 +17,42 @@ void NoteState::setDataPath(const QString& exeDir, const QString& folderSetting)
     if (!QDir(dataPath_).exists()) QDir().mkpath(dataPath_);
 }
 
+namespace {
+
+// One file, however the two paths spell it (a link, "." or "..", a second separator).
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath()) return true;
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+}  // namespace
+
+QString NoteState::programFileOf(const QString& name) const {
+    const QString base = dataPath_ + QLatin1Char('/') + name;
+    for (const QString& own : programFiles_) {
+        for (const QString& file : {base + QStringLiteral(".note"), base + QStringLiteral(".ini")})
+            if (sameFile(file, own)) return own;
+    }
+    return {};
+}
+
+QString NoteState::whyNoFiles(const QString& name) const {
+    if (!isUsableNoteName(name))
+        return QStringLiteral("Имя заметки \"%1\" не годится для имени файла").arg(name);
+    if (const QString own = programFileOf(name); !own.isEmpty())
+        return QStringLiteral("Имя заметки \"%1\" занято файлом программы \"%2\"")
+            .arg(name, QDir::toNativeSeparators(own));
+    return {};
+}
+
 QString NoteState::notePathFor(const QString& name) const {
-    if (!isUsableNoteName(name)) return {};
+    if (!isUsableNoteName(name) || !programFileOf(name).isEmpty()) return {};
     return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".note");
 }
 QString NoteState::lookPathFor(const QString& name) const {
-    if (!isUsableNoteName(name)) return {};
+    if (!isUsableNoteName(name) || !programFileOf(name).isEmpty()) return {};
     return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".ini");
 }
 QString NoteState::listPath() const { return dataPath_ + QStringLiteral("/noteslist"); }

@@ -38,9 +38,17 @@ class NoteState final {
     // no usable file name (see isUsableNoteName) gets no paths: nothing is ever read, written or
     // deleted for it.
     void makeCurrent(const QString& name);
-    // A note's file paths; empty for a name that is no usable file name.
+    // A note's file paths; empty for a name that is no usable file name, or whose files would
+    // be one of the program's own.
     QString notePathFor(const QString& name) const;
     QString lookPathFor(const QString& name) const;
+    // The program's own files (the settings file): no note may read, write or delete them as its
+    // text or look.
+    void setProgramFiles(QStringList paths) { programFiles_ = std::move(paths); }
+    // The program file that a note of this name would use as its own, or nothing.
+    QString programFileOf(const QString& name) const;
+    // Why a note of this name can have no files, for the user; empty when it can.
+    QString whyNoFiles(const QString& name) const;
     QString listPath() const;
 
     CurrentNoteRecord CurrentNote;
@@ -82,6 +90,7 @@ class NoteState final {
 
     QPlainTextEdit* editor_ = nullptr;
     QString dataPath_;
+    QStringList programFiles_;
 };
 
 }  // namespace memlet

@@ -1,6 +1,7 @@
 #include "settings/atomicfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +12,12 @@ namespace memlet {
 
 std::optional<QString> replaceFileAtomically(const QString& path, std::string_view bytes) {
     const QByteArray native = QFile::encodeName(path);
+    // QSaveFile writes a link's target and keeps the link; a link to nothing would make a file
+    // wherever it points, outside our folder perhaps (a drive not mounted yet): refused.
+    struct stat link {};
+    if (::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
+        !QFileInfo::exists(path))
+        return QStringLiteral("The symbolic link points to a missing file");
     if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     QSaveFile file(path);

@@ -103,7 +103,11 @@ void TForm1::bindHandlers() {
     connect(optionsPage_->bQuit, &QPushButton::clicked, this,
             [this] { errors_.guard([&] { bQuitClick(); }); });
     connect(optionsPage_->Button1, &QPushButton::clicked, this, [this] {
-        errors_.guard([&] { notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text()); });
+        errors_.guard([&] {
+            // Blanks at the ends are typing slips; the folder is what the field shows after Apply.
+            optionsPage_->DataDirV->setText(optionsPage_->DataDirV->text().trimmed());
+            notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text());
+        });
     });
 }
 
@@ -131,6 +135,9 @@ void TForm1::startupSequence() {
     context_.settings = std::make_unique<ProgramSettings>(  // 5
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
     const ProgramSettings& settings = *context_.settings;
+    // With the notes beside the program, a note named like it would have its settings as its look.
+    noteState_.setProgramFiles({settings.path(), settingsFilePath(context_.ExeDir, QString(),
+                                                                  context_.ProgramBaseName)});
     singleInstanceGuard();  // 6
 
     dock_->setSliderRanges();  // 7

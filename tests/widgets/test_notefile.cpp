@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -15,6 +19,7 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
+#include "notes/notelookfile.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
@@ -170,6 +175,107 @@ TEST_F(NoteFileTest, AFileRemovedElsewhereKeepsTheTextInTheEditor) {
     typeAtEnd("!");
     state().SaveNoteIfModified();
     EXPECT_EQ(readFile("Data/n.note"), "kept!");
+}
+
+// ---- files that are not the note's own ------------------------------------------------------
+
+// With the notes beside the program, the note "memlet" would have the settings file as its look:
+// read from the list it opens read-only and says why, a removal with files leaves the settings
+// alone, and the name panel refuses it typed or pasted.
+TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileIsRefused) {
+    writeFile("noteslist", "memlet\r\nWork\r\n");
+    writeSettings("DataDir=\r\nCurrentNoteName=memlet\r\nOpacity=200\r\n");
+    begin();
+    const QByteArray settings = settingsBytes();
+    EXPECT_EQ(selectedName(), "memlet");
+    EXPECT_TRUE(state().CurrentNote.LookPath.isEmpty());
+    EXPECT_TRUE(state().CurrentNote.NotePath.isEmpty());
+    EXPECT_TRUE(editor()->isReadOnly());
+    const QStringList errors = doubles_.messages->errors();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("memlet.ini")) << errors[0].toStdString();
+    EXPECT_EQ(page().editorLook(), fixedNoteLook());
+    // "Удалить с файлами" deletes nothing of the program's.
+    QMetaObject::invokeMethod(page().N1, &QAction::trigger);
+    settle();
+    EXPECT_TRUE(exists("memlet.ini"));
+    EXPECT_TRUE(settingsBytes().startsWith(settings.left(settings.indexOf("CurrentNoteName"))));
+    // Typed or pasted into the name panel, the name is refused and Enter says why.
+    doubles_.messages->shown.clear();
+    QMetaObject::invokeMethod(page().NLMenu_Add, &QAction::trigger);
+    settle();
+    auto* field = control<QLineEdit>("NewNName");
+    field->setText("memlet");
+    EXPECT_FALSE(control<QPushButton>("NL_Dynamic")->isEnabled());
+    EXPECT_FALSE(field->toolTip().isEmpty());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(doubles_.messages->errors().size(), 1);
+    EXPECT_EQ(list()->indexOfExact("memlet"), -1);
+}
+
+// The settings file named on the command line is guarded the same way.
+TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileOfTheArgumentIsRefused) {
+    writeFile("noteslist", "work\r\n");
+    writeFile("work.ini", "[Options]\r\nDataDir=\r\nCurrentNoteName=work\r\n");
+    start({"work"});
+    slideIn();
+    EXPECT_TRUE(state().CurrentNote.LookPath.isEmpty());
+    EXPECT_EQ(doubles_.messages->errors().size(), 1);
+}
+
+TEST_F(NoteFileTest, TheDataFolderFieldIsTrimmedBeforeApplying) {
+    prepare("n\r\n", "n");
+    begin();
+    form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+    settle();
+    auto* field = control<QLineEdit>("DataDirV");
+    field->setText(" Data2 ");
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(field->text(), "Data2");
+    EXPECT_TRUE(settingsBytes().contains("DataDir=Data2\r\n"));
+    EXPECT_EQ(state().DataPath(), path("Data2"));
+    stop();
+    begin();
+    EXPECT_EQ(state().DataPath(), path("Data2"));
+}
+
+// A name with blanks at its ends is remembered as it is and found again at the next start.
+TEST_F(NoteFileTest, ARememberedNameWithBlanksAtItsEndsReadsBack) {
+    writeFile("Data/noteslist", " Work \r\nWork\r\n");
+    writeFile("Data/ Work .note", "blanks");
+    writeFile("Data/Work.note", "plain");
+    begin();
+    list()->selectIndex(list()->indexOfExact(" Work "));
+    page().OpenSelectedNote();
+    hide();
+    stop();
+    begin();
+    EXPECT_EQ(selectedName(), " Work ");
+    EXPECT_EQ(editorText(), "blanks");
+}
+
+TEST_F(NoteFileTest, ALinkedNoteStaysALinkAndADanglingOneIsNeverFollowed) {
+    writeFile("elsewhere/real.note", "real");
+    prepare("linked\r\ndangling\r\n", "linked");
+    ASSERT_TRUE(QFile::link("../elsewhere/real.note", path("Data/linked.note")));
+    ASSERT_TRUE(QFile::link(path("elsewhere/made.note"), path("Data/dangling.note")));
+    begin();
+    EXPECT_EQ(editorText(), "real");
+    typeAtEnd("+");
+    state().SaveNoteIfModified();
+    EXPECT_TRUE(QFileInfo(path("Data/linked.note")).isSymLink());
+    EXPECT_EQ(readFile("elsewhere/real.note"), "real+");
+    // The dangling link: the save is refused, nothing is made, the typing stays.
+    list()->selectIndex(list()->indexOfExact("dangling"));
+    page().OpenSelectedNote();
+    typeAtEnd("text");
+    form_->context().errors.guard([&] { state().SaveNoteIfModified(); });
+    EXPECT_EQ(doubles_.messages->errors().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(path("elsewhere/made.note")));
+    EXPECT_TRUE(QFileInfo(path("Data/dangling.note")).isSymLink());
+    EXPECT_TRUE(state().NoteModified);
+    EXPECT_EQ(editorText(), "text");
 }
 
 }  // namespace
