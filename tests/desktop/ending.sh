@@ -2,8 +2,9 @@
 # Every way the real program ends saves what was typed: the X server killed, the client killed
 # by the server (xdotool windowkill, as xkill does), Alt+F4 and a _NET_CLOSE_WINDOW request of a
 # task switcher (wmctrl -c). A close by the window manager ends the program as Exit does.
+# MEMLET_WM=xfwm4 runs it under xfwm4.
 source "$(dirname "$0")/lib.sh"
-desktop_test_begin openbox
+desktop_test_begin "${MEMLET_WM:-openbox}"
 
 crlf() { printf '%s\r\n' "$@"; }
 
@@ -37,7 +38,7 @@ note_holds() {  # note_holds LABEL TEXT
 
 new_display() {
     desktop_stop
-    desktop_start openbox
+    desktop_start "${MEMLET_WM:-openbox}"
 }
 
 # ---- the display goes away -------------------------------------------------------------------
