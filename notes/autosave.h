@@ -18,7 +18,7 @@ class AutoSave final : public QObject {
     Q_OBJECT
   public:
     static constexpr int kIdleMs = 1000;
-    static constexpr int kLongestMs = 2000;
+    static constexpr int kLongestMs = 1900;  // with the write itself, within 2 s
 
     AutoSave(std::function<void()> save, QObject* parent);
 

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +79,21 @@ NotesPage::NotesPage(FormContext& context, NoteState& state, QWidget* page)
     finder_ = new NoteFinder(context_, state_, *this);
     autoSave_ = new AutoSave([this] { saveAfterTyping(); }, this);
     watch_ = new NoteWatch(context_, state_, *this);
+    Note->installEventFilter(this);
+}
+
+bool NotesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Note && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ShiftModifier)) {
+            QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier,
+                            key->text(), key->isAutoRepeat(), key->count());
+            QApplication::sendEvent(Note, &plain);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void NotesPage::buildControls(QWidget* page) {

@@ -90,6 +90,10 @@ class NotesPage final : public QObject {
     // with no change counted, the cursor kept where it can be.
     void reloadNoteText(const std::string& bytes);
 
+  protected:
+    // Shift+Enter in the editor is Enter: a line break, not the editor's U+2028.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void buildControls(QWidget* page);
     void buildNotesMenu();

@@ -380,6 +380,21 @@ TEST_F(NotesPageTest, AParagraphSeparatorTypedOrPastedIsALineBreakOnDisk) {
     EXPECT_EQ(readFile("Data/n.note"), "ab\r\nc");
 }
 
+// Shift+Enter is a line break like Enter: the editor would put U+2028 there, which the file
+// would keep as a character other programs show on one line (and windows-1251 cannot hold).
+TEST_F(NotesPageTest, ShiftEnterIsALineBreakOnDisk) {
+    prepare("n\r\n", "n");
+    writeFile("Data/n.note", "\xE4\xE0");  // "да" in windows-1251
+    begin();
+    clickIntoEditor();
+    QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(editor(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClick(editor(), Qt::Key_A);
+    EXPECT_EQ(editor()->blockCount(), 3);
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/n.note"), "\xE4\xE0\r\n\r\na");
+}
+
 // ---- autosave ------------------------------------------------------------------------------
 
 // Typing reaches the file a short idle time after the last key, with no hide and no Ctrl+S;
