@@ -146,38 +146,42 @@ std::string toUtf8(const QString& text) {
 
 }  // namespace
 
-bool isValidUtf8(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        std::uint32_t cp = 0;
-        const int length = sequenceAt(p, end, &cp);
-        if (length == 0) return false;
-        p += length;
-    }
-    return true;
-}
+namespace {
 
-TextEncoding detectEncoding(std::string_view bytes) {
-    // Characters of two or more bytes against bytes that are no part of one. Real windows-1251
-    // text is almost all of the second kind (a UTF-8 pair needs a capital letter followed by a
-    // punctuation byte), UTF-8 text with a stray byte almost all of the first.
-    std::size_t sequences = 0, stray = 0;
+// Characters of two or more bytes, and bytes that are no part of a valid sequence.
+struct Utf8Census {
+    std::size_t sequences = 0;
+    std::size_t stray = 0;
+};
+
+Utf8Census census(std::string_view bytes) {
+    Utf8Census counts;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
         std::uint32_t cp = 0;
         const int length = sequenceAt(p, end, &cp);
         if (length == 0) {
-            ++stray;
+            ++counts.stray;
             ++p;
             continue;
         }
-        if (length > 1) ++sequences;
+        if (length > 1) ++counts.sequences;
         p += length;
     }
-    if (stray == 0) return TextEncoding::Utf8;
-    return sequences >= stray ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+    return counts;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) { return census(bytes).stray == 0; }
+
+TextEncoding detectEncoding(std::string_view bytes) {
+    // Real windows-1251 text is almost all stray bytes (a UTF-8 pair needs a capital letter
+    // followed by a punctuation byte), UTF-8 text with a stray byte almost all sequences.
+    const Utf8Census counts = census(bytes);
+    if (counts.stray == 0) return TextEncoding::Utf8;
+    return counts.sequences >= counts.stray ? TextEncoding::Utf8 : TextEncoding::Cp1251;
 }
 
 std::size_t cutUtf8Tail(std::string_view bytes) {

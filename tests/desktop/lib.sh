@@ -2,6 +2,7 @@
 #   desktop_test_begin [wm]   a display with a window manager and D-Bus, a fresh program folder
 #                             $APPDIR holding a copy of the program; everything ends at exit
 #   memlet_start [args]       starts the copy in $APPDIR, sets MEMLET_PID, waits for its window
+#   memlet_stop               ends it with SIGTERM and waits
 #   memlet_window             the X id of the main window (title "Memlet")
 #   window_geometry ID        "x y w h" of a window, from xwininfo
 #   wait_for CMD...           retries a command for up to 10 s
@@ -78,6 +79,12 @@ memlet_start() {
     (cd "$APPDIR" && exec ./memlet "$@") >"$APPDIR/stdout.log" 2>&1 &
     MEMLET_PID=$!
     wait_for memlet_mapped || fail "the main window never mapped"
+}
+
+memlet_stop() {  # SIGTERM, as a logout sends it, and waits for the end
+    kill "$MEMLET_PID" 2>/dev/null || true
+    wait "$MEMLET_PID" 2>/dev/null || true
+    MEMLET_PID=""
 }
 
 memlet_mapped() {

@@ -34,11 +34,6 @@ kill_memlet() {
     wait "$MEMLET_PID" 2>/dev/null || true
     MEMLET_PID=""
 }
-stop_memlet() {
-    kill "$MEMLET_PID" 2>/dev/null || true
-    wait "$MEMLET_PID" 2>/dev/null || true
-    MEMLET_PID=""
-}
 
 # ---- autosave: type, pause, SIGKILL ----------------------------------------------------------
 prepare Work
@@ -90,7 +85,7 @@ copy=$(ls "$APPDIR/Data" | grep 'конфликт.*\.note$')
 [ "$(cat "$APPDIR/Data/$copy")" = $'from elsewhere\nmore unsaved' ] \
     || fail "the copy lost the typing: $(cat -A "$APPDIR/Data/$copy")"
 grep -q "^${copy%.note}"$'\r$' "$APPDIR/Data/noteslist" || fail "the copy is not listed"
-stop_memlet
+memlet_stop
 [ "$(cat "$APPDIR/Data/Work.note")" = 'theirs' ] \
     || fail "the other program's text was written over: $(cat -A "$APPDIR/Data/Work.note")"
 echo "conflict: both texts kept"

@@ -33,11 +33,6 @@ slide_in() {
     sleep 0.3
 }
 
-stop_memlet() {
-    kill "$MEMLET_PID" 2>/dev/null || true
-    wait "$MEMLET_PID" 2>/dev/null || true
-    MEMLET_PID=""
-}
 
 # ---- typing, Ctrl+S and the hide -------------------------------------------------------------
 prepare Work
@@ -62,7 +57,7 @@ wait_for grep -q 'second line' "$APPDIR/Data/Work.note" \
 [ "$(cat "$APPDIR/Data/Work.note")" = $'start typed\r\nsecond line' ] \
     || fail "note file: $(cat -A "$APPDIR/Data/Work.note")"
 grep -q $'^CurrentNoteName=Work\r$' "$APPDIR/memlet.ini" || fail "name not remembered"
-stop_memlet
+memlet_stop
 
 # ---- killed while saving ---------------------------------------------------------------------
 # A note of about 8 MB; each round puts one more letter in front and saves it over and over,
@@ -118,7 +113,7 @@ if mount -t tmpfs -o size=256k tmpfs "$FULLFS" 2>/dev/null; then
     xdotool windowactivate --sync "$box" key Return
     # With room again the end's own save point succeeds instead of showing the box once more.
     rm -f "$FULLFS/filler"
-    stop_memlet
+    memlet_stop
     grep -q 'more text' "$FULLFS/Full.note" || fail "the end did not save the note"
     umount "$FULLFS"
     FULLFS=""
