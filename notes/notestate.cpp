@@ -1,6 +1,7 @@
 #include "notes/notestate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -41,6 +42,9 @@ QString NoteState::programFileOf(const QString& name) const {
 QString NoteState::whyNoFiles(const QString& name) const {
     if (!isUsableNoteName(name))
         return QStringLiteral("Имя заметки \"%1\" не годится для имени файла").arg(name);
+    // NAME_MAX on Linux file systems: a longer name would take typing that no save can keep.
+    if (QFile::encodeName(name + QStringLiteral(".note")).size() > 255)
+        return QStringLiteral("Имя заметки \"%1\" слишком длинное для имени файла").arg(name);
     if (const QString own = programFileOf(name); !own.isEmpty())
         return QStringLiteral("Имя заметки \"%1\" занято файлом программы \"%2\"")
             .arg(name, QDir::toNativeSeparators(own));
@@ -48,11 +52,11 @@ QString NoteState::whyNoFiles(const QString& name) const {
 }
 
 QString NoteState::notePathFor(const QString& name) const {
-    if (!isUsableNoteName(name) || !programFileOf(name).isEmpty()) return {};
+    if (!whyNoFiles(name).isEmpty()) return {};
     return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".note");
 }
 QString NoteState::lookPathFor(const QString& name) const {
-    if (!isUsableNoteName(name) || !programFileOf(name).isEmpty()) return {};
+    if (!whyNoFiles(name).isEmpty()) return {};
     return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".ini");
 }
 QString NoteState::listPath() const { return dataPath_ + QStringLiteral("/noteslist"); }

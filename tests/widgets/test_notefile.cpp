@@ -223,6 +223,18 @@ TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileOfTheArgumentIsRefused) {
     EXPECT_EQ(doubles_.messages->errors().size(), 1);
 }
 
+// A name too long for a file name would take typing that no save can keep.
+TEST_F(NoteFileTest, ANameTooLongForAFileNameIsRefused) {
+    prepare("n\r\n", "n");
+    begin();
+    // A file name holds at most 255 bytes, ".note" included.
+    EXPECT_TRUE(state().whyNoFiles(QString(250, 'a')).isEmpty());
+    EXPECT_FALSE(state().whyNoFiles(QString(251, 'a')).isEmpty());
+    EXPECT_FALSE(state().whyNoFiles(QString(126, QChar(0x0416))).isEmpty());  // 252 bytes
+    EXPECT_TRUE(state().notePathFor(QString(251, 'a')).isEmpty());
+    EXPECT_TRUE(state().lookPathFor(QString(251, 'a')).isEmpty());
+}
+
 TEST_F(NoteFileTest, TheDataFolderFieldIsTrimmedBeforeApplying) {
     prepare("n\r\n", "n");
     begin();
