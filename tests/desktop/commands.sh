@@ -8,6 +8,12 @@ shown() { [ "$(window_geometry "$(memlet_window)")" = "0 320 621 441" ]; }
 hidden() { [ "$(window_geometry "$(memlet_window)")" = "0 320 1 441" ]; }
 command() { (cd "$APPDIR" && ./memlet "$@"); }
 
+# --help answers without a display, and names every option.
+help=$(cd "$APPDIR" && env -u DISPLAY ./memlet --help) || fail "--help failed"
+for option in --toggle --show --hide --help; do
+    grep -q -- "$option" <<<"$help" || fail "--help does not list $option"
+done
+
 # No copy: --hide has nothing to do and starts none.
 command --hide || fail "--hide with no copy running failed"
 [ -z "$(xdotool search --name '^Memlet' 2>/dev/null)" ] || fail "--hide started the program"
