@@ -13,19 +13,19 @@ NotesListContent parseNotesList(std::string_view bytes) {
 
     NotesListContent result;
     result.encoding = decoded.encoding;
-    QString name;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            result.names.append(name);
-            name.clear();
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-        } else {
-            name.append(c);
-        }
+    // Each name is cut from the text in one piece: one allocation of its exact size.
+    const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c != u'\r' && c != u'\n') continue;
+        result.names.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') ++i;
+        start = i + 1;
     }
     // A trailing line end makes no extra, empty name.
-    if (!name.isEmpty()) result.names.append(name);
+    if (start < size) result.names.append(text.sliced(start));
     return result;
 }
 

@@ -3,9 +3,8 @@
 #include <QContextMenuEvent>
 #include <QListView>
 #include <QStringListModel>
-#include <algorithm>
-#include <numeric>
-#include <vector>
+
+#include "notes/namesorder.h"
 
 namespace memlet {
 
@@ -29,19 +28,9 @@ QString SortedNamesList::folded(const QString& name) {
 }
 
 void SortedNamesList::setNames(QStringList names) {
-    // Sort keys make each comparison a plain byte comparison; the stable sort keeps names that
-    // compare equal in file order.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString& name : names) keys.push_back(collator_.sortKey(folded(name)));
-    std::vector<qsizetype> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
-    });
     QStringList sorted;
     sorted.reserve(names.size());
-    for (qsizetype i : order) sorted.append(std::move(names[i]));
+    for (qsizetype i : namesOrder(names, collator_.locale())) sorted.append(std::move(names[i]));
 
     model_->setStringList(sorted);
     setCurrentIndex(-1);

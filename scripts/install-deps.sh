@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     libxcb1-dev libgl-dev libxkbcommon-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
     clang libclang-rt-14-dev
     xvfb xauth openbox xfwm4 xdotool wmctrl trayer x11-utils x11-apps imagemagick dbus
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLocale>
+#include <QStringList>
+#include <vector>
+
+namespace memlet {
+
+// The order in which the notes list shows `names`: the collation of `locale` with letter case
+// ignored (each name case-folded first, so the "C" locale ignores it too), names that compare
+// equal kept in their given order. Returns the positions of the names in that order.
+//
+// Gives exactly the order of QCollator's sort keys of the folded names under a stable sort, but
+// builds every key into one buffer and sorts small records with the key's first bytes inline:
+// no allocation per name, and most comparisons touch no other memory.
+std::vector<qsizetype> namesOrder(const QStringList& names, const QLocale& locale);
+
+}  // namespace memlet
