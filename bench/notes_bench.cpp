@@ -5,17 +5,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "dock/dock.h"
+#include "notes/notefiles.h"
+#include "notes/noteloader.h"
 #include "notes/noteslistformat.h"
+#include "notes/notetextformat.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
@@ -141,8 +146,27 @@ class BigNoteProgram : public Program {
     void open(int index) {
         page().NotesNamesList->selectIndex(index);
         page().OpenSelectedNote();
+        page().noteLoader().finish();
         // Until it is painted the text is not on the screen.
         page().Note->repaint();
+    }
+    // Opens the entry as a pick in the list does and runs the event loop until the whole text is
+    // in and painted; returns the longest time the loop was kept from other events, in ms.
+    double openLikeTheUser(int index) {
+        QElapsedTimer clock;
+        clock.start();
+        page().NotesNamesList->selectIndex(index);
+        page().OpenSelectedNote();
+        qint64 longest = clock.nsecsElapsed();
+        while (page().noteLoader().active()) {
+            clock.restart();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longest = std::max(longest, clock.nsecsElapsed());
+        }
+        clock.restart();
+        page().Note->repaint();
+        longest = std::max(longest, clock.nsecsElapsed());
+        return static_cast<double>(longest) / 1e6;
     }
 };
 
@@ -158,6 +182,34 @@ void BM_Open10MBNote(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Open10MBNote)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same opening through the event loop: the time to the whole text, and the longest stretch
+// the window could not paint or take a key ("longest block").
+void BM_Open10MBNoteLongestBlock(benchmark::State& state) {
+    BigNoteProgram program;
+    double longest = 0;
+    for (auto _ : state) {
+        longest = std::max(longest, program.openLikeTheUser(0));
+        state.PauseTiming();
+        program.open(1);
+        state.ResumeTiming();
+    }
+    state.counters["longest_block_ms"] = longest;
+}
+BENCHMARK(BM_Open10MBNoteLongestBlock)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The reading of a 10 MB note without the editor: the file, the decoding and the line breaks.
+void BM_Read10MBNote(benchmark::State& state) {
+    Program program;
+    program.write("Data/Big.note", bigNote());
+    const QString path = program.path("Data/Big.note");
+    for (auto _ : state) {
+        std::optional<std::string> bytes = readFileIfExists(path);
+        NoteText text = parseNoteText(*bytes);
+        benchmark::DoNotOptimize(text.text.size());
+    }
+}
+BENCHMARK(BM_Read10MBNote)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Save10MBNote(benchmark::State& state) {
     BigNoteProgram program;

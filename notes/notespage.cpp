@@ -21,6 +21,7 @@
 #include "notes/colorstring.h"
 #include "notes/notefiles.h"
 #include "notes/notefinder.h"
+#include "notes/noteloader.h"
 #include "notes/noteslistformat.h"
 #include "notes/notestate.h"
 #include "notes/notewatch.h"
@@ -76,6 +77,7 @@ NotesPage::NotesPage(FormContext& context, NoteState& state, QWidget* page)
     buildListMenu();
     bindHandlers();
     state_.attachEditor(Note);
+    loader_ = new NoteLoader(context_.errors, state_, Note, this);
     finder_ = new NoteFinder(context_, state_, *this);
     autoSave_ = new AutoSave([this] { saveAfterTyping(); }, this);
     watch_ = new NoteWatch(context_, state_, *this);
@@ -191,7 +193,7 @@ void NotesPage::bindHandlers() {
     connect(NL_Menu, &QPushButton::clicked, this,
             [this, &errors] { errors.guard([&] { NL_MenuClick(); }); });
     connect(Note, &QPlainTextEdit::textChanged, this, [this, &errors] {
-        if (!programChange_) errors.guard([&] { NoteChange(); });
+        if (!programChange_ && !loader_->inserting()) errors.guard([&] { NoteChange(); });
     });
     connect(Note, &QWidget::customContextMenuRequested, this, [this, &errors](QPoint at) {
         errors.guard([&] {
@@ -295,6 +297,7 @@ void NotesPage::saveAfterTyping() {
 }
 
 void NotesPage::emptyEditor() {
+    loader_->cancel();
     programChange_ = true;
     ScopeExit done([this] { programChange_ = false; });
     Note->clear();
@@ -316,6 +319,7 @@ void NotesPage::loadNoteText() {
         Note->setReadOnly(true);
         return;
     }
+    if (NoteLoader::wantsPieces(path)) return loader_->start(path);
     std::optional<std::string> bytes;
     try {
         bytes = readFileIfExists(path);
@@ -338,6 +342,8 @@ void NotesPage::loadNoteText() {
 }
 
 void NotesPage::reloadNoteText(const std::string& bytes) {
+    // A big note still going in is replaced as a whole.
+    loader_->cancel();
     const QTextCursor before = Note->textCursor();
     const int block = before.blockNumber(), column = before.positionInBlock();
     const int scrolled = Note->verticalScrollBar()->value();

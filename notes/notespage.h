@@ -20,6 +20,7 @@ namespace memlet {
 class AutoSave;
 struct FormContext;
 class NoteFinder;
+class NoteLoader;
 class NoteState;
 class NoteWatch;
 
@@ -89,6 +90,8 @@ class NotesPage final : public QObject {
     // Another program changed the current note's file: its new text replaces the editor's,
     // with no change counted, the cursor kept where it can be.
     void reloadNoteText(const std::string& bytes);
+    // Puts a big note into the editor in pieces.
+    NoteLoader& noteLoader() { return *loader_; }
 
   protected:
     // Shift+Enter in the editor is Enter: a line break, not the editor's U+2028.
@@ -121,6 +124,7 @@ class NotesPage final : public QObject {
     bool programChange_ = false;
     AutoSave* autoSave_ = nullptr;
     NoteWatch* watch_ = nullptr;
+    NoteLoader* loader_ = nullptr;
     // The edit field the menu was opened over.
     QPointer<QWidget> menuTarget_;
     NoteFinder* finder_ = nullptr;

@@ -70,14 +70,14 @@ void NoteState::makeCurrent(const QString& name) {
 }
 
 void NoteState::SaveNoteIfModified() {
-    if (!NoteModified) return;
+    if (!NoteModified || noteLoading) return;
     if (CurrentNote.NotePath.isEmpty()) return;
     writeEditor();
     NoteModified = false;
 }
 
 void NoteState::NMenu_SaveClick() {
-    if (CurrentNote.NotePath.isEmpty()) return;
+    if (CurrentNote.NotePath.isEmpty() || noteLoading) return;
     writeEditor();
 }
 
@@ -93,7 +93,7 @@ QString NoteState::editorText(const QPlainTextEdit& editor) {
 }
 
 void NoteState::writeEditor() {
-    if (!editor_ || noteReadFailed) return;
+    if (!editor_ || noteReadFailed || noteLoading) return;
     const QString text = editorText(*editor_);
     const QString& path = CurrentNote.NotePath;
     // Another program wrote the file since we read it: never write over its text.
@@ -110,6 +110,11 @@ void NoteState::writeEditor() {
 
 void NoteState::setNoteFile(std::optional<std::string> bytes) {
     noteFile = bytes ? parseNoteText(*bytes) : NoteText{};
+    disk.set(CurrentNote.NotePath, std::move(bytes));
+}
+
+void NoteState::setNoteFile(std::optional<std::string> bytes, NoteText parsed) {
+    noteFile = std::move(parsed);
     disk.set(CurrentNote.NotePath, std::move(bytes));
 }
 

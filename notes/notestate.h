@@ -64,6 +64,11 @@ class NoteState final {
     // the handler keeps both texts and returns true, and nothing is written; false (the file
     // is gone) lets the write go ahead. Without a handler the write goes ahead.
     std::function<bool()> onOutsideChange;
+    // The same, with the bytes parsed already.
+    void setNoteFile(std::optional<std::string> bytes, NoteText parsed);
+    // Set while a big note is still going into the editor: the editor holds only a part of the
+    // file, so nothing may be written from it (the file already holds the whole text).
+    bool noteLoading = false;
     // Set when the current note's file could not be read: its text is not in the editor, so no
     // save may write the editor over it.
     bool noteReadFailed = false;

@@ -1,0 +1,223 @@
+// Widget tests of a big note's opening: read on the thread pool and put into the editor in
+// pieces. Whatever the user does while it goes in, nothing writes a part of the note, and the
+// note ends up whole, unmodified, with the cursor and the scroll at its start.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+#include <functional>
+
+#include "dock/dock.h"
+#include "formfixture.h"
+#include "notes/autosave.h"
+#include "notes/noteloader.h"
+#include "notes/notespage.h"
+#include "notes/notestate.h"
+#include "notes/sortednameslist.h"
+
+namespace memlet::testing {
+namespace {
+
+// About 2 MB: CR LF lines with Cyrillic in them, a few LF-only ones, no line break at the end.
+QByteArray bigNoteBytes() {
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 2'000'000; ++i) {
+        bytes += "line " + QByteArray::number(i) + " строка заметки, with words to wrap";
+        bytes += i % 1000 == 999 ? "\n" : "\r\n";
+    }
+    bytes += "the end";
+    return bytes;
+}
+
+// The text the editor shows for those bytes.
+QString shownText(const QByteArray& bytes) {
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+class BigNoteTest : public FormFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_GE(big_.size(), NoteLoader::kPiecesFrom);
+        // "Empty" has no file.
+        writeFile("Data/noteslist", "Big\r\nEmpty\r\nSmall\r\n");
+        writeFile("Data/Big.note", big_);
+        writeFile("Data/Small.note", "small");
+        writeSettings("CurrentNoteName=Small\r\n");
+        start();
+        slideIn();
+        ASSERT_EQ(editorText(), QStringLiteral("small"));
+    }
+
+    NotesPage& page() { return form_->notesPage(); }
+    NoteState& state() { return form_->noteState(); }
+    NoteLoader& loader() { return page().noteLoader(); }
+    QPlainTextEdit* editor() { return page().Note; }
+    QString editorText() { return NoteState::editorText(*editor()); }
+
+    // The user picks the entry in the list.
+    void pick(const QString& name) {
+        SortedNamesList* list = page().NotesNamesList;
+        list->selectIndex(list->indexOfExact(name));
+        page().NotesNamesListSelect();
+    }
+    // Runs the event loop until the loading ends (or gives up after a while).
+    void waitForLoad() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !loader().active(); }, 20000));
+        settle();
+    }
+    // Runs the event loop until a part of the text is in, but not all of it.
+    void waitForFirstPieces() {
+        QTest::qWaitFor([this] { return !editor()->document()->isEmpty(); }, 20000);
+        ASSERT_TRUE(loader().active()) << "the whole note went in at once";
+        ASSERT_FALSE(editor()->document()->isEmpty());
+    }
+    void expectWholeAndUnmodified(const char* where) {
+        EXPECT_FALSE(loader().active()) << where;
+        EXPECT_EQ(editorText(), shownText(big_)) << where;
+        EXPECT_FALSE(state().NoteModified) << where;
+        EXPECT_FALSE(editor()->isReadOnly()) << where;
+        EXPECT_FALSE(editor()->document()->isUndoAvailable()) << where;
+        EXPECT_EQ(editor()->textCursor().position(), 0) << where;
+        EXPECT_EQ(editor()->verticalScrollBar()->value(), 0) << where;
+        EXPECT_FALSE(page().autoSave().pending()) << where;
+    }
+    void expectFilesUntouched(const char* where) {
+        EXPECT_EQ(readFile("Data/Big.note"), big_) << where;
+        EXPECT_EQ(readFile("Data/Small.note"), QByteArray("small")) << where;
+        EXPECT_FALSE(exists("Data/Empty.note")) << where;
+    }
+
+    const QByteArray big_ = bigNoteBytes();
+};
+
+TEST_F(BigNoteTest, OpensInPiecesWholeUnmodifiedAtItsStart) {
+    pick(QStringLiteral("Big"));
+    // Nothing of it can be typed in or saved until it is all in.
+    EXPECT_TRUE(loader().active());
+    EXPECT_TRUE(state().noteLoading);
+    EXPECT_TRUE(editor()->isReadOnly());
+    expectInvariant("while loading");
+    waitForFirstPieces();
+    EXPECT_TRUE(shownText(big_).startsWith(editorText()));
+    EXPECT_TRUE(editor()->isReadOnly());
+    waitForLoad();
+    expectWholeAndUnmodified("loaded");
+    EXPECT_FALSE(state().noteLoading);
+    expectInvariant("loaded");
+    expectFilesUntouched("loaded");
+
+    // The text is the file's: typing at its end and saving changes that alone, line breaks and
+    // all.
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_X);
+    EXPECT_TRUE(state().NoteModified);
+    state().NMenu_SaveClick();
+    EXPECT_EQ(readFile("Data/Big.note"), big_ + "x");
+}
+
+// What the user may do while the note goes in: none of it writes a part of the note.
+struct Interruption {
+    const char* name;
+    std::function<void(BigNoteTest&)> act;
+};
+
+void PrintTo(const Interruption& i, std::ostream* os) { *os << i.name; }
+
+class BigNoteInterrupted : public BigNoteTest,
+                           public ::testing::WithParamInterface<std::tuple<Interruption, bool>> {
+  public:
+    // Public for the table's actions.
+    using BigNoteTest::editor;
+    using BigNoteTest::form_;
+    using BigNoteTest::pick;
+    using BigNoteTest::state;
+};
+
+TEST_P(BigNoteInterrupted, WritesNothingAndTheNoteEndsWhole) {
+    const auto& [interruption, afterFirstPieces] = GetParam();
+    pick(QStringLiteral("Big"));
+    if (afterFirstPieces) waitForFirstPieces();
+    interruption.act(*this);
+    settle();
+    expectFilesUntouched("right after");
+    waitForLoad();
+    expectFilesUntouched("once the loading ended");
+    if (state().CurrentNote.name == QStringLiteral("Big")) {
+        expectWholeAndUnmodified("loaded");
+    } else {
+        // Another note was opened: none of the big one's text comes into its editor later.
+        EXPECT_EQ(editorText(), state().CurrentNote.name == QStringLiteral("Small")
+                                    ? QStringLiteral("small")
+                                    : QString());
+        EXPECT_FALSE(state().NoteModified);
+        EXPECT_FALSE(editor()->isReadOnly());
+    }
+    // The next save points still write nothing: nothing was changed.
+    state().SaveNoteIfModified();
+    form_->dock().TogglePanel(form_->dock().PanelShown);
+    settle();
+    expectFilesUntouched("after the next hide");
+}
+
+const Interruption kInterruptions[] = {
+    {"Typing", [](BigNoteTest& t) {
+         auto& test = static_cast<BigNoteInterrupted&>(t);
+         test.editor()->setFocus();
+         QTest::keyClicks(test.editor(), QStringLiteral("typed"));
+         QTest::keyClick(test.editor(), Qt::Key_Backspace);
+         QTest::keyClick(test.editor(), Qt::Key_Z, Qt::ControlModifier);
+     }},
+    {"CtrlS", [](BigNoteTest& t) {
+         auto& test = static_cast<BigNoteInterrupted&>(t);
+         test.editor()->setFocus();
+         QTest::keyClick(test.editor(), Qt::Key_S, Qt::ControlModifier);
+         test.state().NMenu_SaveClick();
+     }},
+    // The autosave's and the hide's save point.
+    {"SavePoint", [](BigNoteTest& t) {
+         auto& test = static_cast<BigNoteInterrupted&>(t);
+         test.state().NoteModified = true;
+         test.state().SaveNoteIfModified();
+         test.state().NoteModified = false;
+     }},
+    {"Hide", [](BigNoteTest& t) {
+         auto& test = static_cast<BigNoteInterrupted&>(t);
+         test.form_->dock().TogglePanel(test.form_->dock().PanelShown);
+     }},
+    {"PickAnother", [](BigNoteTest& t) {
+         static_cast<BigNoteInterrupted&>(t).pick(QStringLiteral("Small"));
+     }},
+    {"PickANoteWithoutFile", [](BigNoteTest& t) {
+         static_cast<BigNoteInterrupted&>(t).pick(QStringLiteral("Empty"));
+     }},
+    {"Exit", [](BigNoteTest& t) { static_cast<BigNoteInterrupted&>(t).form_->bQuitClick(); }},
+    {"WindowManagerClose", [](BigNoteTest& t) {
+         QCloseEvent close;
+         QApplication::sendEvent(static_cast<BigNoteInterrupted&>(t).form_.get(), &close);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    DuringTheLoad, BigNoteInterrupted,
+    ::testing::Combine(::testing::ValuesIn(kInterruptions), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<BigNoteInterrupted::ParamType>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_WhileShowingPieces" : "_WhileReading");
+    });
+
+TEST_F(BigNoteTest, ASmallNoteStillOpensAtOnce) {
+    pick(QStringLiteral("Big"));
+    waitForLoad();
+    pick(QStringLiteral("Small"));
+    EXPECT_FALSE(loader().active());
+    EXPECT_EQ(editorText(), QStringLiteral("small"));
+}
+
+}  // namespace
+}  // namespace memlet::testing
