@@ -18,6 +18,7 @@
 #include "form/formcontext.h"
 #include "notes/findbar.h"
 #include "notes/findtexts.h"
+#include "notes/noteloader.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
@@ -389,6 +390,8 @@ void NoteFinder::pickNote(const QString& name) {
         list->selectIndex(index);
         page_.OpenSelectedNote();
         if (state_.CurrentNote.name != name) return;
+        // The hit to select may lie in a part of a big note that is not in the editor yet.
+        page_.noteLoader().finish();
     }
     if (!hits().isEmpty()) selectHit(0);
     updateHighlights();
