@@ -40,6 +40,18 @@ step hidden --toggle
 kill -0 "$MEMLET_PID" || fail "the running copy ended"
 [ "$(xdotool search --all --name '^Memlet$' | wc -l)" -le 2 ] || fail "a command started another copy"
 
+# As the hot key: without its focus option the window comes without the focus, with it it takes
+# the focus.
+xlogo -geometry 200x200+800+400 &
+TEST_PIDS="$TEST_PIDS $!"
+wait_for xdotool search --name xlogo || fail "no other window"
+other=$(xdotool search --name xlogo | head -1)
+xdotool windowactivate --sync "$other"
+step shown --toggle
+sleep 0.3
+[ "$(xdotool getactivewindow)" = "$other" ] || fail "--toggle took the focus without the option"
+step hidden --toggle
+
 # Desktop tools reach it by name on the bus.
 gdbus call --session --dest io.github.memlet.Memlet --object-path /io/github/memlet/Memlet \
     --method io.github.memlet.Memlet.Toggle >/dev/null || fail "no Toggle on the bus"
@@ -65,4 +77,13 @@ wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after 
 # The copy that ended never took the bus name from the running one.
 command --show || fail "--show after the second start failed"
 wait_for shown || fail "the running copy no longer takes commands"
+kill "$MEMLET_PID"
+wait "$MEMLET_PID" 2>/dev/null || true
+
+printf '[Options]\r\nFocusOnCallByHotkey=1\r\n' >"$APPDIR/memlet.ini"
+memlet_start
+xdotool windowactivate --sync "$other"
+step shown --toggle
+wait_for bash -c "[ \"\$(xdotool getactivewindow)\" = $(memlet_window) ]" ||
+    fail "with the hot key's focus option --toggle did not give the window the focus"
 echo ok
