@@ -3,14 +3,15 @@
 # openbox: the time from the request to the process gone (median, least and most of ROUNDS),
 # and in how many rounds the text typed just before reached the note file. The last line is the
 # time from the last key to the text on disk by the automatic save, which bounds what a SIGKILL
-# can take.
+# can take. The log-out needs the test session manager (build/tests/desktop/memlet_minisession,
+# or MEMLET_MINISESSION).
 #   bench/ending.sh [ROUNDS]   5 rounds by default; MEMLET_BIN names the program
 #                              (build/app/memlet by default)
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-export MEMLET_BIN=${MEMLET_BIN:-$here/../build/app/memlet}
+bench_dir=$(cd "$(dirname "$0")" && pwd)
+export MEMLET_BIN=${MEMLET_BIN:-$bench_dir/../build/app/memlet}
 export MEMLET_SHOTS=${MEMLET_SHOTS:-/tmp/memlet-bench-shots}
-source "$here/../tests/desktop/lib.sh"
+source "$bench_dir/../tests/desktop/lib.sh"
 rounds=${1:-5}
 desktop_test_begin openbox
 
@@ -25,16 +26,6 @@ prepare() {  # prepare [LOOK]
     crlf "[Options]" "CurrentNoteName=Work" > "$APPDIR/memlet.ini"
     printf 'start' > "$APPDIR/Data/Work.note"
     if [ -n "${1:-}" ]; then crlf "[Options]" "$1" > "$APPDIR/Data/Work.ini"; fi
-}
-
-show_and_type() {
-    local win
-    win=$(memlet_window)
-    xdotool mousemove 0 540 click 1
-    wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]"
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+End
-    xdotool type --delay 10 ' typed'
 }
 
 kept() { [ "$(cat "$APPDIR/Data/Work.note")" = "start typed" ]; }
@@ -64,7 +55,7 @@ summary() {  # summary LABEL MS...
         END { printf "%-42s median %5d ms  (%d to %d)\n", label, v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
-typed() { prepare; memlet_start; show_and_type; }
+typed() { prepare; memlet_start; memlet_type_shown ' typed'; }
 hidden() { prepare; memlet_start; sleep 0.3; }
 startup_box() {
     prepare "BkColor=white"
@@ -101,6 +92,20 @@ measure "Alt+F4, unsaved text (slides out first)" typed alt_f4
 measure "_NET_CLOSE_WINDOW, unsaved text" typed close_request
 measure "xdotool windowkill, unsaved text" typed windowkill
 measure "X server killed, unsaved text" typed kill_x
+
+# A log-out through the test session manager, when it is built: save for the shutdown, then die.
+session_bin=${MEMLET_MINISESSION:-$bench_dir/../build/tests/desktop/memlet_minisession}
+if [ -x "$session_bin" ]; then
+    "$session_bin" >"$APPDIR/session.log" 2>&1 &
+    session=$!
+    TEST_PIDS=$session
+    wait_for test -s "$APPDIR/session.log"
+    SESSION_MANAGER=$(head -1 "$APPDIR/session.log")
+    export SESSION_MANAGER
+    log_out() { kill -USR1 "$session"; }
+    measure "log-out (XSMP), unsaved text" typed log_out
+    unset SESSION_MANAGER
+fi
 
 # The automatic save: from the last key to the text in the file.
 times=()

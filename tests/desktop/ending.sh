@@ -8,8 +8,6 @@ desktop_test_begin "${MEMLET_WM:-openbox}"
 
 crlf() { printf '%s\r\n' "$@"; }
 
-window_shown() { [ "$(window_geometry "$win" | cut -d' ' -f1,3)" = "0 621" ]; }
-
 # A fresh start on the note Work ("start"), shown, with TEXT typed at its end and not saved.
 start_and_type() {  # start_and_type TEXT
     mkdir -p "$APPDIR/Data"
@@ -18,11 +16,7 @@ start_and_type() {  # start_and_type TEXT
     printf 'start' > "$APPDIR/Data/Work.note"
     memlet_start
     win=$(memlet_window)
-    xdotool mousemove 0 540 click 1
-    wait_for window_shown || fail "$1: the window did not slide in: $(window_geometry "$win")"
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+End
-    xdotool type --delay 10 " $1"
+    memlet_type_shown " $1"
 }
 
 # Waits for the program to end; its exit status goes to $status.

@@ -7,6 +7,8 @@
 #   window_geometry ID        "x y w h" of a window, from xwininfo
 #   wait_for CMD...           retries a command for up to 10 s
 #   ends_within SECONDS PID   waits for a child process to end; its exit status goes to $status
+#   memlet_type_shown TEXT    slides the window in (a click on the strip at the left edge) and
+#                             types TEXT at the end of the note
 #   shot NAME                 saves a screenshot to $MEMLET_SHOTS/NAME.png
 #   fail MSG                  prints and exits 1
 set -euo pipefail
@@ -61,6 +63,17 @@ ends_within() {
     kill -0 "$2" 2>/dev/null && return 1
     status=0
     wait "$2" 2>/dev/null || status=$?
+}
+
+memlet_type_shown() {
+    local win
+    win=$(memlet_window)
+    xdotool mousemove 0 540 click 1
+    wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]" ||
+        fail "the window did not slide in: $(window_geometry "$win")"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+End
+    xdotool type --delay 10 "$1"
 }
 
 memlet_window() {

@@ -87,13 +87,7 @@ if mount -t tmpfs -o size=256k tmpfs "$FULLFS" 2>/dev/null; then
     dd if=/dev/zero of="$FULLFS/filler" bs=4k 2>/dev/null || true
     memlet_start
     COPY=$MEMLET_PID
-    win=$(memlet_window)
-    xdotool mousemove 0 540 click 1
-    wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]" ||
-        fail "the window did not slide in"
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+End
-    xdotool type --delay 10 ' typed'
+    memlet_type_shown ' typed'
     xdotool key --clearmodifiers ctrl+s
     wait_for xdotool search --all --onlyvisible --pid "$COPY" --name "$ERRORBOX" ||
         fail "no box for the full file system"
