@@ -17,6 +17,8 @@ start_and_type() {  # start_and_type TEXT
     memlet_start
     win=$(memlet_window)
     memlet_type_shown " $1"
+    # Time for the keys to arrive, well within the second the automatic save waits.
+    sleep 0.3
 }
 
 # Waits for the program to end; its exit status goes to $status.
@@ -36,7 +38,6 @@ new_display() {
 }
 
 # ---- the display goes away -------------------------------------------------------------------
-# At once after the typing, well within any idle time an automatic save would wait for.
 start_and_type TYPED
 read -r xvfb _ <<<"$MEMLET_DESKTOP_PIDS"
 kill -9 "$xvfb"  # a crash: the server leaves its lock files behind
