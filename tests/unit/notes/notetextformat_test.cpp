@@ -125,6 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n\xD0\xBC\xD0\xB8\xD1\x80 "
                  "\xE2\x9C\x93",
                  TextEncoding::Cp1251},
+        // A UTF-8 line and a windows-1251 line: as many pairs as stray bytes, so UTF-8, and the
+        // windows-1251 line keeps its bytes.
+        EditCase{"MixedUtf8AndWindows1251Lines", "\xD0\x9F\xD1\x80\xD0\xB8\r\n\xEF\xF0\xE8\r\n",
+                 QString::fromUtf8("При"), QString::fromUtf8("Привет"),
+                 "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n\xEF\xF0\xE8\r\n",
+                 TextEncoding::Utf8},
         EditCase{"InvalidBytesOnly", "\x80\x81\r\nab", "ab", "abc", "\x80\x81\r\nabc",
                  TextEncoding::Cp1251},
         EditCase{"LfFileStaysLf", "a\nb\nc\n", "b", "B\nB2", "a\nB\nB2\nc\n", TextEncoding::Utf8},
