@@ -396,6 +396,9 @@ void NotesPage::OpenSelectedNote() {
                                         : NotesNamesList->indexOfExact(state_.CurrentNote.name));
         throw;
     }
+    // The save point may have listed a conflict copy, which moves the entries after it.
+    const int picked = NotesNamesList->currentIndex();
+    if (picked < 0) return;
 
     const bool updates = Note->updatesEnabled();
     Note->setUpdatesEnabled(false);
@@ -406,7 +409,7 @@ void NotesPage::OpenSelectedNote() {
         watch_->follow();
     });
     emptyEditor();
-    const QString name = NotesNamesList->itemText(selected);
+    const QString name = NotesNamesList->itemText(picked);
     CurrName->setText(name);
     state_.makeCurrent(name);
     loadNoteText();

@@ -148,6 +148,27 @@ TEST_F(NoteFileTest, SavePointSeesAChangeTheWatchHasNotReported) {
     EXPECT_EQ(list()->names().size(), 2);
 }
 
+// The pick's save point finds the change and lists the copy, which moves the entries below it:
+// the note opened is still the one picked.
+TEST_F(NoteFileTest, APickWhoseSavePointMakesACopyOpensThePickedNote) {
+    prepare("a\r\nb\r\n", "a");
+    writeFile("Data/a.note", "base");
+    writeFile("Data/b.note", "text of b");
+    begin();
+    typeAtEnd(" typed");
+    writeFile("Data/a.note", "other");
+    list()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(selectedName(), "b");
+    EXPECT_EQ(state().CurrentNote.name, "b");
+    EXPECT_EQ(editorText(), "text of b");
+    EXPECT_EQ(readFile("Data/a.note"), "other");
+    ASSERT_EQ(list()->names().size(), 3);
+    EXPECT_EQ(readFile("Data/" + list()->names().filter("конфликт").value(0) + ".note"),
+              "base typed");
+}
+
 TEST_F(NoteFileTest, OwnSavesAreNoOutsideChange) {
     prepare("n\r\n", "n");
     writeFile("Data/n.note", "base");
