@@ -13,6 +13,11 @@
 //       geometry changes (from its ConfigureNotify events) until it has this geometry or is
 //       unmapped (a hide ends on a new window); prints
 //       "CHANGES FIRST_NS LAST_NS", the CLOCK_REALTIME times of the first and the last change.
+//   xwatch pings PID NAME DURATION_MS [INTERVAL_MS]
+//       prints "ready" once it watches that process's window NAME, then for DURATION_MS sends it
+//       a _NET_WM_PING every INTERVAL_MS (5) and times each reply, which the program's event
+//       loop gives; prints "SENT REPLIED LONGEST_MS": the longest wait for a reply is the longest
+//       time the window could not take an event (to within the interval).
 // Exit status 1 on a timeout (30 s for launch).
 #include <fcntl.h>
 #include <signal.h>
@@ -225,6 +230,70 @@ static int count_frames(int pid, const char* name, const char* spec, long timeou
     return 1;
 }
 
+static int pings(int pid, const char* name, long duration_ms, long interval_ms) {
+    int64_t start = now_ns(CLOCK_MONOTONIC);
+    xcb_window_t w = XCB_WINDOW_NONE;
+    while (!(w = find_window(pid, name))) {
+        if (now_ns(CLOCK_MONOTONIC) - start > 10000000000LL) return 1;
+        pause_half_ms();
+    }
+    xcb_atom_t protocols = atom("WM_PROTOCOLS"), ping = atom("_NET_WM_PING");
+    // The reply goes to the root window, to whoever watches its structure.
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(conn);
+    printf("ready\n");
+    fflush(stdout);
+    // Each ping carries its number where a timestamp would be; the program sends it back.
+    enum { kMax = 100000 };
+    static int64_t sent_at[kMax];
+    uint32_t sent = 0, replied = 0, answered_up_to = 0;
+    int64_t longest = 0, begin = now_ns(CLOCK_MONOTONIC), next = begin;
+    int64_t end = begin + duration_ms * 1000000LL;
+    while (now_ns(CLOCK_MONOTONIC) < end || (replied < sent && now_ns(CLOCK_MONOTONIC) < end + 5000000000LL)) {
+        int64_t now = now_ns(CLOCK_MONOTONIC);
+        if (now >= next && now < end && sent < kMax) {
+            xcb_client_message_event_t e;
+            memset(&e, 0, sizeof e);
+            e.response_type = XCB_CLIENT_MESSAGE;
+            e.format = 32;
+            e.window = w;
+            e.type = protocols;
+            e.data.data32[0] = ping;
+            e.data.data32[1] = sent + 1;
+            e.data.data32[2] = w;
+            sent_at[sent++] = now;
+            xcb_send_event(conn, 0, w, XCB_EVENT_MASK_NO_EVENT, (const char*)&e);
+            xcb_flush(conn);
+            next += interval_ms * 1000000LL;
+        }
+        // A ping still unanswered counts as it waits: a window that never answers again is
+        // blocked for all that time.
+        if (answered_up_to < sent && now - sent_at[answered_up_to] > longest)
+            longest = now - sent_at[answered_up_to];
+        xcb_generic_event_t* ev = xcb_poll_for_event(conn);
+        if (!ev) {
+            if (xcb_connection_has_error(conn)) return 1;
+            pause_half_ms();
+            continue;
+        }
+        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            xcb_client_message_event_t* m = (xcb_client_message_event_t*)ev;
+            uint32_t n = m->data.data32[1];
+            if (m->type == protocols && m->data.data32[0] == ping && m->data.data32[2] == w &&
+                n >= 1 && n <= sent) {
+                ++replied;
+                if (n > answered_up_to) answered_up_to = n;
+                int64_t wait = now_ns(CLOCK_MONOTONIC) - sent_at[n - 1];
+                if (wait > longest) longest = wait;
+            }
+        }
+        free(ev);
+    }
+    printf("%u %u %.1f\n", sent, replied, longest / 1e6);
+    return replied == sent ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     conn = xcb_connect(NULL, NULL);
     if (xcb_connection_has_error(conn)) {
@@ -239,7 +308,9 @@ int main(int argc, char** argv) {
         return wait_geometry(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
     if (argc >= 5 && strcmp(argv[1], "frames") == 0)
         return count_frames(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
+    if (argc >= 5 && strcmp(argv[1], "pings") == 0)
+        return pings(atoi(argv[2]), argv[3], atol(argv[4]), argc > 5 ? atol(argv[5]) : 5);
     fprintf(stderr, "usage: xwatch launch NAME PROGRAM [ARGS...] | geometry|frames PID NAME "
-                    "\"X Y W H\" [TIMEOUT_MS]\n");
+                    "\"X Y W H\" [TIMEOUT_MS] | pings PID NAME DURATION_MS [INTERVAL_MS]\n");
     return 2;
 }
