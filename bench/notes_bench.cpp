@@ -4,6 +4,7 @@
 #include "offscreenbench.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,9 +15,12 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 #include <string>
 
 #include "dock/dock.h"
+#include "notes/namesorder.h"
 #include "notes/notefiles.h"
 #include "notes/noteloader.h"
 #include "notes/noteslistformat.h"
@@ -70,6 +74,46 @@ void BM_LoadNamesIntoTheList(benchmark::State& state) {
 BENCHMARK(BM_LoadNamesIntoTheList)
     ->Args({100'000, 0})
     ->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The parts of that load: the list file into names, and the names' order alone, with the order
+// as it was first built (QCollator's sort keys of the folded names under a stable sort) beside
+// it.
+void BM_ParseNotesList100k(benchmark::State& state) {
+    const std::string file = listFileOf(100'000);
+    for (auto _ : state) benchmark::DoNotOptimize(parseNotesList(file).names.size());
+}
+BENCHMARK(BM_ParseNotesList100k)->Unit(benchmark::kMillisecond);
+
+void BM_OrderOf100kNames(benchmark::State& state) {
+    const QLocale locale(state.range(0) ? QStringLiteral("ru_RU") : QStringLiteral("C"));
+    const QStringList names = parseNotesList(listFileOf(100'000)).names;
+    for (auto _ : state) {
+        if (state.range(1)) {
+            QCollator collator(locale);
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            std::vector<QCollatorSortKey> keys;
+            keys.reserve(static_cast<std::size_t>(names.size()));
+            for (const QString& name : names) keys.push_back(collator.sortKey(name.toCaseFolded()));
+            std::vector<qsizetype> order(keys.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+                return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) <
+                       0;
+            });
+            benchmark::DoNotOptimize(order.data());
+        } else {
+            benchmark::DoNotOptimize(namesOrder(names, locale).data());
+        }
+    }
+    state.SetLabel(std::string(state.range(0) ? "ru_RU" : "C locale") +
+                   (state.range(1) ? ", QCollatorSortKey + stable_sort" : ", namesOrder"));
+}
+BENCHMARK(BM_OrderOf100kNames)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_AddOneNameTo100k(benchmark::State& state) {

@@ -27,10 +27,36 @@ std::uint64_t headOf(const unsigned char* key, std::size_t length) {
     return head;
 }
 
-bool isAscii(QStringView s) {
-    for (QChar c : s)
-        if (c.unicode() >= 0x80) return false;
+// The name folded into `out`, one unit for one, when it can be done without a QString.
+bool foldInto(QStringView name, std::u16string& out) {
+    out.resize(static_cast<std::size_t>(name.size()));
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c < 0x80) {
+            out[static_cast<std::size_t>(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        } else if (foldsOneForOne(c)) {
+            out[static_cast<std::size_t>(i)] = static_cast<char16_t>(QChar::toCaseFolded(char32_t(c)));
+        } else {
+            return false;
+        }
+    }
     return true;
+}
+
+// UTF-8 of text that holds no surrogate, as QString::toUtf8 writes it.
+void appendUtf8(std::string& out, const std::u16string& text) {
+    for (const char16_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
 }
 
 struct CollatorCloser {
@@ -66,16 +92,10 @@ class KeyBuilder {
     // The key of `name`, appended; returns its length.
     std::uint32_t append(const QString& name) {
         const std::size_t start = keys_.size();
-        if (isAscii(name)) {
-            // Folding ASCII is lowering A-Z; no QString needs to be made.
-            folded_.resize(static_cast<std::size_t>(name.size()));
-            for (qsizetype i = 0; i < name.size(); ++i) {
-                const char16_t c = name.at(i).unicode();
-                folded_[static_cast<std::size_t>(i)] =
-                    c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-            }
+        if (foldInto(name, folded_)) {
+            // Most names: folded without a QString of their own.
             if (plain_) {
-                keys_.append(folded_.begin(), folded_.end());
+                appendUtf8(keys_, folded_);
             } else {
                 appendCollated(folded_.data(), folded_.size());
             }
@@ -125,6 +145,22 @@ class KeyBuilder {
 };
 
 }  // namespace
+
+bool foldsOneForOne(char16_t c) {
+    // The units whose full folding is more than one unit (CaseFolding.txt, status F), by
+    // block; the blocks of Latin Extended Additional and Greek Extended hold many, and are
+    // left to QString whole.
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (c >= 0x1E00 && c <= 0x1FFF) return false;
+    if ((c >= 0xFB00 && c <= 0xFB06) || (c >= 0xFB13 && c <= 0xFB17)) return false;
+    switch (c) {
+        case 0x00DF: case 0x0130: case 0x0149: case 0x01F0: case 0x0390: case 0x03B0:
+        case 0x0587:
+            return false;
+        default:
+            return true;
+    }
+}
 
 std::vector<qsizetype> namesOrder(const QStringList& names, const QLocale& locale) {
     KeyBuilder keys(locale);

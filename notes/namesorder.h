@@ -15,4 +15,10 @@ namespace memlet {
 // no allocation per name, and most comparisons touch no other memory.
 std::vector<qsizetype> namesOrder(const QStringList& names, const QLocale& locale);
 
+// Whether QString::toCaseFolded folds this UTF-16 unit into exactly QChar::toCaseFolded of it,
+// one unit for one: true for all of the BMP but surrogates and the few letters that fold into
+// two or three (ß, ŉ, ǰ, İ, the Greek with iota below, the Latin ligatures...), which the
+// order leaves to QString.
+bool foldsOneForOne(char16_t c);
+
 }  // namespace memlet

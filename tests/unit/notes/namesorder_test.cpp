@@ -75,7 +75,7 @@ TEST(NamesOrder, TableOfHardCasesInEveryLocale) {
 
 TEST(NamesOrder, RandomNamesInEveryLocale) {
     // Few letters, so that equal and nearly equal names are common.
-    const QString letters = QStringLiteral("aAbBzZ09 ёЁжЖяЯßéÉ-.");
+    const QString letters = QStringLiteral("aAbBzZ09 ёЁжЖяЯßéÉ-.Σσςİıﬁẞǅ") + QChar(char16_t(0xDCE9));
     QRandomGenerator random(7);
     for (const char* locale : kLocales) {
         QStringList names;
@@ -87,6 +87,22 @@ TEST(NamesOrder, RandomNamesInEveryLocale) {
         }
         expectSameOrder(names, locale);
     }
+}
+
+// The fast folding stands on this: for every unit it lets through, QString's folding of it is
+// QChar's, one unit.
+TEST(NamesOrder, FoldsOneForOneHoldsForEveryUnitItAccepts) {
+    int accepted = 0;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const auto c = static_cast<char16_t>(u);
+        if (!memlet::foldsOneForOne(c)) continue;
+        ++accepted;
+        const QString folded = QString(QChar(c)).toCaseFolded();
+        ASSERT_EQ(folded.size(), 1) << std::hex << static_cast<unsigned>(u);
+        ASSERT_EQ(folded.at(0).unicode(), QChar::toCaseFolded(u)) << std::hex << static_cast<unsigned>(u);
+    }
+    EXPECT_GT(accepted, 60000);
+    EXPECT_FALSE(memlet::foldsOneForOne(u'ß'));
 }
 
 TEST(NamesOrder, NoNamesAndOneName) {
