@@ -2,6 +2,7 @@
 #include "app/endrequests.h"
 #include "app/sessionplatform.h"
 #include "platform/platform.h"
+#include "form/captioncheck.h"
 #include "form/caretrest.h"
 #include "form/errorreporter.h"
 #include "ui/tform1.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     MemletApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
     new memlet::CaretRest(app);
+    memlet::installCaptionCheckFromEnvironment(app);
 
     // A command reaches the running copy before anything of this one (a tray icon) appears.
     const memlet::CommandLine command = memlet::parseCommandLine(app.arguments().mid(1));

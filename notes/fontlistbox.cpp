@@ -1,6 +1,8 @@
 #include "notes/fontlistbox.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -17,9 +19,19 @@ FontListBox::FontListBox(QWidget* parent)
 }
 
 QStringList FontListBox::installedFaces() {
+    // A family that fontconfig has from two foundries comes as "C059 [urw]" and "C059 [UKWN]":
+    // one family to the user, listed once under its own name, which picks either.
+    static const QRegularExpression foundry(QStringLiteral(R"(\s*\[[^\]]*\]$)"));
     QStringList faces;
-    for (const QString& face : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(face)) faces.push_back(face);
+    QSet<QString> seen;
+    for (QString face : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(face)) continue;
+        face.remove(foundry);
+        if (!seen.contains(face)) {
+            seen.insert(face);
+            faces.push_back(face);
+        }
+    }
     std::stable_sort(faces.begin(), faces.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

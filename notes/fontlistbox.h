@@ -16,7 +16,7 @@ class FontListBox final : public QListWidget {
 
     FontListDelegate* delegate() const { return delegate_; }
 
-    // The installed faces as the font database lists them, sorted by name.
+    // The installed families as the font database lists them, each once, sorted by name.
     static QStringList installedFaces();
 
     // Replaces the rows with `faces`; afterwards no row is current or selected. No signal of

@@ -1,6 +1,7 @@
 #include "notes/fontlistdelegate.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -15,6 +16,16 @@ QFont faceAt(const QString& face, const QFont& listFont) {
     return font;
 }
 
+bool writesItsName(const QString& face, const QFont& listFont) {
+    // Qt lists a face with a symbol character map under the Symbol writing system, and draws the
+    // letters that such a face lacks with its symbols: inFont cannot tell those from letters.
+    if (QFontDatabase::writingSystems(face).contains(QFontDatabase::Symbol)) return false;
+    const QFontMetrics metrics(faceAt(face, listFont));
+    for (QChar c : face)
+        if (!c.isSpace() && !metrics.inFont(c)) return false;
+    return true;
+}
+
 }  // namespace
 
 const FontListDelegate::Measured& FontListDelegate::measure(const QString& face,
@@ -23,10 +34,15 @@ const FontListDelegate::Measured& FontListDelegate::measure(const QString& face,
                         QLatin1Char('\n') + QString::number(listFont.pixelSize());
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        const QFontMetrics metrics(faceAt(face, listFont));
-        it = cache_.insert(key, Measured{metrics.height(), metrics.horizontalAdvance(face)});
+        const bool own = writesItsName(face, listFont);
+        const QFontMetrics metrics(own ? faceAt(face, listFont) : listFont);
+        it = cache_.insert(key, Measured{metrics.height(), metrics.horizontalAdvance(face), own});
     }
     return *it;
+}
+
+bool FontListDelegate::showsOwnName(const QString& face, const QFont& listFont) const {
+    return measure(face, listFont).ownFace;
 }
 
 int FontListDelegate::rowHeight(const QString& face, const QFont& listFont) const {
@@ -56,7 +72,7 @@ void FontListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     painter->save();
     painter->fillRect(opt.rect, background);
-    painter->setFont(faceAt(opt.text, opt.font));
+    painter->setFont(showsOwnName(opt.text, opt.font) ? faceAt(opt.text, opt.font) : opt.font);
     painter->setPen(text);
     painter->drawText(opt.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, opt.text);
     painter->restore();

@@ -5,9 +5,10 @@
 
 namespace memlet {
 
-// Draws each row of the font list in the face it names, at the list's own size. Rows are at
-// least 16 pixels high; a face whose text is taller gets its text height. Measuring a face
-// loads it, so heights are kept per face and size for the next opening of the list.
+// Draws each row of the font list in the face it names, at the list's own size, or in the list's
+// font where that face cannot write its name. Rows are at least 16 pixels high; a face whose text
+// is taller gets its text height. Measuring a face loads it, so heights are kept per face and
+// size for the next opening of the list.
 class FontListDelegate final : public QStyledItemDelegate {
     Q_OBJECT
   public:
@@ -15,6 +16,9 @@ class FontListDelegate final : public QStyledItemDelegate {
 
     static constexpr int minimumRowHeight = 16;
 
+    // Whether the face can write its own name. A symbol face cannot: Qt maps the letters it lacks
+    // to its symbols, so the name is drawn in the list's font instead.
+    bool showsOwnName(const QString& face, const QFont& listFont) const;
     // FontSelMeasureItem.
     int rowHeight(const QString& face, const QFont& listFont) const;
 
@@ -27,6 +31,7 @@ class FontListDelegate final : public QStyledItemDelegate {
     struct Measured {
         int height = 0;
         int width = 0;
+        bool ownFace = true;
     };
     const Measured& measure(const QString& face, const QFont& listFont) const;
 

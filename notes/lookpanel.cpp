@@ -14,6 +14,7 @@
 #include "notes/notestate.h"
 #include "notes/sizespinbox.h"
 #include "settings/inifile.h"
+#include "form/captionfit.h"
 #include "form/errorreporter.h"
 #include "form/floatingpanel.h"
 #include "form/formcontext.h"
@@ -46,12 +47,9 @@ void LookPanel::buildControls(QWidget* clientArea) {
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setGeometry(16, 213, 81, 13);
     Label5->setWordWrap(true);
-    // The designed 81 x 13 holds one line of the designed face; a wider face would wrap the
-    // caption into a second line that the height cuts off: keep it on one line up to the box.
-    if (Label5->fontMetrics().horizontalAdvance(Label5->text()) > 81) {
-        Label5->setWordWrap(false);
-        Label5->setGeometry(16, 213, 104 - 16 - 2, Label5->sizeHint().height());
-    }
+    // The designed 81 x 13 holds one line of the designed face; where the face that stands in
+    // for it is wider, the caption would wrap into a second line that the height cuts off.
+    fitCaption(*Label5);
 
     sizeBox_ = new SizeSpinBox(SettPanel);
     SelFontSize = sizeBox_;
@@ -63,6 +61,7 @@ void LookPanel::buildControls(QWidget* clientArea) {
         auto* b = new QPushButton(caption, SettPanel);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, y, 81, 17);
+        fitCaption(*b);
         return b;
     };
     bBkColor = button("bBkColor", QStringLiteral("Цвет фона"), 16, 232);

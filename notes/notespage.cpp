@@ -82,6 +82,8 @@ NotesPage::NotesPage(FormContext& context, NoteState& state, QWidget* page)
     autoSave_ = new AutoSave([this] { saveAfterTyping(); }, this);
     watch_ = new NoteWatch(context_, state_, *this);
     Note->installEventFilter(this);
+    // The disabled editor shows the look it holds, at the first start as after a removal.
+    applyEditorColors();
 }
 
 bool NotesPage::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,12 @@
 #include "notes/sortednameslist.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QListView>
 #include <QStringListModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <algorithm>
 
 #include "notes/namesorder.h"
 
@@ -19,6 +23,63 @@ SortedNamesList::SortedNamesList(QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(this, &QComboBox::currentIndexChanged, this, &SortedNamesList::onCurrentIndexChanged);
     connect(this, &QComboBox::activated, this, &SortedNamesList::onActivated);
+    // The names are the user's own words, elided where they are too long, not captions.
+    setProperty("userText", true);
+    auto remeasure = [this] { widest_ = -1; };
+    connect(model_, &QAbstractItemModel::modelReset, this, remeasure);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, remeasure);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, remeasure);
+    connect(model_, &QAbstractItemModel::dataChanged, this, remeasure);
+}
+
+QString SortedNamesList::displayedText() const {
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    // The style draws the label one pixel in from either side of the field.
+    return fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width() - 2);
+}
+
+void SortedNamesList::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    opt.currentText = displayedText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+int SortedNamesList::widestIndex() const {
+    if (widest_ < 0 && count() > 0) {
+        const QFontMetrics metrics = view()->fontMetrics();
+        const QStringList all = model_->stringList();
+        int widest = -1;
+        for (int i = 0; i < all.size(); ++i) {
+            const int w = metrics.horizontalAdvance(all[i]);
+            if (w > widest) {
+                widest = w;
+                widest_ = i;
+            }
+        }
+    }
+    return widest_;
+}
+
+void SortedNamesList::showPopup() {
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    const int widest = widestIndex();
+    if (popup == window() || widest < 0) return;
+    // What the frame and the scroll bar take besides the rows, plus the widest row itself.
+    const int wanted = popup->width() - view()->viewport()->width() +
+                       view()->sizeHintForIndex(model_->index(widest, 0)).width();
+    const int windowRight = window()->mapToGlobal(QPoint(window()->width(), 0)).x();
+    const int left = popup->mapToGlobal(QPoint()).x();
+    const int width =
+        std::max(this->width(), std::min(std::max(popup->width(), wanted), windowRight - left));
+    if (width != popup->width()) popup->resize(width, popup->height());
 }
 
 QString SortedNamesList::folded(const QString& name) {

@@ -33,6 +33,9 @@ class SortedNamesList final : public QComboBox {
     int indexOfExact(const QString& name) const;
     // A selection set by the program: raises no `userSelected`.
     void selectIndex(int index);
+    // The text the closed box shows for the selected entry: elided where it is longer than the
+    // box.
+    QString displayedText() const;
     // The entry selected before the latest change of the selection.
     int previousIndex() const { return before_; }
 
@@ -42,8 +45,13 @@ class SortedNamesList final : public QComboBox {
     // list's top-left corner for the keyboard's context-menu key.
     void contextMenuWanted(QPoint globalPos);
 
+  public:
+    // The dropped-down list is as wide as its longest entry, within the window.
+    void showPopup() override;
+
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void onCurrentIndexChanged(int index);
@@ -51,9 +59,12 @@ class SortedNamesList final : public QComboBox {
     // After a change made by the program: it counts as no user change.
     void settle();
     static QString folded(const QString& name);
+    // The index of the widest entry in the list's font, measured once per change of the list.
+    int widestIndex() const;
 
     QCollator collator_;
     QStringListModel* model_;
+    mutable int widest_ = -1;
     int last_ = -1;
     int before_ = -1;
     bool changed_ = false;

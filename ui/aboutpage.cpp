@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "form/errorreporter.h"
+#include "ui/titledframe.h"
 
 namespace memlet {
 
@@ -43,7 +44,7 @@ AboutPage::AboutPage(ErrorReporter& errors, QWidget* page) : QObject(page), erro
     ThLab->setCursor(Qt::PointingHandCursor);
     ThLab->installEventFilter(this);
 
-    ThPan = new QGroupBox(QStringLiteral("Способы выразить благодарность"), page);
+    ThPan = new TitledFrame(QStringLiteral("Способы выразить благодарность"), page);
     ThPan->setObjectName(QStringLiteral("ThPan"));
     ThPan->setGeometry(8, 160, 409, 113);
     ThPan->hide();

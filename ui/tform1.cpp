@@ -42,6 +42,9 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                 QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    // Popup menus, a field's own edit menu and the boxes are windows of their own, which take the
+    // application's font, not this window's: give them this one.
+    QApplication::setFont(font());
     buildControls();
     bindHandlers();
     applyGeometry();

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -126,12 +127,14 @@ TEST_F(LookPanelTest, OpeningLocksShowsTheInstalledFacesAndChoosesTheEditorsFace
         EXPECT_EQ(panel().SettPanel->pos(), QPoint(220, 57));
         EXPECT_EQ(panel().SettPanel->size(), QSize(205, 281));
         EXPECT_TRUE(locked());
-        // Every installed face once, sorted by name; a second opening replaces the rows.
+        // Every installed family once, without the foundry that tells two of them apart, sorted
+        // by name; a second opening replaces the rows.
         const QStringList r = rows();
         EXPECT_EQ(r.size(), faces.size());
-        for (const QString& face : QFontDatabase::families())
+        for (QString face : QFontDatabase::families())
             if (!QFontDatabase::isPrivateFamily(face)) {
-                EXPECT_TRUE(r.contains(face)) << face.toStdString();
+                face.remove(QRegularExpression(QStringLiteral(R"( \[[^\]]*\]$)")));
+                EXPECT_EQ(r.count(face), 1) << face.toStdString();
             }
         for (int i = 1; i < r.size(); ++i)
             EXPECT_LE(QString::compare(r[i - 1], r[i], Qt::CaseInsensitive), 0)
