@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
     xpad
     libglib2.0-bin
+    x11-xserver-utils fonts-urw-base35
     mutter kwin-wayland sway qt6-wayland xwayland
 )
 
