@@ -3,8 +3,8 @@
 # so a SIGKILL loses nothing typed before the pause; a change made to the file by another
 # program while the note is open is shown and never written over; with unsaved typing both
 # texts are kept.
+# Under openbox and xfwm4 (MEMLET_WMS names others).
 source "$(dirname "$0")/lib.sh"
-desktop_test_begin "${MEMLET_WM:-openbox}"
 
 crlf() { printf '%s\r\n' "$@"; }
 
@@ -25,8 +25,8 @@ slide_in() {
     wait_for window_shown || fail "the window did not slide in"
     sleep 0.3
 }
-slide_out() {  # working elsewhere hides the window
-    xdotool mousemove 1500 500 click 1
+slide_out() {  # working in another program hides the window
+    xdotool windowactivate "$other" 2>/dev/null || true
     wait_for window_hidden || fail "the window did not hide"
 }
 kill_memlet() {
@@ -35,59 +35,70 @@ kill_memlet() {
     MEMLET_PID=""
 }
 
-# ---- autosave: type, pause, SIGKILL ----------------------------------------------------------
-prepare Work
-printf 'start' > "$APPDIR/Data/Work.note"
-memlet_start
-slide_in
-xdotool key --clearmodifiers ctrl+End
-xdotool type --delay 20 ' typed before the pause'
-sleep 3
-shot notefile-autosave
-kill_memlet
-[ "$(cat "$APPDIR/Data/Work.note")" = 'start typed before the pause' ] \
-    || fail "the killed program lost the typing: $(cat -A "$APPDIR/Data/Work.note")"
-echo "autosave: the text survived SIGKILL"
+for wm in ${MEMLET_WMS:-openbox xfwm4}; do
+    desktop_test_begin "$wm"
+    xlogo -geometry 200x200+1500+400 &
+    TEST_PIDS=$!
+    wait_for xdotool search --name xlogo || fail "no other window"
+    other=$(xdotool search --name xlogo | head -1)
 
-# ---- another program changes the open note ---------------------------------------------------
-prepare Work
-printf 'start\r\n' > "$APPDIR/Data/Work.note"
-memlet_start
-slide_in
-printf 'from elsewhere\n' > "$APPDIR/Data/Work.note.new"
-mv "$APPDIR/Data/Work.note.new" "$APPDIR/Data/Work.note"
-sleep 1
-slide_out
-[ "$(cat "$APPDIR/Data/Work.note")" = 'from elsewhere' ] \
-    || fail "the hide wrote over the other program's text: $(cat -A "$APPDIR/Data/Work.note")"
-# Shown again, the editor holds the new text: typing at its end saves both.
-slide_in
-shot notefile-reloaded
-xdotool key --clearmodifiers ctrl+End
-xdotool type --delay 20 'more'
-xdotool key --clearmodifiers ctrl+s
-wait_for grep -q 'more' "$APPDIR/Data/Work.note" || fail "Ctrl+S wrote nothing"
-[ "$(cat "$APPDIR/Data/Work.note")" = $'from elsewhere\nmore' ] \
-    || fail "the editor did not show the new text: $(cat -A "$APPDIR/Data/Work.note")"
-echo "outside change: shown, never written over"
+    # ---- autosave: type, pause, SIGKILL ----------------------------------------------------------
+    prepare Work
+    printf 'start' > "$APPDIR/Data/Work.note"
+    memlet_start
+    slide_in
+    xdotool key --clearmodifiers ctrl+End
+    xdotool type --delay 20 ' typed before the pause'
+    sleep 3
+    shot notefile-$wm-autosave
+    kill_memlet
+    [ "$(cat "$APPDIR/Data/Work.note")" = 'start typed before the pause' ] \
+        || fail "the killed program lost the typing: $(cat -A "$APPDIR/Data/Work.note")"
+    echo "$wm: autosave: the text survived SIGKILL"
 
-# ---- the same with unsaved typing: both texts are kept -----------------------------------------
-xdotool type --delay 20 ' unsaved'
-printf 'theirs\n' > "$APPDIR/Data/Work.note"
-wait_for xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' \
-    || fail "the user was not told"
-shot notefile-conflict
-box=$(xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1)
-xdotool windowactivate --sync "$box" key Return
-copies=$(ls "$APPDIR/Data" | grep -c 'конфликт.*\.note$' || true)
-[ "$copies" = 1 ] || fail "expected one conflict copy: $(ls "$APPDIR/Data")"
-copy=$(ls "$APPDIR/Data" | grep 'конфликт.*\.note$')
-[ "$(cat "$APPDIR/Data/$copy")" = $'from elsewhere\nmore unsaved' ] \
-    || fail "the copy lost the typing: $(cat -A "$APPDIR/Data/$copy")"
-grep -q "^${copy%.note}"$'\r$' "$APPDIR/Data/noteslist" || fail "the copy is not listed"
-memlet_stop
-[ "$(cat "$APPDIR/Data/Work.note")" = 'theirs' ] \
-    || fail "the other program's text was written over: $(cat -A "$APPDIR/Data/Work.note")"
-echo "conflict: both texts kept"
+    # ---- another program changes the open note ---------------------------------------------------
+    prepare Work
+    printf 'start\r\n' > "$APPDIR/Data/Work.note"
+    memlet_start
+    slide_in
+    printf 'from elsewhere\n' > "$APPDIR/Data/Work.note.new"
+    mv "$APPDIR/Data/Work.note.new" "$APPDIR/Data/Work.note"
+    sleep 1
+    slide_out
+    [ "$(cat "$APPDIR/Data/Work.note")" = 'from elsewhere' ] \
+        || fail "the hide wrote over the other program's text: $(cat -A "$APPDIR/Data/Work.note")"
+    # Shown again, the editor holds the new text: typing at its end saves both.
+    slide_in
+    shot notefile-$wm-reloaded
+    xdotool key --clearmodifiers ctrl+End
+    xdotool type --delay 20 'more'
+    xdotool key --clearmodifiers ctrl+s
+    wait_for grep -q 'more' "$APPDIR/Data/Work.note" || fail "Ctrl+S wrote nothing"
+    [ "$(cat "$APPDIR/Data/Work.note")" = $'from elsewhere\nmore' ] \
+        || fail "the editor did not show the new text: $(cat -A "$APPDIR/Data/Work.note")"
+    echo "$wm: outside change: shown, never written over"
 
+    # ---- the same with unsaved typing: both texts are kept -----------------------------------------
+    xdotool type --delay 20 ' unsaved'
+    printf 'theirs\n' > "$APPDIR/Data/Work.note"
+    wait_for xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' \
+        || fail "the user was not told"
+    shot notefile-$wm-conflict
+    box=$(xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1)
+    xdotool windowactivate --sync "$box" key Return
+    copies=$(ls "$APPDIR/Data" | grep -c 'конфликт.*\.note$' || true)
+    [ "$copies" = 1 ] || fail "expected one conflict copy: $(ls "$APPDIR/Data")"
+    copy=$(ls "$APPDIR/Data" | grep 'конфликт.*\.note$')
+    [ "$(cat "$APPDIR/Data/$copy")" = $'from elsewhere\nmore unsaved' ] \
+        || fail "the copy lost the typing: $(cat -A "$APPDIR/Data/$copy")"
+    grep -q "^${copy%.note}"$'\r$' "$APPDIR/Data/noteslist" || fail "the copy is not listed"
+    memlet_stop
+    [ "$(cat "$APPDIR/Data/Work.note")" = 'theirs' ] \
+        || fail "the other program's text was written over: $(cat -A "$APPDIR/Data/Work.note")"
+    echo "$wm: conflict: both texts kept"
+
+    desktop_test_cleanup
+    trap - EXIT
+    MEMLET_PID=""
+done
 echo "ok"
