@@ -266,6 +266,9 @@ void BM_TypeInto10MBNote(benchmark::State& state) {
     BigNoteProgram program;
     program.open(0);
     QPlainTextEdit* editor = program.page().Note;
+    // The same text put in at once, as a bare editor would hold it.
+    if (state.range(0)) editor->setPlainText(editor->toPlainText());
+    state.SetLabel(state.range(0) ? "text set at once" : "text opened in pieces");
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     for (auto _ : state) {
@@ -273,7 +276,7 @@ void BM_TypeInto10MBNote(benchmark::State& state) {
         editor->repaint();
     }
 }
-BENCHMARK(BM_TypeInto10MBNote)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_TypeInto10MBNote)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 
