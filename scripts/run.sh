@@ -4,6 +4,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
+if [ -x "$top/build/app/memlet" ]; then
+    echo "Building Memlet in $top/build (only what changed since the last build)."
+else
+    echo "Building Memlet in $top/build: the first build takes a minute or more."
+fi
 "$top/scripts/build.sh" "$top/build" -DMEMLET_TESTS=OFF
 
 # A portable copy: the settings file and the notes live beside the program.
@@ -25,6 +30,8 @@ trap desktop_stop EXIT
 app=$!
 sleep 2
 import -window root "$shots/hidden.png"
+# The strip is one pixel wide: an enlarged inset beside it shows it.
+"$top/scripts/magnify-strip.sh" "$shots/hidden.png" "$shots/hidden.png"
 # The hidden window leaves one pixel line at the middle of the left edge: click it.
 xdotool mousemove 0 540 click 1
 sleep 2
@@ -32,5 +39,5 @@ import -window root "$shots/shown.png"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 echo "No display here: Memlet ran on a virtual display. Screenshots:"
-echo "  $shots/hidden.png  (the docked strip at the left edge)"
+echo "  $shots/hidden.png  (the docked strip at the left edge, with an 8x inset of it)"
 echo "  $shots/shown.png   (the window after a click on the strip)"

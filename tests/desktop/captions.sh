@@ -3,6 +3,7 @@
 # openbox, every page, panel and menu shown in turn and photographed for a person to look at
 # (captions-<scale>-<view>.png), while the program's caption check (MEMLET_CAPTION_CHECK) reports
 # every caption it paints; none may be clipped, and the captions named below must have been seen.
+# scripts/readme-shots.sh cuts the README's pictures from the pictures at scale 1.
 source "$(dirname "$0")/lib.sh"
 
 crlf() { printf '%s\r\n' "$@"; }
@@ -22,6 +23,8 @@ run_at_scale() {  # run_at_scale NAME DPI SCALE
     crlf "[Options]" "CurrentNoteName=$long" >"$APPDIR/memlet.ini"
     MEMLET_CAPTION_CHECK=1 memlet_start
     win=$(memlet_window)
+    sleep 0.5
+    shot "captions-$name-hidden"
     xdotool mousemove 0 540 click 1
     wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]" ||
         fail "$name: the window did not slide in: $(window_geometry "$win")"
