@@ -48,12 +48,7 @@ bool NoteLoader::wantsPieces(const QString& path) {
 }
 
 void NoteLoader::start(const QString& path) {
-    end();
-    phase_ = Phase::Reading;
-    state_.noteLoading = true;
-    wasReadOnly_ = editor_->isReadOnly();
-    editor_->setReadOnly(true);
-    future_ = QtConcurrent::run([path] {
+    begin([path] {
         Read read;
         try {
             read.bytes = readFileIfExists(path);
@@ -63,6 +58,25 @@ void NoteLoader::start(const QString& path) {
         }
         return read;
     });
+}
+
+void NoteLoader::startWith(std::string bytes, std::function<void()> then) {
+    begin([bytes = std::move(bytes)]() mutable {
+        Read read;
+        read.note = parseNoteText(bytes);
+        read.bytes = std::move(bytes);
+        return read;
+    });
+    then_ = std::move(then);
+}
+
+void NoteLoader::begin(std::function<Read()> work) {
+    end();
+    phase_ = Phase::Reading;
+    state_.noteLoading = true;
+    wasReadOnly_ = editor_->isReadOnly();
+    editor_->setReadOnly(true);
+    future_ = QtConcurrent::run(std::move(work));
     watcher_.setFuture(future_);
 }
 
@@ -114,7 +128,9 @@ void NoteLoader::insertPieces(qint64 budgetMs) {
     }
     done.run();
     if (done_ < text_.size()) return;
+    const std::function<void()> then = std::move(then_);
     end();
+    if (then) then();
     emit loaded();
 }
 
@@ -133,6 +149,7 @@ void NoteLoader::end() {
     // A reading still running is left to finish; its result is dropped in onRead.
     phase_ = Phase::Idle;
     text_.clear();
+    then_ = {};
     done_ = 0;
     state_.noteLoading = false;
     editor_->setReadOnly(wasReadOnly_);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,9 @@ class NoteLoader final : public QObject {
     static bool wantsPieces(const QString& path);
     // The editor is emptied; starts loading the current note's file into it.
     void start(const QString& path);
+    // The file's new bytes, read already, replace the editor's text in the same way; `then`
+    // runs once they are all in.
+    void startWith(std::string bytes, std::function<void()> then);
     // Until the whole text is in the editor (or the loading is given up).
     bool active() const { return phase_ != Phase::Idle; }
     // Inserting a piece: the editor's change is the program's, not the user's.
@@ -60,6 +64,7 @@ class NoteLoader final : public QObject {
     };
     enum class Phase { Idle, Reading, Inserting };
 
+    void begin(std::function<Read()> work);
     void onRead();
     void take(Read read);
     // Inserts pieces until `budgetMs` have passed (all of them for a negative budget).
@@ -75,6 +80,7 @@ class NoteLoader final : public QObject {
     QFutureWatcher<Read> watcher_;
     QTimer tick_;
     QString text_;
+    std::function<void()> then_;
     qsizetype done_ = 0;
     bool inserting_ = false;
     bool wasReadOnly_ = false;

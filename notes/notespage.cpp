@@ -349,23 +349,29 @@ void NotesPage::reloadNoteText(const std::string& bytes) {
     const QTextCursor before = Note->textCursor();
     const int block = before.blockNumber(), column = before.positionInBlock();
     const int scrolled = Note->verticalScrollBar()->value();
+    state_.NoteModified = false;
+    state_.noteReadFailed = false;
+    autoSave_->cancel();
+    Note->setReadOnly(state_.CurrentNote.NotePath.isEmpty());
+    // The same line and column, or the nearest that is left.
+    auto putCursorBack = [this, block, column, scrolled] {
+        const QTextBlock line = Note->document()->findBlockByNumber(
+            std::min(block, Note->document()->blockCount() - 1));
+        QTextCursor cursor(line);
+        cursor.setPosition(line.position() + std::min(column, line.length() - 1));
+        Note->setTextCursor(cursor);
+        Note->verticalScrollBar()->setValue(scrolled);
+    };
+    // A big note comes in pieces, as when it is opened, and the cursor goes back at the end.
+    if (bytes.size() >= static_cast<std::size_t>(NoteLoader::kPiecesFrom))
+        return loader_->startWith(bytes, putCursorBack);
     state_.setNoteFile(bytes);
     {
         programChange_ = true;
         ScopeExit done([this] { programChange_ = false; });
         Note->setPlainText(state_.noteFile.text);
     }
-    state_.NoteModified = false;
-    state_.noteReadFailed = false;
-    autoSave_->cancel();
-    Note->setReadOnly(state_.CurrentNote.NotePath.isEmpty());
-    // The same line and column, or the nearest that is left.
-    const QTextBlock line =
-        Note->document()->findBlockByNumber(std::min(block, Note->document()->blockCount() - 1));
-    QTextCursor cursor(line);
-    cursor.setPosition(line.position() + std::min(column, line.length() - 1));
-    Note->setTextCursor(cursor);
-    Note->verticalScrollBar()->setValue(scrolled);
+    putCursorBack();
 }
 
 void NotesPage::loadNotesList() {

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
 
@@ -210,6 +212,38 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "_WhileShowingPieces" : "_WhileReading");
     });
+
+// Another program rewrote the open note: its new text comes in pieces too, and the cursor and
+// the scroll go back where they were once it is all in.
+TEST_F(BigNoteTest, ARewriteByAnotherProgramComesInPiecesAndTheCursorGoesBack) {
+    pick(QStringLiteral("Big"));
+    waitForLoad();
+    QTextCursor at(editor()->document()->findBlockByNumber(100));
+    at.setPosition(at.position() + 5);
+    editor()->setTextCursor(at);
+    editor()->verticalScrollBar()->setValue(40);
+    const int scrolled = editor()->verticalScrollBar()->value();
+
+    const QByteArray theirs = "changed elsewhere\r\n" + big_ + "\r\nand more";
+    writeFile("Data/Big.note", theirs);
+    page().reloadNoteText(theirs.toStdString());
+    EXPECT_TRUE(loader().active());
+    EXPECT_TRUE(editor()->isReadOnly());
+    // A hide meanwhile writes nothing over their text.
+    form_->dock().TogglePanel(form_->dock().PanelShown);
+    settle();
+    waitForLoad();
+    EXPECT_EQ(readFile("Data/Big.note"), theirs);
+    EXPECT_EQ(editorText(), shownText(theirs));
+    EXPECT_FALSE(state().NoteModified);
+    EXPECT_FALSE(editor()->isReadOnly());
+    EXPECT_EQ(editor()->textCursor().blockNumber(), 100);
+    EXPECT_EQ(editor()->textCursor().positionInBlock(), 5);
+    EXPECT_EQ(editor()->verticalScrollBar()->value(), scrolled);
+    // Their text is the note's now: a save point writes nothing, an edit writes theirs plus it.
+    state().SaveNoteIfModified();
+    EXPECT_EQ(readFile("Data/Big.note"), theirs);
+}
 
 TEST_F(BigNoteTest, ASmallNoteStillOpensAtOnce) {
     pick(QStringLiteral("Big"));
