@@ -595,6 +595,30 @@ TEST_F(NamePanelTest, RemovalWhoseListWriteFailsStillLeavesNoNoteCurrent) {
     EXPECT_EQ(readFile("Data/Work.note"), "work+");
 }
 
+TEST_F(NamePanelTest, RemovalWhoseSaveFailsRemovesNothing) {
+    // The typing cannot reach the note's file: the removal stops with the error, so nothing the
+    // user typed is dropped without a word.
+    for (QAction* NotesPage::*item : {&NotesPage::NLMenu_RemoveEntry, &NotesPage::N1}) {
+        QDir(path("Data")).removeRecursively();
+        prepare("Work\r\n", "Work");
+        writeFile("Data/Work.note", "work");
+        begin();
+        typeIntoEditor("+");
+        QFile::remove(path("Data/Work.note"));
+        QDir().mkpath(path("Data/Work.note"));  // the note's file cannot be written
+        chooseFromListMenu(page().*item);
+        EXPECT_EQ(doubles_.messages->errors().size(), 1u);
+        EXPECT_EQ(list()->names(), QStringList{"Work"});
+        EXPECT_EQ(selectedName(), QStringLiteral("Work"));
+        EXPECT_EQ(editorText(), QStringLiteral("work+"));
+        EXPECT_EQ(readFile("Data/noteslist"), "Work\r\n");
+        EXPECT_TRUE(QFileInfo(path("Data/Work.note")).isDir());
+        expectInvariant("after the failed save");
+        stop();
+        doubles_.messages->shown.clear();
+    }
+}
+
 TEST_F(NamePanelTest, RemovedFilesGoToTheTrashAndCanBeRestored) {
     prepare("Work\r\n", "Work");
     writeFile("Data/Work.note", "work");
