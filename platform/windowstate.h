@@ -7,11 +7,23 @@ class QWidget;
 
 namespace memlet {
 
-// Keeps a top-level window out of the taskbar and the pager, and on top when it asks to be. Call before every show: window
-// managers drop the state of a withdrawn window, and Qt sets no such state for tool windows.
-// `geometry` tells where the window must be once mapped: some window managers (xfwm4) place a
-// window again when it is mapped anew, so it is asked for once more at the map.
-void keepOutOfTaskbar(QWidget* window, std::function<QRect()> geometry);
+// Keeps a top-level window out of the taskbar and the pager, and on top when it asks to be. Call
+// before every show: window managers drop the state of a withdrawn window, and Qt sets no such
+// state for tool windows. `place` tells where the window must be, in device pixels: when the
+// window manager maps it elsewhere (fluxbox centres a tool window on Qt's client leader, xfwm4
+// moves a window mapped again), the place is asked for once more. Only then: icewm moves a
+// window that asks again out of its taskbar's strut.
+void keepOutOfTaskbar(QWidget* window, std::function<QRect()> place);
+
+// Before a window is first shown: it is the one-pixel strip of the hidden window. A dock window
+// lands exactly where it asks under the window managers tried (a normal one is pushed off the
+// last column or out of a taskbar's strut), takes no focus and has no taskbar entry. False where
+// the window system has no such windows (the offscreen platform).
+bool markAsStrip(QWidget* window);
+
+// Puts a top-level window at `device`, in the display's own pixels: Qt places windows in its
+// device-independent pixels, rounded, and a one-pixel line at a scale of 1.25 has no such size.
+void placeNative(QWidget* window, const QRect& device);
 
 // Before a window is shown: the window manager is not to give it the focus when it maps it.
 // `giveBackTo` (from activeOtherWindow) gets the focus back should the window manager focus the

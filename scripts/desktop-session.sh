@@ -1,10 +1,22 @@
 # Sourced by scripts and desktop tests: a private X display with a window manager and a D-Bus.
-#   desktop_start [wm]   starts Xvfb (1920x1080), the window manager (openbox by default) and a
-#                        session bus; exports DISPLAY and DBUS_SESSION_BUS_ADDRESS
-#   desktop_stop         ends every process it started, by PID
-# Every PID goes to MEMLET_DESKTOP_PIDS.
+#   desktop_start [wm] [WxH]  starts Xvfb (1920x1080 unless told), the window manager (openbox
+#                             by default; none for a bare display) and a session bus; exports
+#                             DISPLAY and DBUS_SESSION_BUS_ADDRESS
+#   desktop_stop              ends every process it started, by PID
+#   desktop_window_managers   the X11 window managers the tests run under
+# Every PID goes to MEMLET_DESKTOP_PIDS, every folder to MEMLET_DESKTOP_DIRS. Displays are numbered from MEMLET_DISPLAY_BASE (90);
+# several sessions may start at once, in subshells or in parallel tests: each takes the first
+# display whose lock its own server won.
+#
+# A window manager is a function desktop_wm_NAME that starts it in the background (its PID in
+# $!); desktop_ready_NAME, when defined, waits until it has set up more than its check window.
+# A session that brings its own X server (a Wayland compositor with Xwayland) is a function
+# desktop_session_NAME that exports DISPLAY and adds its PIDs; desktop_start then starts no Xvfb.
 
 MEMLET_DESKTOP_PIDS=""
+MEMLET_DESKTOP_DIRS=""
+
+desktop_window_managers() { echo openbox xfwm4 icewm fluxbox metacity; }
 
 desktop_free_display() {
     local n=${1:-90}
@@ -12,45 +24,102 @@ desktop_free_display() {
     echo "$n"
 }
 
-desktop_start() {
-    local wm=${1:-openbox}
-    local n
-    n=$(desktop_free_display "${MEMLET_DISPLAY_BASE:-90}")
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
-    export DISPLAY=":$n"
-    local i
+# Starts Xvfb on the first free display from the base. Two starts at once may pick the same
+# number: the loser's server exits, and the lock file names the winner.
+desktop_xvfb() {
+    local size=$1 n pid i
+    n=${MEMLET_DISPLAY_BASE:-90}
+    for _ in $(seq 1 50); do
+        n=$(desktop_free_display "$n")
+        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+        pid=$!
+        for i in $(seq 1 100); do
+            [ -e "/tmp/.X$n-lock" ] && [ -S "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if kill -0 "$pid" 2>/dev/null && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
+            DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+            MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $pid"
+            export DISPLAY=":$n"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        n=$((n + 1))
+    done
+    echo "no free X display from ${MEMLET_DISPLAY_BASE:-90}" >&2
+    return 1
+}
+
+desktop_wm_openbox() { openbox --sm-disable >/dev/null 2>&1 & }
+desktop_wm_xfwm4() { xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & }
+# icewm with its taskbar at the bottom, as it starts by default.
+desktop_wm_icewm() { HOME=$MEMLET_WM_HOME icewm >/dev/null 2>&1 & }
+# fluxbox writes its default configuration into the home folder at its first start; without a
+# wallpaper it sets none (its own setter would pop up a message window).
+desktop_wm_fluxbox() {
+    mkdir -p "$MEMLET_WM_HOME/.fluxbox"
+    echo 'background: none' >"$MEMLET_WM_HOME/.fluxbox/overlay"
+    HOME=$MEMLET_WM_HOME fluxbox >/dev/null 2>&1 &
+}
+desktop_wm_metacity() {
+    HOME=$MEMLET_WM_HOME GSETTINGS_BACKEND=memory metacity --no-composite >/dev/null 2>&1 &
+}
+
+# The taskbar is up once the work area leaves room for it.
+desktop_ready_icewm() {
+    local i height
+    height=$(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[2]}')
     for i in $(seq 1 100); do
-        xdpyinfo >/dev/null 2>&1 && break
+        xprop -root _NET_WORKAREA 2>/dev/null |
+            awk -F', ' -v h="$height" '/=/{exit !($4 + 0 > 0 && $4 + 0 < h)} END{}' && return 0
         sleep 0.05
     done
+}
+
+desktop_start() {
+    local wm=${1:-openbox} size=${2:-1920x1080} i
+    if declare -F "desktop_session_$wm" >/dev/null; then
+        "desktop_session_$wm" "$size"
+        return
+    fi
+    desktop_xvfb "$size" || return 1
     local bus
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null)
     if [ -n "$bus" ]; then
         export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
         MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $(echo "$bus" | sed -n 2p)"
     fi
-    case "$wm" in
-        openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
-        xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
-        none) return 0 ;;
-    esac
+    [ "$wm" = none ] && return 0
+    # The window manager's own home folder, so that none writes into the user's.
+    export MEMLET_WM_HOME=$(mktemp -d /tmp/memlet-wm-home.XXXXXX)
+    MEMLET_DESKTOP_DIRS="$MEMLET_DESKTOP_DIRS $MEMLET_WM_HOME"
+    declare -F "desktop_wm_$wm" >/dev/null || { echo "unknown window manager $wm" >&2; return 1; }
+    "desktop_wm_$wm"
     MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
     # The window manager owns the screen once it has set _NET_SUPPORTING_WM_CHECK.
     for i in $(seq 1 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
+    if declare -F "desktop_ready_$wm" >/dev/null; then "desktop_ready_$wm"; fi
+    return 0
 }
 
 desktop_stop() {
-    local pid
-    for pid in $MEMLET_DESKTOP_PIDS; do kill "$pid" 2>/dev/null || true; done
-    for pid in $MEMLET_DESKTOP_PIDS; do
+    local pid reversed=""
+    # The window manager before its X server: some (fluxbox) hang on when the server goes first.
+    for pid in $MEMLET_DESKTOP_PIDS; do reversed="$pid $reversed"; done
+    for pid in $reversed; do kill "$pid" 2>/dev/null || true; done
+    for pid in $reversed; do
         for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
         kill -9 "$pid" 2>/dev/null || true
     done
     MEMLET_DESKTOP_PIDS=""
+    local dir
+    for dir in $MEMLET_DESKTOP_DIRS; do rm -rf "$dir"; done
+    MEMLET_DESKTOP_DIRS=""
 }
 
 # A Wayland session with Xwayland, as GNOME, KDE or sway give one; the caller is a normal user

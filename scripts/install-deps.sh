@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-    libxcb1-dev libgl-dev libxkbcommon-dev libsm-dev libice-dev
+    libxcb1-dev libxcb-randr0-dev libgl-dev libxkbcommon-dev libsm-dev libice-dev
     libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
     clang libclang-rt-14-dev
-    xvfb xauth openbox xfwm4 xdotool wmctrl trayer x11-utils x11-apps imagemagick dbus
+    xvfb xauth openbox xfwm4 icewm fluxbox metacity xdotool wmctrl trayer x11-utils x11-apps
+    x11-xserver-utils imagemagick dbus
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
     xpad
     libglib2.0-bin

@@ -7,13 +7,13 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMetaObject>
-#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstdio>
 
 #include "app/programpaths.h"
+#include "dock/devicegeometry.h"
 #include "dock/dock.h"
 #include "dock/triggers.h"
 #include "notes/lookpanel.h"
@@ -98,6 +98,10 @@ void TForm1::buildControls() {
         [this] { PageControl1->setCurrentWidget(NotesPageTab); },
     });
     context_.windowShowing = [this] { return isVisible(); };
+    dock_->Panel1->installEventFilter(this);
+    connect(dock_, &Dock::shownChanged, this, [this](bool shown) {
+        if (shown && strip_) renewAsShownWindow();
+    });
     context_.bringNotesTabToFront = [this] { PageControl1->setCurrentWidget(NotesPageTab); };
     context_.FocusAfterShow = [this] { FocusAfterShow(); };
 }
@@ -134,7 +138,7 @@ void TForm1::startupSequence() {
     const QString programFile = platform_.location->programFile();  // 3
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = baseNameOfPath(programFile);
-    keepOutOfTaskbar(this, [this] { return requestedGeometry_; });  // 4
+    keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4
     context_.settings = std::make_unique<ProgramSettings>(  // 5
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
     const ProgramSettings& settings = *context_.settings;
@@ -224,8 +228,10 @@ void TForm1::singleInstanceGuard() {
 // ---- show, Exit, destruction -----------------------------------------------------------------
 
 void TForm1::showEvent(QShowEvent* event) {
+    // The native window exists and is not mapped yet.
+    prepareNativeWindow();
     QWidget::showEvent(event);
-    errors_.guard([&] { FormShow(); });
+    if (!renewing_) errors_.guard([&] { FormShow(); });
 }
 
 void TForm1::FormShow() {
@@ -303,38 +309,54 @@ void TForm1::applyGeometry() {
         real = QRect(std::clamp(left_, 0, screen.width() - 1),
                      std::clamp(top_, 0, screen.height() - 1), 1, 1);
     }
-    // Where the window manager refuses a line at the screen's far edge (openbox keeps a border
-    // round undecorated windows and pushes such a window off the screen), the line is widened
-    // inwards and shows the grip's outer pixels.
-    QPoint shift;
-    if (edgeWidening_ > 0) {
-        if (real.width() == 1 && real.right() == screen.right()) {
-            real.setLeft(real.left() - edgeWidening_);
-            shift.rx() = -edgeWidening_;
-        }
-        if (real.height() == 1 && real.bottom() == screen.bottom()) {
-            real.setTop(real.top() - edgeWidening_);
-            shift.ry() = -edgeWidening_;
-        }
-    }
     requestedGeometry_ = real;
     setGeometry(real);
-    body_->setGeometry(logical.x() - real.x() + shift.x(), logical.y() - real.y() + shift.y(),
-                       width_, height_);
+    // Qt rounds its pixels to the display's: the exact place is asked for in the display's own.
+    placeNative(this, deviceGeometry());
+    body_->setGeometry(logical.x() - real.x(), logical.y() - real.y(), width_, height_);
     layoutBody();
 }
 
-void TForm1::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (!event->spontaneous() || !isVisible() || edgeWidening_ >= 2) return;
-    const QRect server = geometry();
-    const bool line = requestedGeometry_.width() <= 1 + edgeWidening_ ||
-                      requestedGeometry_.height() <= 1 + edgeWidening_;
-    if (line && server.size() == requestedGeometry_.size() &&
-        server.topLeft() != requestedGeometry_.topLeft()) {
-        ++edgeWidening_;
-        applyGeometry();
+QRect TForm1::deviceGeometry() const {
+    const ScreenInfo& screen = *platform_.screen;
+    const QSize logical = screen.primarySize(), device = screen.primaryDeviceSize();
+    const QRect& r = requestedGeometry_;
+    const Span x = deviceSpan({r.x(), r.width()}, logical.width(), device.width(), screen.scale());
+    const Span y = deviceSpan({r.y(), r.height()}, logical.height(), device.height(), screen.scale());
+    return QRect(x.start, y.start, x.length, y.length);
+}
+
+void TForm1::prepareNativeWindow() {
+    // Hidden, only a line of the window is on the screen: that line is a dock window, which
+    // window managers leave exactly where it asks and which takes no focus.
+    const bool line = requestedGeometry_.width() == 1 || requestedGeometry_.height() == 1;
+    strip_ = line && markAsStrip(this);
+    if (strip_) gripPressed_ = false;
+    keepOutOfTaskbar(this, [this] { return deviceGeometry(); });
+    placeNative(this, deviceGeometry());
+}
+
+void TForm1::renewAsShownWindow() {
+    // The shown window takes the focus and keeps its place as a normal window of the window
+    // manager: a new native window replaces the strip (the type of a mapped window stays).
+    const bool clicked = gripPressed_;
+    const unsigned long userStaysAt = clicked ? 0 : activeOtherWindow(this);
+    renewing_ = true;
+    hide();
+    destroy(true, false);
+    if (!clicked) {
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        mapWithoutFocus(this, userStaysAt);
     }
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    renewing_ = false;
+    if (clicked) activateWindow();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dock_->Panel1 && event->type() == QEvent::MouseButtonPress) gripPressed_ = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::relayout() { layoutBody(); }
@@ -392,7 +414,6 @@ void TForm1::hideAndShowAgain() {
     // A window manager treats a window mapped again differently from a new one (xfwm4 keeps it
     // 29 pixels inside the right and bottom edges): show a new native window each time.
     destroy(true, false);
-    keepOutOfTaskbar(this, [this] { return requestedGeometry_; });
     // The hidden strip must not take the focus back from the window the user went to.
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     mapWithoutFocus(this, userWentTo);

@@ -97,7 +97,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -108,6 +108,9 @@ private:
     void closeBoxes();
     void applyGeometry();
     void layoutBody();
+    QRect deviceGeometry() const;
+    void prepareNativeWindow();
+    void renewAsShownWindow();
 
     Platform& platform_;
     QStringList arguments_;
@@ -130,10 +133,15 @@ private:
     int width_ = 621;
     int height_ = 441;
     QRect requestedGeometry_;
-    int edgeWidening_ = 0;
     // The guard sent this copy away: it holds nothing of the user's and writes nothing at its end.
     bool secondCopy_ = false;
     bool ownsInstance_ = false;
+    // The native window is the hidden strip (a dock window), not the shown window.
+    bool strip_ = false;
+    // The grip was pressed since the strip was mapped: the show that follows takes the focus,
+    // as the click would have given it.
+    bool gripPressed_ = false;
+    bool renewing_ = false;
     bool destroyed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/windowstate.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
@@ -48,6 +49,36 @@ void askWindowManager(xcb_connection_t* c, xcb_window_t id, const StateAtoms& at
     xcb_flush(c);
 }
 
+void configure(xcb_connection_t* c, xcb_window_t id, const QRect& g) {
+    const std::uint32_t values[] = {
+        static_cast<std::uint32_t>(g.x()), static_cast<std::uint32_t>(g.y()),
+        static_cast<std::uint32_t>(g.width()), static_cast<std::uint32_t>(g.height())};
+    xcb_configure_window(c, id,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
+}
+
+// Where a window lies on the screen, in the display's pixels.
+QRect placed(xcb_connection_t* c, xcb_window_t id) {
+    QRect r;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto gc = xcb_get_geometry(c, id);
+    auto tc = xcb_translate_coordinates(c, id, screen->root, 0, 0);
+    auto* g = xcb_get_geometry_reply(c, gc, nullptr);
+    auto* t = xcb_translate_coordinates_reply(c, tc, nullptr);
+    if (g && t) r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+    std::free(g);
+    std::free(t);
+    return r;
+}
+
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 // A window manager drops the state of a window it unmaps, possibly after the window has been
 // shown again, and some (xfwm4) place a window anew when it is mapped again: at every map the
 // state and the position are asked for once more.
@@ -72,9 +103,23 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
-        if ((ev->response_type & ~0x80) != XCB_MAP_NOTIFY ||
-            reinterpret_cast<xcb_map_notify_event_t*>(ev)->window != window_)
+        const int kind = ev->response_type & ~0x80;
+        if (kind == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<xcb_configure_notify_event_t*>(ev)->window == window_) {
+            // Some window managers place a new window once more just after its map (fluxbox
+            // centres a tool window on Qt's client leader): ask for the place again, once.
+            if (sinceMap_.isValid() && sinceMap_.elapsed() < settleMs && geometry_) {
+                const QRect wanted = geometry_();
+                if (placed(connection_, window_) != wanted) {
+                    sinceMap_.invalidate();
+                    configure(connection_, window_, wanted);
+                }
+            }
             return false;
+        }
+        if (kind != XCB_MAP_NOTIFY || reinterpret_cast<xcb_map_notify_event_t*>(ev)->window != window_)
+            return false;
+        sinceMap_.start();
         askWindowManager(connection_, window_, atoms_);
         if (giveBackTo_ != XCB_NONE) {
             // Source 2: a request on the user's behalf, which window managers follow.
@@ -92,15 +137,8 @@ public:
             giveBackTo_ = XCB_NONE;
         }
         if (geometry_) {
-            const QRect g = geometry_();
-            const std::uint32_t values[] = {
-                static_cast<std::uint32_t>(g.x()), static_cast<std::uint32_t>(g.y()),
-                static_cast<std::uint32_t>(g.width()), static_cast<std::uint32_t>(g.height())};
-            xcb_configure_window(connection_, window_,
-                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
-                                     XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                                 values);
-            xcb_flush(connection_);
+            const QRect wanted = geometry_();
+            if (placed(connection_, window_) != wanted) configure(connection_, window_, wanted);
         }
         return false;
     }
@@ -110,6 +148,8 @@ private:
     xcb_window_t window_ = XCB_NONE;
     StateAtoms atoms_;
     std::function<QRect()> geometry_;
+    static constexpr int settleMs = 1000;
+    QElapsedTimer sinceMap_;
     xcb_window_t giveBackTo_ = XCB_NONE;
     bool installed_ = false;
 };
@@ -149,6 +189,22 @@ void keepOutOfTaskbar(QWidget* window, std::function<QRect()> geometry) {
         askWindowManager(c, id, atoms);
     }
     MapWatcher::instance().watch(c, id, std::move(atoms), std::move(geometry));
+}
+
+bool markAsStrip(QWidget* window) {
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window) return false;
+    const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+    xcb_flush(c);
+    return true;
+}
+
+void placeNative(QWidget* window, const QRect& device) {
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window || !window->testAttribute(Qt::WA_WState_Created)) return;
+    configure(c, static_cast<xcb_window_t>(window->winId()), device);
 }
 
 void mapWithoutFocus(QWidget* window, unsigned long giveBackTo) {

@@ -17,6 +17,13 @@ class FixedScreen final : public ScreenInfo {
 public:
     QSize size{1920, 1080};
     QSize primarySize() const override { return size; }
+    QSize primaryDeviceSize() const override { return size; }
+    double scale() const override { return 1.0; }
+    // The screen takes a new size, as after a change of resolution.
+    void resize(QSize newSize) {
+        size = newSize;
+        if (changed) changed();
+    }
 };
 
 class FolderLocation final : public ProgramLocation {

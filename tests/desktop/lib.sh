@@ -3,7 +3,12 @@
 #                             $APPDIR holding a copy of the program; everything ends at exit
 #   memlet_start [args]       starts the copy in $APPDIR, sets MEMLET_PID, waits for its window
 #   memlet_stop               ends it with SIGTERM and waits
-#   memlet_window             the X id of the main window (title "Memlet")
+#   memlet_window [PID]       the X id of the main window (title "Memlet") of the program
+#   memlet_copy NAME INI      a further copy memlet-NAME in $APPDIR/NAME with that settings
+#                             text; copies of other names run side by side (one lock each)
+#   memlet_start_copy NAME    starts it; its PID is in COPY_PID and in TEST_PIDS
+#   memlet_slide_in X Y       clicks the hidden strip at X Y and prints the id of the shown
+#                             window (a native window of its own, not the strip's)
 #   window_geometry ID        "x y w h" of a window, from xwininfo
 #   wait_for CMD...           retries a command for up to 10 s
 #   ends_within SECONDS PID   waits for a child process to end; its exit status goes to $status
@@ -80,7 +85,7 @@ memlet_window() {
     # The tray icon's window carries the same title; the main window alone keeps out of the
     # taskbar.
     local id
-    for id in $(xdotool search --all --pid "$MEMLET_PID" --name '^Memlet$' 2>/dev/null); do
+    for id in $(xdotool search --all --pid "${1:-$MEMLET_PID}" --name '^Memlet$' 2>/dev/null); do
         if xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q SKIP_TASKBAR; then
             echo "$id"
             return 0
@@ -100,9 +105,36 @@ memlet_stop() {  # SIGTERM, as a logout sends it, and waits for the end
     MEMLET_PID=""
 }
 
+memlet_copy() {
+    mkdir -p "$APPDIR/$1"
+    cp "$APPDIR/memlet" "$APPDIR/$1/memlet-$1"
+    printf '%s' "$2" >"$APPDIR/$1/memlet-$1.ini"
+}
+
+memlet_start_copy() {
+    (cd "$APPDIR/$1" && exec "./memlet-$1") >"$APPDIR/$1/stdout.log" 2>&1 &
+    COPY_PID=$!
+    TEST_PIDS="$TEST_PIDS $COPY_PID"
+    wait_for memlet_mapped "$COPY_PID" || fail "copy $1: the main window never mapped"
+}
+
+memlet_slide_in() {
+    xdotool mousemove "$1" "$2" click 1
+    local id w
+    for _ in $(seq 1 100); do
+        id=$(memlet_window)
+        if [ -n "$id" ]; then
+            read -r _ _ w _ < <(window_geometry "$id")
+            [ "${w:-0}" -ge 600 ] && { echo "$id"; return 0; }
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 memlet_mapped() {
     local id
-    id=$(memlet_window)
+    id=$(memlet_window "${1:-}")
     [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'
 }
 

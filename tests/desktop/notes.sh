@@ -23,13 +23,15 @@ prepare() {  # prepare NOTE_NAME: a data folder holding Alpha and NOTE_NAME, the
 
 # Slides the window in with a click on its grip line at the left edge; the editor then has the
 # focus, since a note is current.
-window_shown() { [ "$(window_geometry "$win" | cut -d' ' -f1,3)" = "0 621" ]; }
-window_hidden() { [ "$(window_geometry "$win" | cut -d' ' -f3)" != 621 ]; }
+# The shown window and the strip are native windows of their own.
+window_shown() { [ "$(window_geometry "$(memlet_window)" | cut -d' ' -f1,3)" = "0 621" ]; }
+window_hidden() { [ "$(window_geometry "$(memlet_window)" | cut -d' ' -f3)" != 621 ]; }
 
 slide_in() {
     xdotool mousemove 0 540 click 1
     wait_for window_shown \
-        || fail "the window did not slide in: $(window_geometry "$win")"
+        || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
+    win=$(memlet_window)
     sleep 0.3
 }
 

@@ -10,9 +10,7 @@ win=$(memlet_window)
 read -r wx wy ww wh < <(window_geometry "$win")
 if [ "$ww" -lt 100 ]; then
     # Docked and hidden at the left edge: a click on the grip line slides it in.
-    xdotool mousemove 0 540 click 1
-    wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]" ||
-        fail "the window did not slide in"
+    win=$(memlet_slide_in 0 540) || fail "the window did not slide in"
     read -r wx wy ww wh < <(window_geometry "$win")
 fi
 

@@ -25,9 +25,7 @@ wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after 
 kill -0 "$MEMLET_PID" || fail "the first copy ended"
 
 # Exit ends the program: slide the window in, open the settings tab, press "Выход".
-xdotool mousemove 0 540 click 1
-wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]" ||
-    fail "the window did not slide in"
+win=$(memlet_slide_in 0 540) || fail "the window did not slide in"
 read -r wx wy ww wh < <(window_geometry "$win")
 xdotool mousemove $((wx + 130)) $((wy + 14)) click 1
 sleep 0.5

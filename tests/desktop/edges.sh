@@ -1,0 +1,109 @@
+# Sourced by the dock matrix tests: the four edges of one display, checked on four copies of the
+# program that run side by side, one docked at each edge.
+#   edges_check LABEL SCALE   starts the copies on the current display (its window manager up,
+#                             the test's environment set for Qt), checks every edge at that
+#                             display scale and appends what it measured to $MEASURED
+# Each check: hidden, exactly the grip's outer line, one device pixel, in the middle of the edge,
+# with no focus and no taskbar entry; a click on that line slides the window in to its exact
+# shown geometry and gives it the focus; activating another window slides it out again, and so
+# does a click on the grip of the shown window.
+
+# round X: to the nearest integer, halves up.
+round() { awk -v x="$1" 'BEGIN { printf "%d", x + 0.5 }'; }
+
+# edge_geometry P SCALE: "hidden|shown|strip point|grip point" in device pixels.
+edge_geometry() {
+    local p=$1 f=$2 sw sh w h cx cy g
+    read -r sw sh < <(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')
+    w=$(round "$(echo "621 * $f" | bc -l)")
+    h=$(round "$(echo "441 * $f" | bc -l)")
+    g=$(round "$(echo "8 * $f" | bc -l)")  # the middle of the 16-pixel grip
+    cx=$((sw / 2 - w / 2))
+    cy=$((sh / 2 - h / 2))
+    case $p in
+        0) echo "0 $cy 1 $h|0 $cy $w $h|0 $((sh / 2))|$((w - g)) $((sh / 2))" ;;
+        1) echo "$cx 0 $w 1|$cx 0 $w $h|$((sw / 2)) 0|$((sw / 2)) $((h - g))" ;;
+        2) echo "$((sw - 1)) $cy 1 $h|$((sw - w)) $cy $w $h|$((sw - 1)) $((sh / 2))|$((sw - w + g)) $((sh / 2))" ;;
+        3) echo "$cx $((sh - 1)) $w 1|$cx $((sh - h)) $w $h|$((sw / 2)) $((sh - 1))|$((sw / 2)) $((sh - h + g))" ;;
+    esac
+}
+
+copy_geometry() { window_geometry "$(memlet_window "$1")"; }
+
+# wait_geometry PID WANT: up to 5 s for the copy's window to get there.
+wait_geometry() {
+    local i
+    for i in $(seq 1 50); do
+        [ "$(copy_geometry "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+active_window() { xdotool getactivewindow 2>/dev/null || echo none; }
+
+# No window of the program is in a taskbar: each one it has in the window manager's client list
+# asks to be left out, or is a dock window (which no taskbar lists).
+expect_no_taskbar_entry() {
+    local pid=$1 what=$2 id
+    for id in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | grep -o '0x[0-9a-f]*'); do
+        [ "$(xprop -id "$id" _NET_WM_PID 2>/dev/null | awk '{print $3}')" = "$pid" ] || continue
+        xprop -id "$id" _NET_WM_STATE _NET_WM_WINDOW_TYPE | grep -q 'SKIP_TASKBAR\|TYPE_DOCK' ||
+            fail "$what: window $id of the program has a taskbar entry"
+    done
+}
+
+edges_check() {
+    local label=$1 f=$2 p pids=() other
+    xlogo -geometry 200x200+100+100 &
+    TEST_PIDS="$TEST_PIDS $!"
+    wait_for xdotool search --name '^xlogo$' || fail "$label: no other window"
+    other=$(xdotool search --name '^xlogo$' | head -1)
+    # Asked again until the window manager has taken the window in.
+    wait_for bash -c "xdotool windowactivate $other; [ \"\$(xdotool getactivewindow)\" = $other ]" ||
+        fail "$label: the other window never got the focus"
+    for p in 0 1 2 3; do
+        memlet_copy "edge$p" "$(printf '[Options]\r\nPlacement=%s\r\nDelayShow=25\r\nDelayHide=25\r\n' "$p")"
+        memlet_start_copy "edge$p"
+        pids[$p]=$COPY_PID
+    done
+    local hidden shown strip grip id
+    for p in 0 1 2 3; do
+        IFS='|' read -r hidden shown strip grip < <(edge_geometry "$p" "$f")
+        wait_geometry "${pids[$p]}" "$hidden" ||
+            fail "$label edge $p hidden at '$(copy_geometry "${pids[$p]}")', not '$hidden'"
+        expect_no_taskbar_entry "${pids[$p]}" "$label edge $p hidden"
+    done
+    # Four programs started and docked: the focus never left the other window.
+    [ "$(active_window)" = "$other" ] || fail "$label: a hidden strip took the focus at its start"
+    shot "dock-$label-hidden"
+    for p in 0 1 2 3; do
+        IFS='|' read -r hidden shown strip grip < <(edge_geometry "$p" "$f")
+        local pid=${pids[$p]}
+        xdotool mousemove $strip click 1
+        wait_geometry "$pid" "$shown" ||
+            fail "$label edge $p after a click on the strip: '$(copy_geometry "$pid")', not '$shown'"
+        wait_for bash -c "[ \"\$(xdotool getactivewindow)\" = $(memlet_window "$pid") ]" ||
+            fail "$label edge $p: the shown window did not get the focus"
+        expect_no_taskbar_entry "$pid" "$label edge $p shown"
+        shot "dock-$label-$p-shown"
+        xdotool windowactivate "$other" 2>/dev/null || true
+        wait_geometry "$pid" "$hidden" ||
+            fail "$label edge $p after activating another window: '$(copy_geometry "$pid")', not '$hidden'"
+        id=$(memlet_window "$pid")
+        xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+            fail "$label edge $p: not on top after a hide"
+        expect_no_taskbar_entry "$pid" "$label edge $p hidden again"
+        sleep 0.2
+        [ "$(active_window)" = "$other" ] || fail "$label edge $p: the hidden strip took the focus back"
+        # In again, and out by a click on the grip: the focus goes on to the other window.
+        xdotool mousemove $strip click 1
+        wait_geometry "$pid" "$shown" || fail "$label edge $p: not shown again: '$(copy_geometry "$pid")'"
+        xdotool mousemove $grip click 1
+        wait_geometry "$pid" "$hidden" ||
+            fail "$label edge $p after a click on the grip: '$(copy_geometry "$pid")', not '$hidden'"
+        sleep 0.2
+        [ "$(active_window)" = "$other" ] || fail "$label edge $p: the focus stayed on the hidden window: $(active_window) not $other (ours $(memlet_window "$pid"))"
+        echo "$label	$p	$hidden	$shown" >>"$MEASURED"
+    done
+}
