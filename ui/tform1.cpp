@@ -331,15 +331,15 @@ void TForm1::prepareNativeWindow() {
     // window managers leave exactly where it asks and which takes no focus.
     const bool line = requestedGeometry_.width() == 1 || requestedGeometry_.height() == 1;
     strip_ = line && markAsStrip(this);
-    if (strip_) gripPressed_ = false;
     keepOutOfTaskbar(this, [this] { return deviceGeometry(); });
     placeNative(this, deviceGeometry());
 }
 
 void TForm1::renewAsShownWindow() {
     // The shown window takes the focus and keeps its place as a normal window of the window
-    // manager: a new native window replaces the strip (the type of a mapped window stays).
-    const bool clicked = gripPressed_;
+    // manager: a new native window replaces the strip (the type of a mapped window stays). It
+    // keeps the focus the strip had (a click on it), and leaves it where the user went since.
+    const bool clicked = QWidget::isActiveWindow();
     const unsigned long userStaysAt = clicked ? 0 : activeOtherWindow(this);
     renewing_ = true;
     hide();
@@ -355,7 +355,10 @@ void TForm1::renewAsShownWindow() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dock_->Panel1 && event->type() == QEvent::MouseButtonPress) gripPressed_ = true;
+    // A click gives a window the focus; a dock window is not given it by the window manager,
+    // so the strip asks for it.
+    if (watched == dock_->Panel1 && event->type() == QEvent::MouseButtonPress && strip_)
+        activateWindow();
     return QWidget::eventFilter(watched, event);
 }
 

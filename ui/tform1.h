@@ -138,9 +138,6 @@ private:
     bool ownsInstance_ = false;
     // The native window is the hidden strip (a dock window), not the shown window.
     bool strip_ = false;
-    // The grip was pressed since the strip was mapped: the show that follows takes the focus,
-    // as the click would have given it.
-    bool gripPressed_ = false;
     bool renewing_ = false;
     bool destroyed_ = false;
 };

@@ -25,7 +25,11 @@ start_shown() {
     wait_for window_shown || fail "the window did not slide in: $(window_geometry "$win")"
     sleep 0.3
 }
-window_shown() { [ "$(window_geometry "$win" | cut -d' ' -f"$shown_fields")" = "$shown_place" ]; }
+# The shown window is a native window of its own, not the strip's.
+window_shown() {
+    win=$(memlet_window)
+    [ "$(window_geometry "$win" | cut -d' ' -f"$shown_fields")" = "$shown_place" ]
+}
 start_shown 0 540 1,3 "0 621"
 
 # Our own top-level windows that are mapped besides the main window: the list of notes with hits.

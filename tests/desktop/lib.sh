@@ -71,11 +71,8 @@ ends_within() {
 }
 
 memlet_type_shown() {
-    local win
-    win=$(memlet_window)
-    xdotool mousemove 0 540 click 1
-    wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]" ||
-        fail "the window did not slide in: $(window_geometry "$win")"
+    memlet_slide_in 0 540 >/dev/null ||
+        fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
     sleep 0.3
     xdotool key --clearmodifiers ctrl+End
     xdotool type --delay 10 "$1"

@@ -13,9 +13,7 @@ crlf "[Options]" "CurrentNoteName=Work" >"$APPDIR/memlet.ini"
 
 memlet_start
 win=$(memlet_window)
-xdotool mousemove 0 540 click 1
-wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" = 621 ]" ||
-    fail "the window did not slide in: $(window_geometry "$win")"
+win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
 sleep 0.5
 read -r wx wy _ _ < <(window_geometry "$win")
 
