@@ -15,8 +15,8 @@ start_and_type() {  # start_and_type TEXT
     crlf "[Options]" "CurrentNoteName=Work" > "$APPDIR/memlet.ini"
     printf 'start' > "$APPDIR/Data/Work.note"
     memlet_start
-    win=$(memlet_window)
     memlet_type_shown " $1"
+    win=$(memlet_window)  # the shown window, a native window of its own
     # Time for the keys to arrive, well within the second the automatic save waits.
     sleep 0.3
 }

@@ -87,15 +87,7 @@ if mount -t tmpfs -o size=256k tmpfs "$FULLFS" 2>/dev/null; then
     dd if=/dev/zero of="$FULLFS/filler" bs=4k 2>/dev/null || true
     memlet_start
     COPY=$MEMLET_PID
-<<<<<<< HEAD
     memlet_type_shown ' typed'
-=======
-    win=$(memlet_window)
-    win=$(memlet_slide_in 0 540) || fail "the window did not slide in"
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+End
-    xdotool type --delay 10 ' typed'
->>>>>>> c9859bc (A click on the strip asks for the focus, which the shown window keeps unless the user went elsewhere during the slide; desktop tests take the shown window's id after the slide)
     xdotool key --clearmodifiers ctrl+s
     wait_for xdotool search --all --onlyvisible --pid "$COPY" --name "$ERRORBOX" ||
         fail "no box for the full file system"

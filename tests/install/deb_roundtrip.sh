@@ -89,10 +89,11 @@ memlet_mapped() {
     [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable
 }
 width() { xwininfo -id "$win" | awk '/Width:/{print $2}'; }
+# The shown window is a native window of its own, not the strip's.
+shown() { win=$(memlet_window); [ "$(width)" = 621 ]; }
 slide_in() {
     xdotool mousemove 0 540 click 1
-    wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" = 621 ]" ||
-        fail "the window did not slide in: width $(width)"
+    wait_for shown || fail "the window did not slide in: width $(width)"
     sleep 0.3
 }
 
