@@ -25,9 +25,8 @@ run_at_scale() {  # run_at_scale NAME DPI SCALE
     win=$(memlet_window)
     sleep 0.5
     shot "captions-$name-hidden"
-    xdotool mousemove 0 540 click 1
-    wait_for bash -c "[ \"\$(xwininfo -id $win | awk '/Width:/{print \$2}')\" -ge 600 ]" ||
-        fail "$name: the window did not slide in: $(window_geometry "$win")"
+    win=$(memlet_slide_in 0 540) ||
+        fail "$name: the window did not slide in: $(window_geometry "$(memlet_window)")"
     sleep 0.5
     read -r wx wy _ _ < <(window_geometry "$win")
 
