@@ -52,8 +52,16 @@ Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Dock::onActivationChanged);
 }
 
+Dock::~Dock() { context_.platform.screen->changed = nullptr; }
+
 void Dock::setControls(const DockControls& controls) {
     controls_ = controls;
+    if (controls_.MonitorList)
+        connect(controls_.MonitorList, &QComboBox::activated, this,
+                [this] { context_.errors.guard([&] { MonitorListSelect(); }); });
+    context_.platform.screen->changed = [this] {
+        context_.errors.guard([&] { followScreens(); });
+    };
     connect(controls_.Place, &QComboBox::activated, this,
             [this] { context_.errors.guard([&] { PlaceSelect(); }); });
     connect(controls_.FWidth, &TrackBar::mouseUp, this,
@@ -71,8 +79,32 @@ void Dock::setGripSide(GripSide side) {
 
 // ---- sizes and placement ---------------------------------------------------------------------
 
+QRect Dock::area() const { return context_.platform.screen->rect(); }
+
+void Dock::readScreen() {
+    context_.platform.screen->choose(context_.settings->readString(QStringLiteral("Screen"), QString()));
+    fillMonitorList();
+}
+
+void Dock::fillMonitorList() {
+    QComboBox* list = controls_.MonitorList;
+    if (!list) return;
+    const ScreenInfo& screen = *context_.platform.screen;
+    list->clear();
+    list->addItem(QStringLiteral("Основной"), QString());
+    for (const Monitor& m : screen.monitors()) {
+        const QSize size = m.deviceGeometry.size();
+        list->addItem(QStringLiteral("%1 (%2×%3)").arg(m.name).arg(size.width()).arg(size.height()),
+                      m.name);
+    }
+    // The choice is kept while its monitor is away: the window waits on the primary.
+    if (!screen.chosenConnected())
+        list->addItem(QStringLiteral("%1 (не подключён)").arg(screen.chosen()), screen.chosen());
+    list->setCurrentIndex(std::max(0, list->findData(screen.chosen())));
+}
+
 void Dock::setSliderRanges() {
-    const QSize screen = context_.platform.screen->primarySize();
+    const QSize screen = area().size();
     controls_.FWidth->setMaximum(screen.width());
     controls_.FHeight->setMaximum(screen.height());
     controls_.FWidth->setMinimum(window_.Width());
@@ -88,7 +120,7 @@ void Dock::readSizesAndPlacement() {
 }
 
 void Dock::clampWidthToScreen() {
-    const int sw = context_.platform.screen->primarySize().width();
+    const int sw = area().width();
     if (sw < controls_.FWidth->position()) controls_.FWidth->setPosition(sw);
 }
 
@@ -97,68 +129,64 @@ void Dock::applySizeFromSliders() {
     window_.setWindowSize(window_.Width(), controls_.FHeight->position());
 }
 
-void Dock::PlaceAtStart() {
-    const QSize s = context_.platform.screen->primarySize();
+void Dock::fitSizesToScreen() {
+    // The ranges follow the monitor and the stored sizes are clamped into them as at start.
+    const QSize screen = area().size();
+    controls_.FWidth->setMaximum(screen.width());
+    controls_.FHeight->setMaximum(screen.height());
+    ProgramSettings& settings = *context_.settings;
+    controls_.FWidth->setPosition(
+        settings.readInteger(QStringLiteral("Width"), controls_.FWidth->position()));
+    controls_.FHeight->setPosition(
+        settings.readInteger(QStringLiteral("Height"), controls_.FHeight->position()));
+    clampWidthToScreen();
+    if (placement() >= 0 && placement() <= 3) applySizeFromSliders();
+}
+
+void Dock::place(int p, bool shown) {
+    const QRect a = area();
     const int w = window_.Width(), h = window_.Height();
-    switch (placement()) {
-        case 0:
-            setGripSide(GripSide::Right);
-            window_.setLeft(1 - w);
-            window_.setTop(CentredOffset(s.height(), h));
-            break;
-        case 1:
-            setGripSide(GripSide::Bottom);
-            window_.setLeft(CentredOffset(s.width(), w));
-            window_.setTop(1 - h);
-            break;
-        case 2:
-            setGripSide(GripSide::Left);
-            window_.setLeft(s.width() - 1);
-            window_.setTop(CentredOffset(s.height(), h));
-            break;
-        case 3:
-            setGripSide(GripSide::Top);
-            window_.setLeft(CentredOffset(s.width(), w));
-            window_.setTop(s.height() - 1);
-            break;
-        default:
-            break;
+    const auto at = shown ? ShownPosition : HiddenPosition;
+    const auto docking = at(p, a.width(), a.height(), w, h);
+    if (!docking) return;
+    static constexpr GripSide grips[] = {GripSide::Right, GripSide::Bottom, GripSide::Left,
+                                         GripSide::Top};
+    setGripSide(grips[p]);
+    if (p == 0 || p == 2) {
+        window_.setLeft(a.x() + *docking);
+        window_.setTop(a.y() + CentredOffset(a.height(), h));
+    } else {
+        window_.setLeft(a.x() + CentredOffset(a.width(), w));
+        window_.setTop(a.y() + *docking);
     }
 }
+
+void Dock::PlaceAtStart() { place(placement(), false); }
 
 void Dock::PlaceSelect() {
     const int p = placement();
     context_.settings->writeInteger(QStringLiteral("Placement"), p);
-    const QSize s = context_.platform.screen->primarySize();
-    const int w = window_.Width(), h = window_.Height();
-    switch (p) {
-        case 0:
-            setGripSide(GripSide::Right);
-            window_.setLeft(0);
-            window_.setTop(CentredOffset(s.height(), h));
-            break;
-        case 1:
-            setGripSide(GripSide::Bottom);
-            window_.setLeft(CentredOffset(s.width(), w));
-            window_.setTop(0);
-            break;
-        case 2:
-            setGripSide(GripSide::Left);
-            window_.setLeft(s.width() - w);
-            window_.setTop(CentredOffset(s.height(), h));
-            break;
-        case 3:
-            setGripSide(GripSide::Top);
-            window_.setLeft(CentredOffset(s.width(), w));
-            window_.setTop(s.height() - h);
-            break;
-        default:
-            break;
-    }
+    place(p, true);
+}
+
+void Dock::MonitorListSelect() {
+    const QString name = controls_.MonitorList->currentData().toString();
+    context_.settings->writeString(QStringLiteral("Screen"), name);
+    context_.platform.screen->choose(name);
+    fillMonitorList();
+    // Like a new edge: the list is used while the window is shown, and it stays shown there.
+    fitSizesToScreen();
+    place(placement(), true);
+}
+
+void Dock::followScreens() {
+    fillMonitorList();
+    fitSizesToScreen();
+    place(placement(), PanelShown);
 }
 
 void Dock::FWidthMouseUp() {
-    const QSize s = context_.platform.screen->primarySize();
+    const QRect a = area();
     const int w = controls_.FWidth->position();
     switch (placement()) {
         case 0:
@@ -167,11 +195,11 @@ void Dock::FWidthMouseUp() {
         case 1:
         case 3:
             window_.setWindowSize(w, window_.Height());
-            window_.setLeft(CentredOffset(s.width(), w));
+            window_.setLeft(a.x() + CentredOffset(a.width(), w));
             break;
         case 2:
             window_.setWindowSize(w, window_.Height());
-            window_.setLeft(s.width() - w);
+            window_.setLeft(a.x() + a.width() - w);
             break;
         default:
             break;
@@ -181,20 +209,20 @@ void Dock::FWidthMouseUp() {
 }
 
 void Dock::FHeightMouseUp() {
-    const QSize s = context_.platform.screen->primarySize();
+    const QRect a = area();
     const int h = controls_.FHeight->position();
     switch (placement()) {
         case 0:
         case 2:
             window_.setWindowSize(window_.Width(), h);
-            window_.setTop(CentredOffset(s.height(), h));
+            window_.setTop(a.y() + CentredOffset(a.height(), h));
             break;
         case 1:
             window_.setWindowSize(window_.Width(), h);
             break;
         case 3:
             window_.setWindowSize(window_.Width(), h);
-            window_.setTop(s.height() - h);
+            window_.setTop(a.y() + a.height() - h);
             break;
         default:
             break;
@@ -207,16 +235,18 @@ void Dock::FHeightMouseUp() {
 
 void Dock::TogglePanel(bool& shown) {
     const int p = placement();
-    const QSize s = context_.platform.screen->primarySize();
+    const QRect a = area();
     const int w = window_.Width(), h = window_.Height();
     const bool horizontal = p == 1 || p == 3;
-    const int coordinate = horizontal ? window_.Top() : window_.Left();
-    const std::optional<int> shownAt = ShownPosition(p, s.width(), s.height(), w, h);
-    auto setCoordinate = [&](int value) {
+    // The rules hold on the monitor in use: its origin is their zero.
+    auto origin = [horizontal](const QRect& r) { return horizontal ? r.y() : r.x(); };
+    const int coordinate = (horizontal ? window_.Top() : window_.Left()) - origin(a);
+    const std::optional<int> shownAt = ShownPosition(p, a.width(), a.height(), w, h);
+    auto setCoordinate = [&](const QRect& r, int value) {
         if (horizontal)
-            window_.setTop(value);
+            window_.setTop(origin(r) + value);
         else
-            window_.setLeft(value);
+            window_.setLeft(origin(r) + value);
     };
 
     if (shownAt && coordinate != *shownAt) {
@@ -225,8 +255,8 @@ void Dock::TogglePanel(bool& shown) {
         activeSinceShown_ = window_.isActiveWindow();
         AnimateShow(p);
         // The screen may have changed during the slide: the exact position is read afresh.
-        const QSize now = context_.platform.screen->primarySize();
-        setCoordinate(*ShownPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        const QRect now = area();
+        setCoordinate(now, *ShownPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
         if (hooks_.FocusAfterShow) hooks_.FocusAfterShow();
         shown = true;
         emit shownChanged(true);
@@ -237,8 +267,8 @@ void Dock::TogglePanel(bool& shown) {
         hooks_.UnlockNavigation();
         if (auto name = hooks_.selectedNoteName())
             context_.settings->writeString(QStringLiteral("CurrentNoteName"), *name);
-        const QSize now = context_.platform.screen->primarySize();
-        setCoordinate(*HiddenPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        const QRect now = area();
+        setCoordinate(now, *HiddenPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
         shown = false;
         window_.hideAndShowAgain();
         emit shownChanged(false);
@@ -268,13 +298,16 @@ void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
         // did; only the window's move waits for the end of them, once a frame.
         const int due = std::max(made + 1, stepsDue(static_cast<double>(clock.nsecsElapsed()) / 1e6, stepMs));
         const int from = horizontal ? window_.Top() : window_.Left();
-        int pos = from;
+        // The loop counts from the monitor's origin, the window lies on the whole desktop.
+        const QRect a = area();
+        const int origin = horizontal ? a.y() : a.x();
+        int pos = from - origin;
         bool ended = false;
         for (; made < due; ++made) {
             // The step, the screen and the window are read afresh for every test: events run
             // between the moves and may change any of them.
             const int step = speed->position();
-            const QSize s = context_.platform.screen->primarySize();
+            const QSize s = area().size();
             const auto to = next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
             if (!to) {
                 ended = true;
@@ -282,11 +315,11 @@ void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
             }
             pos = *to;
         }
-        if (pos == from) return;  // ended before its next move
+        if (origin + pos == from) return;  // ended before its next move
         if (horizontal)
-            window_.setTop(pos);
+            window_.setTop(origin + pos);
         else
-            window_.setLeft(pos);
+            window_.setLeft(origin + pos);
         window_.processPendingEvents();
         // The caller's exact landing is a move too: it waits for the next frame like the rest.
         waitForFrame(clock, frameMs);

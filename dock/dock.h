@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -21,6 +22,8 @@ struct FormContext;
 // The options page controls that hold the dock's settings.
 struct DockControls {
     QComboBox* Place = nullptr;
+    // The monitor to dock on: "Основной" (the primary) and every connected monitor.
+    QComboBox* MonitorList = nullptr;
     TrackBar* FWidth = nullptr;
     TrackBar* FHeight = nullptr;
     TrackBar* DelayShowBar = nullptr;
@@ -50,6 +53,7 @@ class Dock final : public QObject {
     Q_OBJECT
 public:
     Dock(FormContext& context, DockWindow& window, QWidget* clientArea);
+    ~Dock() override;
 
     void setControls(const DockControls& controls);
     void setHooks(DockHooks hooks) { hooks_ = std::move(hooks); }
@@ -61,6 +65,7 @@ public:
     void setGripSide(GripSide side);
 
     // Start-up steps.
+    void readScreen();
     void setSliderRanges();
     void readSizesAndPlacement();
     void clampWidthToScreen();
@@ -68,6 +73,10 @@ public:
     void PlaceAtStart();
 
     void PlaceSelect();
+    void MonitorListSelect();
+    // A monitor came or went, changed, or another became primary: the list shows what is
+    // connected, and the window lies at its edge of the monitor in use, hidden or shown.
+    void followScreens();
     void FWidthMouseUp();
     void FHeightMouseUp();
 
@@ -89,6 +98,13 @@ signals:
     void shownChanged(bool shown);
 
 private:
+    // The rectangle of the monitor in use, on the whole desktop.
+    QRect area() const;
+    // At the hidden or the shown position of the edge `p`, centred along it.
+    void place(int p, bool shown);
+    void fillMonitorList();
+    // The size sliders and the window's size for the monitor now in use.
+    void fitSizesToScreen();
     using NextStep = std::optional<int> (*)(int, int, int, int, int, int, int);
     void slide(int placement, TrackBar* speed, NextStep next, double stepMs);
     void waitForFrame(const QElapsedTimer& clock, double frameMs);

@@ -1,22 +1,46 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
+#include <QString>
 #include <functional>
+#include <vector>
 
 namespace memlet {
 
-// The primary screen's whole size (no work area subtracted), read afresh at every call: in
-// device-independent pixels, the program's own, and in the device pixels of the display.
+// A connected monitor: its name as the system reports it and its whole rectangle on the
+// desktop (no work area subtracted), in device-independent pixels and in the display's own.
+struct Monitor {
+    QString name;
+    QRect geometry;
+    QRect deviceGeometry;
+    bool operator==(const Monitor&) const = default;
+};
+
+// The monitors, read afresh at every call, and the one the window docks on: the chosen one
+// while it is connected, the primary otherwise (an empty choice is the primary).
 class ScreenInfo {
 public:
     virtual ~ScreenInfo() = default;
-    virtual QSize primarySize() const = 0;
-    virtual QSize primaryDeviceSize() const = 0;
+    // Every connected monitor, the primary first.
+    virtual std::vector<Monitor> monitors() const = 0;
     // Device pixels per device-independent pixel.
     virtual double scale() const = 0;
 
-    // Called when the primary screen's geometry changes, or another screen becomes primary.
+    void choose(const QString& name) { chosen_ = name; }
+    const QString& chosen() const { return chosen_; }
+    // Whether the chosen monitor is the one in use: connected, or the primary asked for.
+    bool chosenConnected() const;
+    // The monitor in use.
+    Monitor current() const;
+    QRect rect() const { return current().geometry; }
+    QRect deviceRect() const { return current().deviceGeometry; }
+
+    // Called when a monitor comes or goes, changes its geometry, or another becomes primary.
     std::function<void()> changed;
+
+private:
+    QString chosen_;
 };
 
 }  // namespace memlet

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/platform.h"
 #include "ui/aboutpage.h"
@@ -93,6 +94,15 @@ void OptionsPage::buildOptions(QWidget* page) {
     Place->addItems({QStringLiteral("Слева"), QStringLiteral("Сверху"), QStringLiteral("Справа"),
                      QStringLiteral("Снизу")});
     Place->setCurrentIndex(0);
+
+    // The monitor beside the edge, in the room to the right of it, as wide as the sliders reach;
+    // the dock fills it.
+    QLabel* monitorCaption = label("Label5", QStringLiteral("Монитор:"), 224, 131);
+    MonitorList = new QComboBox(page);
+    MonitorList->setObjectName(QStringLiteral("MonitorList"));
+    const int monitorLeft = std::max(288, 224 + monitorCaption->sizeHint().width() + 6);
+    MonitorList->setGeometry(monitorLeft, 128, 513 - monitorLeft, 21);
+    MonitorList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     label("Label6", QStringLiteral("Вид закладок:"), 8, 156);
     ViewStyle = new QComboBox(page);

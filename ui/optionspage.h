@@ -39,6 +39,7 @@ public:
     TrackBar* DelayHideBar = nullptr;
     TrackBar* OpVal = nullptr;
     QComboBox* Place = nullptr;
+    QComboBox* MonitorList = nullptr;
     QComboBox* ViewStyle = nullptr;
     QCheckBox* isTrayIcon = nullptr;
     QCheckBox* isFocusOnTrayClick = nullptr;

@@ -85,7 +85,7 @@ void TForm1::buildControls() {
     navigation_.setControls(notesPage_->NL_Menu, notesPage_->N_Menu, PageControl1);
 
     OptionsPage& o = *optionsPage_;
-    dock_->setControls(DockControls{o.Place, o.FWidth, o.FHeight, o.DelayShowBar, o.DelayHideBar,
+    dock_->setControls(DockControls{o.Place, o.MonitorList, o.FWidth, o.FHeight, o.DelayShowBar, o.DelayHideBar,
                                     o.isAniShow, o.isAniHide, o.isFocusOnHotkey});
     triggers_->setControls(TriggerControls{o.isDblClick, o.isTrayIcon, o.isFocusOnTrayClick,
                                            o.isEnableHotkey, o.hotkeyState});
@@ -147,6 +147,7 @@ void TForm1::startupSequence() {
                                                                   context_.ProgramBaseName)});
     singleInstanceGuard();  // 6
 
+    dock_->readScreen();
     dock_->setSliderRanges();  // 7
 
     errors_.propagate(  // 8
@@ -302,12 +303,14 @@ void TForm1::setWindowSize(int width, int height) {
 
 void TForm1::applyGeometry() {
     const QRect logical(left_, top_, width_, height_);
-    const QRect screen(QPoint(0, 0), platform_.screen->primarySize());
+    // Only the monitor in use shows the window: what lies beyond its edges, also where another
+    // monitor is, is cut off.
+    const QRect screen = platform_.screen->rect();
     QRect real = logical & screen;
     if (real.isEmpty()) {
         // Nothing of it on the screen: keep one pixel at the nearest screen point.
-        real = QRect(std::clamp(left_, 0, screen.width() - 1),
-                     std::clamp(top_, 0, screen.height() - 1), 1, 1);
+        real = QRect(std::clamp(left_, screen.left(), screen.right()),
+                     std::clamp(top_, screen.top(), screen.bottom()), 1, 1);
     }
     requestedGeometry_ = real;
     setGeometry(real);
@@ -319,11 +322,13 @@ void TForm1::applyGeometry() {
 
 QRect TForm1::deviceGeometry() const {
     const ScreenInfo& screen = *platform_.screen;
-    const QSize logical = screen.primarySize(), device = screen.primaryDeviceSize();
-    const QRect& r = requestedGeometry_;
+    const Monitor m = screen.current();
+    const QRect logical = m.geometry, device = m.deviceGeometry;
+    // Each monitor's own pixels count from its origin.
+    const QRect r = requestedGeometry_.translated(-logical.topLeft());
     const Span x = deviceSpan({r.x(), r.width()}, logical.width(), device.width(), screen.scale());
     const Span y = deviceSpan({r.y(), r.height()}, logical.height(), device.height(), screen.scale());
-    return QRect(x.start, y.start, x.length, y.length);
+    return QRect(device.x() + x.start, device.y() + y.start, x.length, y.length);
 }
 
 void TForm1::prepareNativeWindow() {

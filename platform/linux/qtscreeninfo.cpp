@@ -1,7 +1,9 @@
 #include "platform/screeninfo.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
@@ -18,17 +20,37 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// The size of the output Qt calls `name`, in the display's pixels. Qt gives only
+QString atomName(xcb_connection_t* c, xcb_atom_t atom) {
+    QString name;
+    if (auto* r = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr)) {
+        name = QString::fromUtf8(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r));
+        std::free(r);
+    }
+    return name;
+}
+
+// The rectangle of the monitor Qt calls `name`, in the display's pixels. Qt gives only
 // device-independent sizes, rounded: back from 683 at scale 1.5 there is no telling 1024 from
-// 1025. Without RandR, the root window's size.
-QSize x11OutputSize(xcb_connection_t* c, const QString& name) {
+// 1025. Qt names a screen after its RandR monitor (an output has one of its own name too);
+// without RandR, the root window.
+QRect x11MonitorRect(xcb_connection_t* c, const QString& name) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    QSize size;
+    QRect rect;
+    auto mc = xcb_randr_get_monitors(c, screen->root, 1);
+    if (auto* monitors = xcb_randr_get_monitors_reply(c, mc, nullptr)) {
+        for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); it.rem && rect.isEmpty();
+             xcb_randr_monitor_info_next(&it)) {
+            if (atomName(c, it.data->name) == name)
+                rect = QRect(it.data->x, it.data->y, it.data->width, it.data->height);
+        }
+        std::free(monitors);
+    }
+    if (!rect.isEmpty()) return rect;
     auto resCookie = xcb_randr_get_screen_resources_current(c, screen->root);
     if (auto* res = xcb_randr_get_screen_resources_current_reply(c, resCookie, nullptr)) {
         const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(res);
         const int count = xcb_randr_get_screen_resources_current_outputs_length(res);
-        for (int i = 0; i < count && size.isEmpty(); ++i) {
+        for (int i = 0; i < count && rect.isEmpty(); ++i) {
             auto oc = xcb_randr_get_output_info(c, outputs[i], res->config_timestamp);
             auto* info = xcb_randr_get_output_info_reply(c, oc, nullptr);
             if (!info) continue;
@@ -38,7 +60,7 @@ QSize x11OutputSize(xcb_connection_t* c, const QString& name) {
             if (outputName == name && info->crtc != XCB_NONE) {
                 auto cc = xcb_randr_get_crtc_info(c, info->crtc, res->config_timestamp);
                 if (auto* crtc = xcb_randr_get_crtc_info_reply(c, cc, nullptr)) {
-                    size = QSize(crtc->width, crtc->height);
+                    rect = QRect(crtc->x, crtc->y, crtc->width, crtc->height);
                     std::free(crtc);
                 }
             }
@@ -46,44 +68,50 @@ QSize x11OutputSize(xcb_connection_t* c, const QString& name) {
         }
         std::free(res);
     }
-    if (!size.isEmpty()) return size;
+    if (!rect.isEmpty()) return rect;
     if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, screen->root), nullptr)) {
-        size = QSize(g->width, g->height);
+        rect = QRect(0, 0, g->width, g->height);
         std::free(g);
     }
-    return size;
+    return rect;
+}
+
+QRect deviceRectOf(QScreen* s) {
+    if (xcb_connection_t* c = x11Connection()) {
+        const QRect rect = x11MonitorRect(c, s->name());
+        if (!rect.isEmpty()) return rect;
+    }
+    // Qt keeps a screen's origin in the display's pixels and scales only its size.
+    const QRect logical = s->geometry();
+    const double f = s->devicePixelRatio();
+    return QRect(logical.topLeft(), QSize(int(std::lround(logical.width() * f)),
+                                          int(std::lround(logical.height() * f))));
 }
 
 class QtScreenInfo final : public ScreenInfo {
 public:
     QtScreenInfo() {
-        // Resolution, rotation or a replaced monitor: the primary screen changes its geometry,
-        // or another screen becomes primary.
         auto watch = [this](QScreen* s) {
             if (!s) return;
-            QObject::connect(s, &QScreen::geometryChanged, qGuiApp, [this, s] {
-                if (s == QGuiApplication::primaryScreen()) notify();
-            });
+            QObject::connect(s, &QScreen::geometryChanged, qGuiApp, [this] { notify(); });
         };
         for (QScreen* s : QGuiApplication::screens()) watch(s);
-        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, watch);
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [this, watch](QScreen* s) {
+            watch(s);
+            notify();
+        });
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp,
+                         [this](QScreen*) { notify(); });
         QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp,
                          [this](QScreen*) { notify(); });
     }
-    QSize primarySize() const override {
-        QScreen* s = QGuiApplication::primaryScreen();
-        return s ? s->geometry().size() : QSize(1024, 768);
-    }
-    QSize primaryDeviceSize() const override {
-        QScreen* s = QGuiApplication::primaryScreen();
-        if (!s) return primarySize();
-        if (xcb_connection_t* c = x11Connection()) {
-            const QSize size = x11OutputSize(c, s->name());
-            if (!size.isEmpty()) return size;
-        }
-        const QSize logical = s->geometry().size();
-        const double f = s->devicePixelRatio();
-        return QSize(int(std::lround(logical.width() * f)), int(std::lround(logical.height() * f)));
+    std::vector<Monitor> monitors() const override {
+        std::vector<Monitor> all;
+        QScreen* primary = QGuiApplication::primaryScreen();
+        if (primary) all.push_back({primary->name(), primary->geometry(), deviceRectOf(primary)});
+        for (QScreen* s : QGuiApplication::screens())
+            if (s != primary) all.push_back({s->name(), s->geometry(), deviceRectOf(s)});
+        return all;
     }
     double scale() const override {
         QScreen* s = QGuiApplication::primaryScreen();
@@ -92,8 +120,16 @@ public:
 
 private:
     void notify() {
-        if (changed) changed();
+        // A monitor that goes signals while Qt still lists it, and one change often comes as
+        // several signals: the program hears of it once, when the list is settled.
+        if (queued_) return;
+        queued_ = true;
+        QTimer::singleShot(0, qGuiApp, [this] {
+            queued_ = false;
+            if (changed) changed();
+        });
     }
+    bool queued_ = false;
 };
 
 }  // namespace

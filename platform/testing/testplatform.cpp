@@ -126,6 +126,31 @@ bool RecordingHotkey::press(unsigned modifiers, unsigned key) {
     return false;
 }
 
+std::vector<Monitor> FixedScreen::monitors() const {
+    const QRect primary(primaryOrigin, size);
+    std::vector<Monitor> all{{primaryName, primary, primary}};
+    all.insert(all.end(), others.begin(), others.end());
+    return all;
+}
+
+void FixedScreen::unplug(const QString& name) {
+    std::erase_if(others, [&](const Monitor& m) { return m.name == name; });
+    notify();
+}
+
+void FixedScreen::makePrimary(const QString& name) {
+    for (Monitor& m : others) {
+        if (m.name != name) continue;
+        const Monitor old{primaryName, QRect(primaryOrigin, size), QRect(primaryOrigin, size)};
+        primaryName = m.name;
+        primaryOrigin = m.geometry.topLeft();
+        size = m.geometry.size();
+        m = old;
+        break;
+    }
+    notify();
+}
+
 TestPlatform makeTestPlatform(const QString& dir) {
     TestPlatform t{};
     auto screen = std::make_unique<FixedScreen>();

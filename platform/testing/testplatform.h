@@ -15,13 +15,27 @@ namespace memlet::testing {
 
 class FixedScreen final : public ScreenInfo {
 public:
+    // The primary monitor.
+    QString primaryName = QStringLiteral("screen");
+    QPoint primaryOrigin{0, 0};
     QSize size{1920, 1080};
-    QSize primarySize() const override { return size; }
-    QSize primaryDeviceSize() const override { return size; }
+    // Further monitors, in the order the system lists them.
+    std::vector<Monitor> others;
+    std::vector<Monitor> monitors() const override;
     double scale() const override { return 1.0; }
-    // The screen takes a new size, as after a change of resolution.
+    // The primary takes a new size, as after a change of resolution.
     void resize(QSize newSize) {
         size = newSize;
+        notify();
+    }
+    void plug(const QString& name, QRect geometry) {
+        others.push_back({name, geometry, geometry});
+        notify();
+    }
+    void unplug(const QString& name);
+    // Another monitor becomes the primary; the old primary stays where it was.
+    void makePrimary(const QString& name);
+    void notify() {
         if (changed) changed();
     }
 };
