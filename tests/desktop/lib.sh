@@ -1,5 +1,5 @@
 # Sourced by the desktop tests: the real program on a private X display.
-#   desktop_test_begin [wm]   a display with a window manager and D-Bus, a fresh program folder
+#   desktop_test_begin [wm] [WxH] a display with a window manager and D-Bus, a fresh program folder
 #                             $APPDIR holding a copy of the program; everything ends at exit
 #   memlet_start [args]       starts the copy in $APPDIR, sets MEMLET_PID, waits for its window
 #   memlet_stop               ends it with SIGTERM and waits
@@ -50,7 +50,7 @@ desktop_test_begin() {
     export XDG_RUNTIME_DIR=$APPDIR/runtime
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     trap desktop_test_cleanup EXIT
-    desktop_start "${1:-openbox}"
+    desktop_start "${1:-openbox}" "${2:-1920x1080}"
 }
 
 wait_for() {
