@@ -24,7 +24,7 @@ public:
     virtual ~ScreenInfo() = default;
     // Every connected monitor, the primary first.
     virtual std::vector<Monitor> monitors() const = 0;
-    // Device pixels per device-independent pixel.
+    // Device pixels per device-independent pixel, on the monitor in use.
     virtual double scale() const = 0;
 
     void choose(const QString& name) { chosen_ = name; }

@@ -114,6 +114,10 @@ public:
         return all;
     }
     double scale() const override {
+        // Each monitor may have a factor of its own (QT_SCREEN_SCALE_FACTORS).
+        const QString name = current().name;
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == name) return s->devicePixelRatio();
         QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->devicePixelRatio() : 1.0;
     }
