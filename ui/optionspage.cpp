@@ -102,7 +102,6 @@ void OptionsPage::buildOptions(QWidget* page) {
     MonitorList->setObjectName(QStringLiteral("MonitorList"));
     const int monitorLeft = std::max(288, 224 + monitorCaption->sizeHint().width() + 6);
     MonitorList->setGeometry(monitorLeft, 128, 513 - monitorLeft, 21);
-    MonitorList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     label("Label6", QStringLiteral("Вид закладок:"), 8, 156);
     ViewStyle = new QComboBox(page);

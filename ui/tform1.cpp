@@ -85,8 +85,8 @@ void TForm1::buildControls() {
     navigation_.setControls(notesPage_->NL_Menu, notesPage_->N_Menu, PageControl1);
 
     OptionsPage& o = *optionsPage_;
-    dock_->setControls(DockControls{o.Place, o.MonitorList, o.FWidth, o.FHeight, o.DelayShowBar, o.DelayHideBar,
-                                    o.isAniShow, o.isAniHide, o.isFocusOnHotkey});
+    dock_->setControls(DockControls{o.Place, o.MonitorList, o.FWidth, o.FHeight, o.DelayShowBar,
+                                    o.DelayHideBar, o.isAniShow, o.isAniHide, o.isFocusOnHotkey});
     triggers_->setControls(TriggerControls{o.isDblClick, o.isTrayIcon, o.isFocusOnTrayClick,
                                            o.isEnableHotkey, o.hotkeyState});
     dock_->setHooks(DockHooks{
