@@ -93,16 +93,16 @@ public:
     QtScreenInfo() {
         auto watch = [this](QScreen* s) {
             if (!s) return;
-            QObject::connect(s, &QScreen::geometryChanged, qGuiApp, [this] { notify(); });
+            QObject::connect(s, &QScreen::geometryChanged, &receiver_, [this] { notify(); });
         };
         for (QScreen* s : QGuiApplication::screens()) watch(s);
-        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [this, watch](QScreen* s) {
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &receiver_, [this, watch](QScreen* s) {
             watch(s);
             notify();
         });
-        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp,
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &receiver_,
                          [this](QScreen*) { notify(); });
-        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp,
+        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &receiver_,
                          [this](QScreen*) { notify(); });
     }
     std::vector<Monitor> monitors() const override {
@@ -128,12 +128,14 @@ private:
         // several signals: the program hears of it once, when the list is settled.
         if (queued_) return;
         queued_ = true;
-        QTimer::singleShot(0, qGuiApp, [this] {
+        QTimer::singleShot(0, &receiver_, [this] {
             queued_ = false;
             if (changed) changed();
         });
     }
     bool queued_ = false;
+    // Every connection and the queued call end with this object.
+    QObject receiver_;
 };
 
 }  // namespace
