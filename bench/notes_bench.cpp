@@ -116,6 +116,28 @@ BENCHMARK(BM_OrderOf100kNames)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The list dropped down with 100,000 names: the popup, as wide as the widest name.
+void BM_DropDown100kNames(benchmark::State& state) {
+    QWidget window;
+    window.resize(621, 441);
+    SortedNamesList list(&window);
+    list.setGeometry(58, 8, 247, 21);
+    window.show();
+    const std::string file = listFileOf(100'000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.setNames(parseNotesList(file).names);
+        state.ResumeTiming();
+        list.showPopup();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        list.hidePopup();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DropDown100kNames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_AddOneNameTo100k(benchmark::State& state) {
     SortedNamesList list(nullptr);
     list.setNames(parseNotesList(listFileOf(100'000)).names);

@@ -6,11 +6,31 @@
 #include <QStringListModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QApplication>
+#include <QProxyStyle>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "notes/namesorder.h"
 
 namespace memlet {
+namespace {
+
+// Drops the list down below the field, at most maxVisibleItems rows, as the designed control
+// does, in every style: a style that opens the list over the field (Fusion) makes QComboBox
+// measure every entry at each drop-down, most of a second for 100,000 names.
+class DropDownBelow final : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+}  // namespace
 
 SortedNamesList::SortedNamesList(QWidget* parent)
     : QComboBox(parent), collator_(QLocale()), model_(new QStringListModel(this)) {
@@ -18,8 +38,13 @@ SortedNamesList::SortedNamesList(QWidget* parent)
     setEditable(false);
     // The size is fixed by the page; measuring 100,000 entries for a size hint would be wasted.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* dropDown = new DropDownBelow(QApplication::style()->name());
+    dropDown->setParent(this);
+    setStyle(dropDown);
     setModel(model_);
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    // Set for the list over the field when the box was made; below it a scroll bar reaches the rest.
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(this, &QComboBox::currentIndexChanged, this, &SortedNamesList::onCurrentIndexChanged);
     connect(this, &QComboBox::activated, this, &SortedNamesList::onActivated);
@@ -52,16 +77,38 @@ void SortedNamesList::paintEvent(QPaintEvent*) {
 }
 
 int SortedNamesList::widestIndex() const {
-    if (widest_ < 0 && count() > 0) {
-        const QFontMetrics metrics = view()->fontMetrics();
-        const QStringList all = model_->stringList();
-        int widest = -1;
-        for (int i = 0; i < all.size(); ++i) {
-            const int w = metrics.horizontalAdvance(all[i]);
-            if (w > widest) {
-                widest = w;
-                widest_ = i;
-            }
+    if (widest_ >= 0 || count() == 0) return widest_;
+    // Shaping every name would take a second for 100,000 of them. A name's width is close to
+    // the sum of its characters' advances (kerning takes a little off), which a table of each
+    // character's advance gives at once; only the names whose sum comes near the widest are
+    // measured.
+    const QFontMetrics metrics = view()->fontMetrics();
+    const QStringList all = model_->stringList();
+    std::vector<int> advance(0x10000, -1);
+    std::vector<int> estimate(static_cast<std::size_t>(all.size()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        int sum = 0;
+        for (const QChar c : all[i]) {
+            int& a = advance[c.unicode()];
+            if (a < 0) a = c.isSurrogate() ? metrics.maxWidth() : metrics.horizontalAdvance(c);
+            sum += a;
+        }
+        estimate[static_cast<std::size_t>(i)] = sum;
+    }
+    std::vector<int> order(estimate.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto ea = estimate[static_cast<std::size_t>(a)], eb = estimate[static_cast<std::size_t>(b)];
+        return ea != eb ? ea > eb : a < b;
+    });
+    int widest = -1;
+    for (const int i : order) {
+        // The rest are narrower by their sums, with room for what shaping adds.
+        if (widest >= 0 && estimate[static_cast<std::size_t>(i)] * 100 < widest * 97) break;
+        const int w = metrics.horizontalAdvance(all[i]);
+        if (w > widest || (w == widest && i < widest_)) {
+            widest = w;
+            widest_ = i;
         }
     }
     return widest_;

@@ -48,6 +48,8 @@ class SortedNamesList final : public QComboBox {
   public:
     // The dropped-down list is as wide as its longest entry, within the window.
     void showPopup() override;
+    // The index of the widest entry in the list's font, measured once per change of the list.
+    int widestIndex() const;
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -59,8 +61,6 @@ class SortedNamesList final : public QComboBox {
     // After a change made by the program: it counts as no user change.
     void settle();
     static QString folded(const QString& name);
-    // The index of the widest entry in the list's font, measured once per change of the list.
-    int widestIndex() const;
 
     QCollator collator_;
     QStringListModel* model_;
