@@ -49,7 +49,24 @@ void askWindowManager(xcb_connection_t* c, xcb_window_t id, const StateAtoms& at
     xcb_flush(c);
 }
 
+// Qt asks for sizes in steps of its own pixel at a scale above 1 (a resize increment of 2 at
+// 1.5), and window managers keep to them: the one-pixel line would be two. The hints say only
+// where the window is, in the display's pixels.
+void setSizeHints(xcb_connection_t* c, xcb_window_t id, const QRect& g) {
+    enum : std::uint32_t { USPosition = 1, USSize = 2, PWinGravity = 512 };
+    std::uint32_t hints[18] = {};
+    hints[0] = USPosition | USSize | PWinGravity;
+    hints[1] = static_cast<std::uint32_t>(g.x());
+    hints[2] = static_cast<std::uint32_t>(g.y());
+    hints[3] = static_cast<std::uint32_t>(g.width());
+    hints[4] = static_cast<std::uint32_t>(g.height());
+    hints[17] = XCB_GRAVITY_STATIC;  // as Qt has it
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
 void configure(xcb_connection_t* c, xcb_window_t id, const QRect& g) {
+    setSizeHints(c, id, g);
     const std::uint32_t values[] = {
         static_cast<std::uint32_t>(g.x()), static_cast<std::uint32_t>(g.y()),
         static_cast<std::uint32_t>(g.width()), static_cast<std::uint32_t>(g.height())};
@@ -110,7 +127,7 @@ public:
             // centres a tool window on Qt's client leader): ask for the place again, once.
             if (sinceMap_.isValid() && sinceMap_.elapsed() < settleMs && geometry_) {
                 const QRect wanted = geometry_();
-                if (placed(connection_, window_) != wanted) {
+                    if (placed(connection_, window_) != wanted) {
                     sinceMap_.invalidate();
                     configure(connection_, window_, wanted);
                 }

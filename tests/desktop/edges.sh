@@ -61,7 +61,7 @@ edges_check() {
     other=$(xdotool search --name '^xlogo$' | head -1)
     # Asked again until the window manager has taken the window in.
     wait_for bash -c "xdotool windowactivate $other; [ \"\$(xdotool getactivewindow)\" = $other ]" ||
-        fail "$label: the other window never got the focus"
+        fail "$label: the other window $other never got the focus: $(active_window) has it, $(xwininfo -id "$other" | grep 'Map State')"
     for p in 0 1 2 3; do
         memlet_copy "edge$p" "$(printf '[Options]\r\nPlacement=%s\r\nDelayShow=25\r\nDelayHide=25\r\n' "$p")"
         memlet_start_copy "edge$p"
