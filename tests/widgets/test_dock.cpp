@@ -401,3 +401,41 @@ TEST_F(Dock, ScreenGrowingUnderARightEdgeWindowMakesTheNextToggleShowIt) {
 
 }  // namespace
 }  // namespace memlet::testing
+
+namespace memlet::testing {
+namespace {
+
+// A change of resolution places the window again at once at the new edge, hidden or shown,
+// and the size sliders' ranges follow, the stored sizes clamped as at start.
+TEST_F(Dock, AResolutionChangePlacesTheWindowAgainAndTheSlidersFollow) {
+    writeSettings("Placement=2\r\nWidth=1500\r\n");
+    start();
+    auto* width = control<TrackBar>("FWidth");
+    auto* height = control<TrackBar>("FHeight");
+    ASSERT_EQ(form_->Width(), 1500);
+    struct Row {
+        QSize screen;
+        bool shown;
+        int w;
+        QPoint at;
+    };
+    for (const Row& r : {Row{{1024, 768}, false, 1024, {1023, 164}},
+                         Row{{2560, 1440}, false, 1500, {2559, 500}},
+                         Row{{1024, 768}, true, 1024, {0, 164}},
+                         Row{{1920, 1080}, true, 1500, {420, 320}}}) {
+        if (dock().PanelShown != r.shown) toggle();
+        doubles_.screen->resize(r.screen);
+        EXPECT_EQ(width->maximum(), r.screen.width()) << r.screen.width();
+        EXPECT_EQ(height->maximum(), r.screen.height()) << r.screen.width();
+        EXPECT_EQ(form_->Width(), r.w) << r.screen.width();
+        EXPECT_EQ(pos(), r.at) << r.screen.width() << (r.shown ? " shown" : " hidden");
+        EXPECT_EQ(dock().PanelShown, r.shown);
+        // The next toggle goes the other way from there.
+        toggle();
+        EXPECT_EQ(dock().PanelShown, !r.shown);
+        toggle();
+    }
+}
+
+}  // namespace
+}  // namespace memlet::testing
