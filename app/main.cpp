@@ -2,12 +2,15 @@
 #include "app/endrequests.h"
 #include "app/sessionplatform.h"
 #include "platform/platform.h"
+#include "dock/dock.h"
+#include "form/afterfirstpaint.h"
 #include "form/captioncheck.h"
 #include "form/caretrest.h"
 #include "form/errorreporter.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QIcon>
 #include <QTimer>
 
@@ -82,17 +85,21 @@ int main(int argc, char* argv[]) {
     // Said by the copy that runs, not by every command that reaches it.
     if (!choice.notice.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(choice.notice));
     memlet::Platform platform = memlet::makeSystemPlatform();
-    memlet::TForm1 form(platform, command.arguments);
+    memlet::TForm1 form(platform, command.arguments, memlet::TForm1::Pages::AtFormCreate);
     app.showError = [&form](const QString& message) { form.context().errors.show(message); };
 
     // Signals, the session's end and a lost display end the program through Exit.
     memlet::EndRequests ends(app, form);
 
-    form.FormCreate();
-    form.offerRemoteCommands();
-    form.show();
-    if (dispatch.showAtStart && form.ownsInstance())
-        QTimer::singleShot(0, &form, [&form] { form.runCommand(memlet::RemoteCommand::Show); });
+    // The strip first, on screen as fast as any window; the pages, the note and the tray icon
+    // once it is drawn.
+    form.showStripFirst();
+    memlet::afterFirstPaint(form.dock().Panel1, [&form, showAtStart = dispatch.showAtStart] {
+        form.FormCreate();
+        form.offerRemoteCommands();
+        if (showAtStart && form.ownsInstance())
+            QTimer::singleShot(0, &form, [&form] { form.runCommand(memlet::RemoteCommand::Show); });
+    });
     const int code = ends.exec();
     form.FormDestroy();
     return code;

@@ -161,7 +161,9 @@ void Dock::place(int p, bool shown) {
     }
 }
 
-void Dock::PlaceAtStart() { place(placement(), false); }
+void Dock::PlaceAtStart() { placeHiddenAt(placement()); }
+
+void Dock::placeHiddenAt(int placement) { place(placement, false); }
 
 void Dock::PlaceSelect() {
     const int p = placement();

@@ -71,6 +71,9 @@ public:
     void clampWidthToScreen();
     void applySizeFromSliders();
     void PlaceAtStart();
+    // The hidden position at the edge of this index of the edge list, the grip on its inner
+    // side; no move for an index outside it. Needs no controls.
+    void placeHiddenAt(int placement);
 
     void PlaceSelect();
     void MonitorListSelect();

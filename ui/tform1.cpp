@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/programpaths.h"
@@ -27,7 +28,7 @@
 
 namespace memlet {
 
-TForm1::TForm1(Platform& platform, QStringList arguments)
+TForm1::TForm1(Platform& platform, QStringList arguments, Pages pages)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       platform_(platform),
       arguments_(std::move(arguments)),
@@ -45,8 +46,12 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
     // Popup menus, a field's own edit menu and the boxes are windows of their own, which take the
     // application's font, not this window's: give them this one.
     QApplication::setFont(font());
-    buildControls();
-    bindHandlers();
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("body"));
+    // The pages may wait for FormCreate: a start then maps the strip before any text is measured
+    // (fontconfig's first use alone costs as much as a whole bare window).
+    dock_ = new Dock(context_, *this, body_);
+    if (pages == Pages::WithTheWindow) buildPages();
     applyGeometry();
 }
 
@@ -56,10 +61,7 @@ TForm1::~TForm1() {
     if (ownsInstance_) platform_.remote->onCommand = nullptr;
 }
 
-void TForm1::buildControls() {
-    body_ = new QWidget(this);
-    body_->setObjectName(QStringLiteral("body"));
-
+void TForm1::buildPages() {
     PageControl1 = new QTabWidget(body_);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     NotesPageTab = new QWidget;
@@ -74,7 +76,6 @@ void TForm1::buildControls() {
     optionsPage_ = new OptionsPage(context_, SettingsTab);
     optionsPage_->mainTabs = PageControl1;
     notesPage_ = new NotesPage(context_, noteState_, NotesPageTab);
-    dock_ = new Dock(context_, *this, body_);
     triggers_ = new Triggers(context_, *dock_);
     // The floating panels lie over the tab control.
     namePanel_ = new NamePanel(context_, noteState_, *notesPage_, body_);
@@ -104,6 +105,11 @@ void TForm1::buildControls() {
     });
     context_.bringNotesTabToFront = [this] { PageControl1->setCurrentWidget(NotesPageTab); };
     context_.FocusAfterShow = [this] { FocusAfterShow(); };
+    bindHandlers();
+    layoutBody();
+    // Built under a window already on screen (the strip first), the tabs must be shown.
+    PageControl1->setVisible(true);
+    if (isVisible()) FormShow();
 }
 
 void TForm1::bindHandlers() {
@@ -120,7 +126,36 @@ void TForm1::bindHandlers() {
 
 // ---- start-up ------------------------------------------------------------------------------
 
+void TForm1::showStripFirst() {
+    // The edge and size that the sequence will give the window, read alone. A value that the
+    // sequence refuses with a box is left to it: here it only keeps its default.
+    const QSize screen = platform_.screen->primarySize();
+    int w = width_, h = height_, placement = 0;
+    try {
+        const ProgramSettings settings(settingsFilePath(
+            platform_.location->exeDir(), arguments_.value(0),
+            baseNameOfPath(platform_.location->programFile())));
+        auto read = [&](const char* key, int& value) {
+            try {
+                value = settings.readInteger(QString::fromLatin1(key), value);
+            } catch (const std::exception&) {
+            }
+        };
+        read("Width", w);
+        read("Height", h);
+        read("Placement", placement);
+    } catch (const std::exception&) {
+    }
+    // The size sliders' range: from the designed size up to the screen.
+    setWindowSize(std::clamp(w, width_, std::max(width_, screen.width())),
+                  std::clamp(h, height_, std::max(height_, screen.height())));
+    dock_->placeHiddenAt(placement);
+    keepOutOfTaskbar(this, [this] { return requestedGeometry_; });
+    show();
+}
+
 void TForm1::FormCreate() {
+    if (!PageControl1) buildPages();
     // A refused settings write ends the sequence where it stands; the window runs as far as it
     // was set up.
     errors_.guard([&] { startupSequence(); });
@@ -237,7 +272,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     // Qt has no visible application window to hide again; the notes tab comes to the front.
-    PageControl1->setCurrentWidget(NotesPageTab);
+    if (PageControl1) PageControl1->setCurrentWidget(NotesPageTab);
 }
 
 void TForm1::bQuitClick() { Exit(EndReason::ExitButton); }
@@ -277,7 +312,7 @@ void TForm1::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     try {
-        platform_.hotkey->unregisterHotkey(triggers_->HotkeyAtom);
+        if (triggers_) platform_.hotkey->unregisterHotkey(triggers_->HotkeyAtom);
     } catch (...) {
     }
     context_.settings.reset();
@@ -370,6 +405,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::relayout() { layoutBody(); }
 
 std::optional<QString> TForm1::selectedNoteName() const {
+    if (!notesPage_) return std::nullopt;
     const int index = notesPage_->NotesNamesList->currentIndex();
     if (index < 0) return std::nullopt;
     return notesPage_->NotesNamesList->itemText(index);
@@ -405,7 +441,7 @@ void TForm1::layoutBody() {
             break;
     }
     dock_->Panel1->setGeometry(gripRect);
-    PageControl1->setGeometry(rest);
+    if (PageControl1) PageControl1->setGeometry(rest);
 }
 
 bool TForm1::isActiveWindow() const {

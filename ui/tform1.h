@@ -31,10 +31,17 @@ enum class RemoteCommand;
 class TForm1 final : public QWidget, public DockWindow {
     Q_OBJECT
 public:
+    // When the pages (every control but the grip) are built: with the window, or only by
+    // FormCreate, so that showStripFirst maps the strip before any of them.
+    enum class Pages { WithTheWindow, AtFormCreate };
     // `arguments` are the command-line arguments after the program name.
-    TForm1(Platform& platform, QStringList arguments);
+    TForm1(Platform& platform, QStringList arguments, Pages pages = Pages::WithTheWindow);
     ~TForm1() override;
 
+    // Maps the hidden strip at once, at the edge and size the settings file holds, and builds
+    // nothing else: the first thing a user can see appears as fast as any window can. Reads
+    // files and writes none. FormCreate then builds the rest and runs the start-up sequence.
+    void showStripFirst();
     void FormCreate();
     void FormShow();
     void FormDestroy();
@@ -100,7 +107,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    void buildPages();
     void bindHandlers();
     void startupSequence();
     void singleInstanceGuard();

@@ -60,11 +60,24 @@ private:
 
 class QtTrayIcon final : public TrayIcon {
 public:
-    QtTrayIcon() : mouse_(&onClick, &onDoubleClick) {
+    QtTrayIcon() : mouse_(&onClick, &onDoubleClick) {}
+    // Qt keeps a shown icon waiting for a tray host, so the state is ours, not the host's. The
+    // icon is made at the first switch: its D-Bus round trips and SVG then come after the window
+    // is on screen, not before.
+    void setOn(bool on) override {
+        on_ = on;
+        if (!icon_ && !on) return;
+        if (!icon_) make();
+        icon_->setVisible(on);
+    }
+    bool isOn() const override { return on_; }
+
+private:
+    void make() {
         qApp->installEventFilter(&mouse_);
-        icon_.setIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
-        icon_.setToolTip(QApplication::applicationName());
-        QObject::connect(&icon_, &QSystemTrayIcon::activated,
+        icon_ = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/memlet/memlet.svg")));
+        icon_->setToolTip(QApplication::applicationName());
+        QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
                          [this](QSystemTrayIcon::ActivationReason reason) {
                              // A tray host over D-Bus reports the click itself.
                              if (reason == QSystemTrayIcon::Trigger &&
@@ -73,20 +86,12 @@ public:
                              if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
                                  onDoubleClick();
                          });
-        icon_.show();
-        on_ = true;
     }
-    // Qt keeps a shown icon waiting for a tray host, so the state is ours, not the host's.
-    void setOn(bool on) override {
-        on_ = on;
-        icon_.setVisible(on);
-    }
-    bool isOn() const override { return on_; }
 
-private:
     XEmbedIconMouse mouse_;
-    QSystemTrayIcon icon_;
-    bool on_ = false;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    // On until a setting says otherwise, as the designed window has it.
+    bool on_ = true;
 };
 
 std::unique_ptr<TrayIcon> makeQtTrayIcon() { return std::make_unique<QtTrayIcon>(); }

@@ -1,0 +1,82 @@
+// A start that maps the hidden strip before it builds the pages: the strip lands where the full
+// start puts it, nothing is written or asked before the pages exist, and the start-up sequence
+// that follows leaves the window as a start in one piece does.
+#include "formfixture.h"
+
+#include "dock/dock.h"
+#include "platform/testing/testplatform.h"
+
+#include <QTabWidget>
+#include <utility>
+
+namespace memlet::testing {
+namespace {
+
+// The logical geometry and the real window's, side by side.
+using Placed = std::pair<QRect, QRect>;
+Placed placedOf(const TForm1& form) {
+    return {QRect(form.Left(), form.Top(), form.Width(), form.Height()), form.geometry()};
+}
+
+class StripFirst : public FormFixture {
+protected:
+    // Where a start in one piece puts the window.
+    Placed fullStart(const QByteArray& settings) {
+        writeSettings(settings);
+        start();
+        const Placed placed = placedOf(*form_);
+        stop();
+        writeSettings(settings);
+        return placed;
+    }
+};
+
+TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeThePages) {
+    for (const QByteArray& settings :
+         {QByteArray(""), QByteArray("Placement=1\r\n"), QByteArray("Placement=2\r\nHeight=700\r\n"),
+          QByteArray("Placement=3\r\nWidth=5000\r\n"), QByteArray("Placement=7\r\n"),
+          QByteArray("Width=wide\r\nPlacement=2\r\n"), QByteArray("Width=100\r\nHeight=90\r\n")}) {
+        SCOPED_TRACE(settings.toStdString());
+        const Placed expected = fullStart(settings);
+        const QByteArray before = settingsBytes();
+
+        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{},
+                                         TForm1::Pages::AtFormCreate);
+        form_->showStripFirst();
+        settle();
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_EQ(form_->PageControl1, nullptr);
+        EXPECT_EQ(placedOf(*form_), expected);
+        // Nothing written, asked or locked yet: the sequence does all of that in its order.
+        EXPECT_EQ(settingsBytes(), before);
+        EXPECT_TRUE(doubles_.messages->shown.empty());
+        EXPECT_FALSE(form_->ownsInstance());
+
+        form_->FormCreate();
+        form_->mainLoopStarted();
+        settle();
+        EXPECT_EQ(placedOf(*form_), expected);
+        ASSERT_NE(form_->PageControl1, nullptr);
+        EXPECT_TRUE(form_->PageControl1->isVisible());
+        EXPECT_EQ(form_->PageControl1->currentWidget(), form_->NotesPageTab);
+        EXPECT_TRUE(form_->ownsInstance());
+        stop();
+        doubles_.messages->shown.clear();
+    }
+}
+
+TEST_F(StripFirst, AnEndAskedForBeforeThePagesExistStoresAndSavesNothing) {
+    writeSettings("CurrentNoteName=Work\r\n");
+    const QByteArray before = settingsBytes();
+    form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{}, TForm1::Pages::AtFormCreate);
+    form_->showStripFirst();
+    form_->mainLoopStarted();
+    form_->Exit(EndReason::Signal);
+    settle();
+    EXPECT_TRUE(form_->quitRequested());
+    form_->FormDestroy();
+    EXPECT_EQ(settingsBytes(), before);
+}
+
+}  // namespace
+}  // namespace memlet::testing
