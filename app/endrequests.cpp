@@ -82,8 +82,9 @@ EndRequests::~EndRequests() {
     nextMessageHandler = nullptr;
 }
 
-int EndRequests::exec() {
-    QTimer::singleShot(0, &form_, [this] { form_.mainLoopStarted(); });
+int EndRequests::exec(StartUp startUp) {
+    if (startUp == StartUp::BeforeTheLoop)
+        QTimer::singleShot(0, &form_, [this] { form_.mainLoopStarted(); });
     return app_.exec();
 }
 

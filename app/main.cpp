@@ -97,10 +97,13 @@ int main(int argc, char* argv[]) {
     memlet::afterFirstPaint(form.dock().Panel1, [&form, showAtStart = dispatch.showAtStart] {
         form.FormCreate();
         form.offerRemoteCommands();
+        // Only now is the start-up over: an end asked for during it (the second copy's, a
+        // signal's) is carried out from here.
+        form.mainLoopStarted();
         if (showAtStart && form.ownsInstance())
             QTimer::singleShot(0, &form, [&form] { form.runCommand(memlet::RemoteCommand::Show); });
     });
-    const int code = ends.exec();
+    const int code = ends.exec(memlet::EndRequests::StartUp::InTheLoop);
     form.FormDestroy();
     return code;
 }

@@ -97,8 +97,10 @@ void NotesSearch::cancel() {
 }
 
 void NotesSearch::collect() {
+    // A search cancelled by a newer one may still report its end once the newer one is being
+    // watched: only the end of the watched search counts.
     const QFuture<NoteMatch> future = watcher_.future();
-    if (future.isCanceled()) return;
+    if (future.isCanceled() || !future.isFinished()) return;
     NotesSearchResult result = std::move(pending_);
     pending_ = NotesSearchResult{};
     for (qsizetype i = 0; i < future.resultCount(); ++i) tally(result, future.resultAt(i));
