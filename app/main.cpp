@@ -91,19 +91,28 @@ int main(int argc, char* argv[]) {
     // Signals, the session's end and a lost display end the program through Exit.
     memlet::EndRequests ends(app, form);
 
-    // The strip first, on screen as fast as any window; the pages, the note and the tray icon
-    // once it is drawn.
-    form.showStripFirst();
-    memlet::afterFirstPaint(form.dock().Panel1, [&form, showAtStart = dispatch.showAtStart] {
+    auto startUp = [&form, showAtStart = dispatch.showAtStart] {
         form.FormCreate();
         form.offerRemoteCommands();
-        // Only now is the start-up over: an end asked for during it (the second copy's, a
-        // signal's) is carried out from here.
-        form.mainLoopStarted();
+        if (!form.isVisible()) form.show();
         if (showAtStart && form.ownsInstance())
             QTimer::singleShot(0, &form, [&form] { form.runCommand(memlet::RemoteCommand::Show); });
-    });
-    const int code = ends.exec(memlet::EndRequests::StartUp::InTheLoop);
+    };
+    // The strip first, on screen as fast as any window; the pages, the note and the tray icon
+    // once it is drawn. A second copy maps nothing before its warning.
+    const bool stripFirst = form.showStripFirst();
+    if (stripFirst) {
+        memlet::afterFirstPaint(form.dock().Panel1, [&form, startUp] {
+            startUp();
+            // Only now is the start-up over: an end asked for during it (a signal's, the
+            // session's) is carried out from here.
+            form.mainLoopStarted();
+        });
+    } else {
+        startUp();
+    }
+    const int code = ends.exec(stripFirst ? memlet::EndRequests::StartUp::InTheLoop
+                                          : memlet::EndRequests::StartUp::BeforeTheLoop);
     form.FormDestroy();
     return code;
 }

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/programpaths.h"
 #include "dock/devicegeometry.h"
@@ -20,6 +21,7 @@
 #include "notes/lookpanel.h"
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
+#include "platform/instancelock.h"
 #include "platform/platform.h"
 #include "platform/remotecommands.h"
 #include "platform/windowstate.h"
@@ -126,15 +128,18 @@ void TForm1::bindHandlers() {
 
 // ---- start-up ------------------------------------------------------------------------------
 
-void TForm1::showStripFirst() {
+bool TForm1::showStripFirst() {
+    const QString exeDir = platform_.location->exeDir();
+    const QString baseName = baseNameOfPath(platform_.location->programFile());
+    if (platform_.instanceLock->acquire(exeDir, baseName) != InstanceLock::Result::Acquired)
+        return false;
+    lockedEarly_ = true;
     // The edge and size that the sequence will give the window, read alone. A value that the
     // sequence refuses with a box is left to it: here it only keeps its default.
     const QSize screen = platform_.screen->primarySize();
     int w = width_, h = height_, placement = 0;
     try {
-        const ProgramSettings settings(settingsFilePath(
-            platform_.location->exeDir(), arguments_.value(0),
-            baseNameOfPath(platform_.location->programFile())));
+        const ProgramSettings settings(settingsFilePath(exeDir, arguments_.value(0), baseName));
         auto read = [&](const char* key, int& value) {
             try {
                 value = settings.readInteger(QString::fromLatin1(key), value);
@@ -152,6 +157,7 @@ void TForm1::showStripFirst() {
     dock_->placeHiddenAt(placement);
     keepOutOfTaskbar(this, [this] { return requestedGeometry_; });
     show();
+    return true;
 }
 
 void TForm1::FormCreate() {
@@ -220,7 +226,9 @@ void TForm1::startupSequence() {
 }
 
 void TForm1::singleInstanceGuard() {
-    const auto lock = platform_.instanceLock->acquire(context_.ExeDir, context_.ProgramBaseName);
+    const auto lock = std::exchange(lockedEarly_, false)
+                          ? InstanceLock::Result::Acquired
+                          : platform_.instanceLock->acquire(context_.ExeDir, context_.ProgramBaseName);
     if (lock == InstanceLock::Result::Acquired) {
         ownsInstance_ = true;
         return;

@@ -39,9 +39,11 @@ public:
     ~TForm1() override;
 
     // Maps the hidden strip at once, at the edge and size the settings file holds, and builds
-    // nothing else: the first thing a user can see appears as fast as any window can. Reads
-    // files and writes none. FormCreate then builds the rest and runs the start-up sequence.
-    void showStripFirst();
+    // nothing else: the first thing a user can see appears as fast as any window can. Takes the
+    // single-instance lock first and maps nothing when another copy holds it (its warning comes
+    // before any window, as ever); reads files and writes none. Returns whether it mapped the
+    // strip. FormCreate then builds the rest and runs the start-up sequence.
+    bool showStripFirst();
     void FormCreate();
     void FormShow();
     void FormDestroy();
@@ -146,6 +148,8 @@ private:
     // The native window is the hidden strip (a dock window), not the shown window.
     bool strip_ = false;
     bool renewing_ = false;
+    // The lock taken before the strip was mapped; the sequence's guard then takes it from here.
+    bool lockedEarly_ = false;
     bool destroyed_ = false;
 };
 

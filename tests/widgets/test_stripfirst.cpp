@@ -42,15 +42,15 @@ TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeTh
 
         form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{},
                                          TForm1::Pages::AtFormCreate);
-        form_->showStripFirst();
+        ASSERT_TRUE(form_->showStripFirst());
         settle();
         EXPECT_TRUE(form_->isVisible());
         EXPECT_EQ(form_->PageControl1, nullptr);
         EXPECT_EQ(placedOf(*form_), expected);
-        // Nothing written, asked or locked yet: the sequence does all of that in its order.
+        // Nothing written or asked yet: the sequence does that in its order. Only the lock is
+        // taken, so that no second copy maps a strip.
         EXPECT_EQ(settingsBytes(), before);
         EXPECT_TRUE(doubles_.messages->shown.empty());
-        EXPECT_FALSE(form_->ownsInstance());
 
         form_->FormCreate();
         form_->mainLoopStarted();
@@ -65,11 +65,25 @@ TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeTh
     }
 }
 
+TEST_F(StripFirst, ASecondCopyMapsNothingBeforeItsWarning) {
+    start();
+    TestPlatform second = makeTestPlatform(dir());
+    TForm1 other(second.platform, {}, TForm1::Pages::AtFormCreate);
+    EXPECT_FALSE(other.showStripFirst());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(second.messages->shown.empty());
+    other.FormCreate();
+    ASSERT_EQ(second.messages->shown.size(), 1u);
+    EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_FALSE(other.ownsInstance());
+}
+
 TEST_F(StripFirst, AnEndAskedForBeforeThePagesExistStoresAndSavesNothing) {
     writeSettings("CurrentNoteName=Work\r\n");
     const QByteArray before = settingsBytes();
     form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{}, TForm1::Pages::AtFormCreate);
-    form_->showStripFirst();
+    ASSERT_TRUE(form_->showStripFirst());
     form_->mainLoopStarted();
     form_->Exit(EndReason::Signal);
     settle();
