@@ -136,10 +136,10 @@ bool TForm1::showStripFirst() {
     lockedEarly_ = true;
     // The edge and size that the sequence will give the window, read alone. A value that the
     // sequence refuses with a box is left to it: here it only keeps its default.
-    const QSize screen = platform_.screen->primarySize();
     int w = width_, h = height_, placement = 0;
     try {
         const ProgramSettings settings(settingsFilePath(exeDir, arguments_.value(0), baseName));
+        platform_.screen->choose(settings.readString(QStringLiteral("Screen"), QString()));
         auto read = [&](const char* key, int& value) {
             try {
                 value = settings.readInteger(QString::fromLatin1(key), value);
@@ -151,11 +151,11 @@ bool TForm1::showStripFirst() {
         read("Placement", placement);
     } catch (const std::exception&) {
     }
-    // The size sliders' range: from the designed size up to the screen.
+    // The size sliders' range: from the designed size up to the monitor.
+    const QSize screen = platform_.screen->rect().size();
     setWindowSize(std::clamp(w, width_, std::max(width_, screen.width())),
                   std::clamp(h, height_, std::max(height_, screen.height())));
     dock_->placeHiddenAt(placement);
-    keepOutOfTaskbar(this, [this] { return requestedGeometry_; });
     show();
     return true;
 }
