@@ -1,6 +1,8 @@
 #include "notes/noteloader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,6 +42,17 @@ NoteLoader::NoteLoader(ErrorReporter& errors, NoteState& state, QPlainTextEdit* 
     connect(&tick_, &QTimer::timeout, this, [this] { errors_.guard([&] { insertPieces(kTickMs); }); });
     connect(&watcher_, &QFutureWatcher<Read>::finished, this, &NoteLoader::onRead);
     connect(editor_->document(), &QTextDocument::contentsChange, this, &NoteLoader::onContentsChange);
+    editor_->installEventFilter(this);
+}
+
+bool NoteLoader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != editor_ || phase_ == Phase::Idle || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    keys_.push_back(std::make_unique<QKeyEvent>(
+        key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count()));
+    return true;
 }
 
 bool NoteLoader::wantsPieces(const QString& path) {
@@ -129,9 +142,12 @@ void NoteLoader::insertPieces(qint64 budgetMs) {
     done.run();
     if (done_ < text_.size()) return;
     const std::function<void()> then = std::move(then_);
+    auto keys = std::move(keys_);
     end();
     if (then) then();
     emit loaded();
+    // In the order typed, after everything the opening itself queued.
+    for (auto& key : keys) QCoreApplication::postEvent(editor_, key.release());
 }
 
 void NoteLoader::finish() {
@@ -151,6 +167,8 @@ void NoteLoader::end() {
     text_.clear();
     then_ = {};
     done_ = 0;
+    // Given up (another note picked, the text replaced): what was typed for it goes with it.
+    keys_.clear();
     state_.noteLoading = false;
     editor_->setReadOnly(wasReadOnly_);
 }

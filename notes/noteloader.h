@@ -3,13 +3,16 @@
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QKeyEvent>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "notes/notetextformat.h"
 
@@ -56,6 +59,11 @@ class NoteLoader final : public QObject {
     // The whole text is in the editor.
     void loaded();
 
+  protected:
+    // Keys typed while the note goes in are kept and typed once it is all in: the user who
+    // starts typing at once loses nothing, and Ctrl+End goes to the note's real end.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Read {
         std::optional<std::string> bytes;
@@ -85,6 +93,7 @@ class NoteLoader final : public QObject {
     bool inserting_ = false;
     bool wasReadOnly_ = false;
     bool hadUndo_ = true;
+    std::vector<std::unique_ptr<QKeyEvent>> keys_;
 };
 
 }  // namespace memlet

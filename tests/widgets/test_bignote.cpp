@@ -168,13 +168,7 @@ TEST_P(BigNoteInterrupted, WritesNothingAndTheNoteEndsWhole) {
 }
 
 const Interruption kInterruptions[] = {
-    {"Typing", [](BigNoteTest& t) {
-         auto& test = static_cast<BigNoteInterrupted&>(t);
-         test.editor()->setFocus();
-         QTest::keyClicks(test.editor(), QStringLiteral("typed"));
-         QTest::keyClick(test.editor(), Qt::Key_Backspace);
-         QTest::keyClick(test.editor(), Qt::Key_Z, Qt::ControlModifier);
-     }},
+    // Typing meanwhile: KeysTypedWhileItGoesInAreTypedOnceItIsAllIn.
     {"CtrlS", [](BigNoteTest& t) {
          auto& test = static_cast<BigNoteInterrupted&>(t);
          test.editor()->setFocus();
@@ -243,6 +237,34 @@ TEST_F(BigNoteTest, ARewriteByAnotherProgramComesInPiecesAndTheCursorGoesBack) {
     // Their text is the note's now: a save point writes nothing, an edit writes theirs plus it.
     state().SaveNoteIfModified();
     EXPECT_EQ(readFile("Data/Big.note"), theirs);
+}
+
+TEST_F(BigNoteTest, KeysTypedWhileItGoesInAreTypedOnceItIsAllIn) {
+    pick(QStringLiteral("Big"));
+    editor()->setFocus();
+    // At once, and again once a part of it shows: nothing typed is lost, and Ctrl+End goes to
+    // the note's real end, not to the end of what was in so far.
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor(), QStringLiteral("ab"));
+    waitForFirstPieces();
+    QTest::keyClicks(editor(), QStringLiteral("c"));
+    EXPECT_FALSE(state().NoteModified);
+    state().SaveNoteIfModified();
+    expectFilesUntouched("typed while it went in");
+    waitForLoad();
+    EXPECT_EQ(editorText(), shownText(big_) + QStringLiteral("abc"));
+    EXPECT_TRUE(state().NoteModified);
+    state().NMenu_SaveClick();
+    EXPECT_EQ(readFile("Data/Big.note"), big_ + "abc");
+
+    // Typed for a note that was given up, the keys go with it.
+    pick(QStringLiteral("Small"));
+    pick(QStringLiteral("Big"));
+    QTest::keyClicks(editor(), QStringLiteral("zz"));
+    pick(QStringLiteral("Small"));
+    settle();
+    EXPECT_EQ(editorText(), QStringLiteral("small"));
+    EXPECT_EQ(readFile("Data/Small.note"), QByteArray("small"));
 }
 
 TEST_F(BigNoteTest, ASmallNoteStillOpensAtOnce) {
