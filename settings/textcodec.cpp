@@ -1,8 +1,8 @@
 #include "settings/textcodec.h"
 
-
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace memlet {
 
@@ -82,7 +82,42 @@ int sequenceAt(const unsigned char* p, const unsigned char* end, std::uint32_t* 
     return extra + 1;
 }
 
+// Skips a run of ASCII bytes eight at a time.
+const unsigned char* skipAscii(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL) break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80) ++p;
+    return p;
+}
+
+bool isValidUtf8Fast(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while ((p = skipAscii(p, end)) < end) {
+        std::uint32_t cp = 0;
+        const int length = sequenceAt(p, end, &cp);
+        if (length == 0) return false;
+        p += length;
+    }
+    return true;
+}
+
 QString decodeUtf8(std::string_view bytes) {
+    // Nearly every file is valid UTF-8: Qt's own decoder gives the same characters many times
+    // faster. It drops a byte-order mark at the start, which is a character here.
+    if (isValidUtf8Fast(bytes)) {
+        QString marks;
+        while (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+            marks.append(QChar(0xFEFF));
+            bytes.remove_prefix(3);
+        }
+        const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return marks.isEmpty() ? text : marks + text;
+    }
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -158,7 +193,7 @@ Utf8Census census(std::string_view bytes) {
     Utf8Census counts;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
-    while (p < end) {
+    while ((p = skipAscii(p, end)) < end) {
         std::uint32_t cp = 0;
         const int length = sequenceAt(p, end, &cp);
         if (length == 0) {
@@ -174,7 +209,7 @@ Utf8Census census(std::string_view bytes) {
 
 }  // namespace
 
-bool isValidUtf8(std::string_view bytes) { return census(bytes).stray == 0; }
+bool isValidUtf8(std::string_view bytes) { return isValidUtf8Fast(bytes); }
 
 TextEncoding detectEncoding(std::string_view bytes) {
     // Real windows-1251 text is almost all stray bytes (a UTF-8 pair needs a capital letter
