@@ -98,8 +98,9 @@ desktop_start() {
     declare -F "desktop_wm_$wm" >/dev/null || { echo "unknown window manager $wm" >&2; return 1; }
     "desktop_wm_$wm"
     MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
-    # The window manager owns the screen once it has set _NET_SUPPORTING_WM_CHECK.
-    for i in $(seq 1 100); do
+    # The window manager owns the screen once it has set _NET_SUPPORTING_WM_CHECK (on a busy
+    # machine that may take seconds).
+    for i in $(seq 1 400); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done

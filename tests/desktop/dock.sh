@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The docked window at every edge under every window manager of the matrix (openbox, xfwm4,
-# icewm with its taskbar, fluxbox with its toolbar, metacity), each on a display of its own, all
-# at once. See edges.sh for what each edge must do.
+# icewm with its taskbar, fluxbox with its toolbar, metacity), each on a display of its own, as
+# many at once as there are processors. See edges.sh for what each edge must do.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/edges.sh"
 MEASURED=${MEASURED:-$MEMLET_SHOTS/dock-measured.tsv}
@@ -12,15 +12,6 @@ run_wm() {
     edges_check "$1" 1
 }
 
-pids=()
-for wm in ${MEMLET_WMS:-$(desktop_window_managers)}; do
-    (run_wm "$wm") >"$MEMLET_SHOTS/dock-$wm.log" 2>&1 &
-    pids+=("$!:$wm")
-done
-failed=0
-for entry in "${pids[@]}"; do
-    wait "${entry%%:*}" || { failed=1; echo "--- ${entry#*:}"; cat "$MEMLET_SHOTS/dock-${entry#*:}.log"; }
-done
-[ $failed = 0 ] || exit 1
+parallel_sessions run_wm ${MEMLET_WMS:-$(desktop_window_managers)} || exit 1
 sort "$MEASURED"
 echo ok

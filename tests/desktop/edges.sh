@@ -8,6 +8,27 @@
 # shown geometry and gives it the focus; activating another window slides it out again, and so
 # does a click on the grip of the shown window.
 
+# parallel_sessions FUNC LABEL...: runs FUNC LABEL for each label in a subshell of its own, each
+# with its own display, as many at once as there are processors (a session starts a window
+# manager and four programs, which two cores do not start all at once within the tests' waits);
+# prints the log of each that failed and returns 1 if any did.
+parallel_sessions() {
+    local func=$1 label entry failed=0 jobs
+    shift
+    jobs=$(nproc)
+    local running=()
+    for label in "$@"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.1; done
+        ("$func" "$label") >"$MEMLET_SHOTS/$func-$label.log" 2>&1 &
+        running+=("$!:$label")
+    done
+    for entry in "${running[@]}"; do
+        wait "${entry%%:*}" ||
+            { failed=1; echo "--- ${entry#*:}"; cat "$MEMLET_SHOTS/$func-${entry#*:}.log"; }
+    done
+    return $failed
+}
+
 # round X: to the nearest integer, halves up.
 round() { awk -v x="$1" 'BEGIN { printf "%d", x + 0.5 }'; }
 
@@ -30,10 +51,10 @@ edge_geometry() {
 
 copy_geometry() { window_geometry "$(memlet_window "$1")"; }
 
-# wait_geometry PID WANT: up to 5 s for the copy's window to get there.
+# wait_geometry PID WANT: up to 10 s for the copy's window to get there.
 wait_geometry() {
     local i
-    for i in $(seq 1 50); do
+    for i in $(seq 1 100); do
         [ "$(copy_geometry "$1")" = "$2" ] && return 0
         sleep 0.1
     done
