@@ -98,10 +98,11 @@ desktop_start() {
     declare -F "desktop_wm_$wm" >/dev/null || { echo "unknown window manager $wm" >&2; return 1; }
     "desktop_wm_$wm"
     MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
-    # The window manager owns the screen once it has set _NET_SUPPORTING_WM_CHECK (on a busy
-    # machine that may take seconds).
+    # The window manager owns the screen once it has set _NET_SUPPORTING_WM_CHECK, and answers
+    # activation requests once _NET_SUPPORTED lists them; a loaded machine may take seconds.
     for i in $(seq 1 400); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
         sleep 0.05
     done
     if declare -F "desktop_ready_$wm" >/dev/null; then "desktop_ready_$wm"; fi

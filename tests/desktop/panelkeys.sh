@@ -30,7 +30,9 @@ menu_item() {
     sleep 0.4
 }
 list() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
-type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
+# Letters outside the keymap are typed by remapping a spare key for each; on a loaded machine
+# the program may read a key before its new mapping: slowly, then.
+type_text() { xdotool type --delay 120 "$1"; sleep 0.2; }
 save() { xdotool key --clearmodifiers ctrl+s; sleep 0.4; }
 note() { tr -d '\r' <"$APPDIR/Data/$1.note" | paste -sd'|' -; }
 expect_note() {
