@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The docked window: placement at each edge, the slide toggle and the auto-hide watch.
 #include "formfixture.h"
 
@@ -125,7 +126,9 @@ TEST_F(Dock, SlidesKeepTheStepArithmeticAtOneMoveAFrameAndLandExactly) {
             const int k = (moves[i] - r.first) * direction;
             EXPECT_TRUE(k >= 0 && k % r.step == 0 && k / r.step < r.steps)
                 << r.placement << " move " << i << " at " << moves[i];
-            if (i > 0) EXPECT_GT((moves[i] - moves[i - 1]) * direction, 0);
+            if (i > 0) {
+                EXPECT_GT((moves[i] - moves[i - 1]) * direction, 0);
+            }
         }
         EXPECT_EQ(moves.back(), r.last) << r.placement << " " << r.showing;
         // At most one move a display frame over the slide's paced time.

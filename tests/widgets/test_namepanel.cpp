@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the namepanel room: adding, renaming and removing notes through the list menu
 // and the floating name panel.
 #include <QAction>
@@ -491,8 +492,12 @@ TEST_F(NamePanelTest, ALeftoverFileThatTheRenameWouldNotMoveDoesNotStopIt) {
         EXPECT_EQ(list()->names(), QStringList{"Job"});
         EXPECT_EQ(readFile("Data/noteslist"), "Job\r\n");
         EXPECT_EQ(readFile(r.leftover), "leftover");
-        if (r.workNote) EXPECT_EQ(readFile("Data/Job.note"), "work");
-        if (r.workLook) EXPECT_EQ(readFile("Data/Job.ini"), "[Options]\r\nFontSize=20\r\n");
+        if (r.workNote) {
+            EXPECT_EQ(readFile("Data/Job.note"), "work");
+        }
+        if (r.workLook) {
+            EXPECT_EQ(readFile("Data/Job.ini"), "[Options]\r\nFontSize=20\r\n");
+        }
         EXPECT_FALSE(exists("Data/Work.note"));
         EXPECT_FALSE(exists("Data/Work.ini"));
         expectInvariant(r.name);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commanddispatch.h"
 
 #include "platform/remotecommands.h"
@@ -55,7 +56,9 @@ TEST(CommandDispatch, EachCommandAndEachAnswerOfTheBus) {
         EXPECT_EQ(d.exitCode, r.exitCode) << name;
         EXPECT_EQ(d.showAtStart, r.showAtStart) << name;
         EXPECT_EQ(!d.message.isEmpty(), r.says) << name;
-        if (r.says) EXPECT_TRUE(d.message.contains(QStringLiteral("why"))) << name;
+        if (r.says) {
+            EXPECT_TRUE(d.message.contains(QStringLiteral("why"))) << name;
+        }
         ASSERT_EQ(remote.sent.size(), 1u) << name;
     }
 }
