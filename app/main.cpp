@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commanddispatch.h"
 #include "app/endrequests.h"
 #include "app/sessionplatform.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What each way of ending costs and keeps, in the real program on a private Xvfb display under
 # openbox: the time from the request to the process gone (median, least and most of ROUNDS),
 # and in how many rounds the text typed just before reached the note file. The last line is the

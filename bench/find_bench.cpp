@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What finding costs: a phrase in a 10 MB note (the first hit, and every hit counted), alone and
 // as the find bar does it while the user types; and a search across 10,000 notes of 10 KB on
 // disk, alone and through the bar, with the longest the window's event loop had to wait while it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What filling the look panel's font list costs. Measuring a face loads it, so the first pass
 // over the installed faces (printed before the runs) is the cost of the first opening; the
 // runs after it show the reopenings, with the heights kept and with them thrown away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for any Qt Widgets program: one visible top-level window and the event loop.
 #include <QApplication>
 #include <QWidget>

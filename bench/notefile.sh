@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The note's file in the real program on a private Xvfb display under openbox, median, least and
 # most of ROUNDS:
 #   - steady typing (a key every 200 ms, never a pause of a second): the time from the first key

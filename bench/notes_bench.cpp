@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the notes cost: a list file of 100,000 names loaded into the sorted list (alone and as
 // part of a whole start that shows the window), one name added to it, and a 10 MB note opened
 // into the editor, saved, and typed in. Runs headless on the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A peer of the whole-program benchmarks: the least a Qt program with a text editor costs, one
 // focused QPlainTextEdit in a window of Memlet's size.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A peer of the whole-program benchmarks: the least any X client costs, one window of Memlet's
 // size titled "Bare" (with _NET_WM_PID, so that xwatch finds it), waiting for events.
 #include <stdint.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the X display for the benchmarks, polling every half millisecond so that a figure is
 // not rounded to the sleep of a shell loop.
 //   xwatch launch NAME PROGRAM [ARGS...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dock/dock.h"
 
 #include "dock/dockwindow.h"

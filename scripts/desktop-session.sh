@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts and desktop tests: a private X display with a window manager and a D-Bus.
 #   desktop_start [wm] [WxH]  starts Xvfb (1920x1080 unless told), the window manager (openbox
 #                             by default; none for a bare display) and a session bus; exports

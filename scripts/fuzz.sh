@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets into build-fuzz/ (clang) and runs every target for N seconds (default
 # 8), all at once, over its scratch corpus, its seeds and its regression cases. Prints the
 # executions and findings of each; fails when any target found something.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds to a screenshot of the hidden window an inset that shows its strip eight times enlarged:
 # at its real size the strip is one pixel wide, and a picture of it looks black.
 #   scripts/magnify-strip.sh IN OUT [X Y]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cuts the README's pictures (docs/screenshots) from the screenshots that the desktop test
 # "captions" takes at display scale 1: run `ctest -R desktop_captions` in the build folder first.
 #   scripts/readme-shots.sh [SHOTS]   SHOTS: that test's folder (default: build/screenshots)

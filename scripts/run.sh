@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Memlet needs, builds it and runs it. With no display at hand it starts the program
 # on a private virtual display and saves screenshots of what it shows.
 set -euo pipefail

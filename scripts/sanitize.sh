@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Memlet and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 # (or the folder given as $1) and runs the unit and widget tiers there with leak checking on.
 # The desktop tier stays out: it drives the real program on a display and has its own checks.

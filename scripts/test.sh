@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the tests need, builds Memlet and runs every test: the unit, widget and desktop
 # tiers, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

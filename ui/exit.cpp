@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exit and every other way the main window ends the program.
 #include "ui/tform1.h"
 

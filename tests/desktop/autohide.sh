@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The auto-hide watch on a real desktop, under openbox and xfwm4: another program activated
 # while the window is still sliding in is not missed; once the slide ends, the window, shown and
 # no longer active, slides out again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A 10 MB note picked from the list in the real program: it goes into the editor in pieces while
 # the window keeps working. Hiding the window or picking another note before it is all in writes
 # nothing; once in, it is whole (typing at its end and Ctrl+S write the file plus that key).

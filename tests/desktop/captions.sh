@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Nothing clipped: the real program at display scale 1 and 1.5 (Xft.dpi 96 and 144) under
 # openbox, every page, panel and menu shown in turn and photographed for a person to look at
 # (captions-<scale>-<view>.png), while the program's caption check (MEMLET_CAPTION_CHECK) reports

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # memlet --toggle, --show and --hide on a real X server: the command reaches the running copy
 # over the session bus and returns at once; with no copy running it starts one shown.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The docked window at every edge under every window manager of the matrix (openbox, xfwm4,
 # icewm with its taskbar, fluxbox with its toolbar, metacity), each on a display of its own, as
 # many at once as there are processors. See edges.sh for what each edge must do.

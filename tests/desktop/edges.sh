@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the dock matrix tests: the four edges of one display, checked on four copies of the
 # program that run side by side, one docked at each edge.
 #   edges_check LABEL SCALE   starts the copies on the current display (its window manager up,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every way the real program ends saves what was typed: the X server killed, the client killed
 # by the server (xdotool windowkill, as xkill does), Alt+F4 and a _NET_CLOSE_WINDOW request of a
 # task switcher (wmctrl -c). A close by the window manager ends the program as Exit does.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Find in the real program: Ctrl+F in the editor opens the bar, typing finds, Enter goes from
 # hit to hit, Escape hands the editor back with the hit selected; the toggle lists the notes
 # with hits under the field, and a pick from that list saves the open note first and opens the

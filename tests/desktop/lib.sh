@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the desktop tests: the real program on a private X display.
 #   desktop_test_begin [wm] [WxH] a display with a window manager and D-Bus, a fresh program folder
 #                             $APPDIR holding a copy of the program; everything ends at exit

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The look panel on a real X server: opened by a real click on its button, the colour menu
 # dropped down over it (screenshot for a person), and a click on a swatch that recolours the
 # editor while the window stays where it is, shown and active.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A session manager just big enough to end a session: it listens for XSMP clients, prints the
  * value of SESSION_MANAGER on its first line, and on SIGUSR1 asks every client to save for a
  * shutdown (SaveYourself, no interaction) and then tells each one that has answered to die, as a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two monitors side by side on one screen (RandR 1.5 monitors L and R, L the primary): the window
 # docked at each edge of each, exactly the grip's line hidden, shown on a click, and not a pixel
 # of it on the other monitor, also at the inner edges and while it slides; R going away and coming

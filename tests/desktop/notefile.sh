@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The note's file in the real program: typing reaches it a short idle time after the last key,
 # so a SIGKILL loses nothing typed before the pause; a change made to the file by another
 # program while the note is open is shown and never written over; with unsaved typing both

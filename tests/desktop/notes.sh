@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Notes in the real program: text typed into the remembered note reaches its file through
 # Ctrl+S and through the hide; a process killed again and again while it saves a big note
 # leaves the old text or the new one, never a torn file; a save into a full file system shows

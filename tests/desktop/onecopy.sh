@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One copy per program folder, whatever the environment: copies started with another runtime
 # folder, or none, are refused with the warning and end after OK. A lock that cannot be made is
 # reported as an error, not as a copy that runs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The settings tab of the real program: the options page, the about page with the thanks box,
 # and the main tabs in each of the three styles chosen in "Вид закладок:", each stored as
 # "ViewType". The screenshots are for a person to look at.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keys after a floating panel closes, in the real program under openbox: whatever closed the
 # name panel or the look panel (Enter, a button, Escape), what the user types next goes into the
 # editor, never into the hidden panel; Escape in an open panel cancels it.

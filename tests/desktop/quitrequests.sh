@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A request to end is never lost, also while a real box blocks in its own event loop: a second
 # copy that shows another box during its start-up still ends after the warning; SIGTERM, SIGHUP
 # or SIGINT while a start-up box is up ends the program at once; a signal while a box of the

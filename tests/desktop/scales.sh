@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The docked window at every edge at display scales 1.25, 1.5 and 2, set as desktops set them:
 # Xft.dpi 120, 144 and 192 in the display's resources, and QT_SCALE_FACTOR. Hidden, the strip is
 # one device pixel at the physical edge, centred; shown, the window lies against that edge,

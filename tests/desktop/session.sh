@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A log-out through a real XSMP session manager (tests/desktop/minisession.cpp): it asks the
 # program to save for a shutdown and then to die. The typed text reaches the note and the
 # program ends; the end also comes while a start-up box is up, where Qt's own handling lost it.

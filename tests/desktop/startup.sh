@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program starts, maps a window without a taskbar entry, refuses a second copy with
 # its warning, and ends through Exit.
 source "$(dirname "$0")/lib.sh"

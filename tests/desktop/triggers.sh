@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The three ways to call the window, on a real X server: the hot key Super+N, the tray icon in a
 # real XEmbed tray (trayer), and the hot key held by another client.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program in a Wayland session (mutter, KWin or sway, with Xwayland), as a user has it:
 # Qt's Wayland plugin installed and XDG_SESSION_TYPE=wayland, QT_QPA_PLATFORM unset. It must
 # pick xcb by itself and dock: the hidden strip, a click on it, and memlet --toggle. Under sway,

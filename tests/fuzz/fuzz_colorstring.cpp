@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour strings of the look files. The input is the string; its first four bytes also give a
 // colour value for the round trip from value to string.
 #include <cstddef>

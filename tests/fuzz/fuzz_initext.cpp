@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader and writer on whole documents. Input: section, key and value (each ended by a
 // backslash and one more byte), then the document; the last bytes pick the buffer sizes.
 #include <cstddef>

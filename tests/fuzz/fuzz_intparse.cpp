@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer parse of settings and look files, against a second, plainer implementation of the
 // same rules. The input is the text; its first four bytes also give a value for the round trips.
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list file "noteslist". The input is read as a list file; the same bytes also drive a list
 // of typed names for the round trip through the writer.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ".note" text file. The input is read as a note file; the same bytes also drive a typed text
 // for the round trip through the writer.
 #include <cstddef>

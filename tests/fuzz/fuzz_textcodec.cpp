@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text decoding of our 8-bit files: whatever the bytes, decoding then encoding the unedited text
 // gives them back. The input is the file's bytes.
 #include <cstddef>

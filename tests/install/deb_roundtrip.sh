@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The .deb on this machine as a user meets it: dpkg -i installs it; its menu entry's command
 # starts the program for a throwaway non-root user on a private X display; the program keeps its
 # settings and notes in that user's ~/.local/share/Memlet2, since /usr/bin is not writable, and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a scratch root puts exactly the program, its menu entry, its AppStream
 # metadata and its icons in their standard places, and they validate; the .deb from cpack holds
 # the same files, owned by root and writable by root only, and declares what the program needs.

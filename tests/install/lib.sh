@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the install tests.
 #   expected_files        the installed files, relative to the prefix, sorted

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program killed with SIGKILL again and again at random moments while it saves a note
 # of 5 MB, by Ctrl+S and by the hide, alternating between two texts. After every kill the note
 # file is exactly one of the two texts and memlet.ini is whole; the next start opens the note

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Twenty copies started at once in one program folder: exactly one keeps running, every other
 # one shows the second-instance warning and ends after OK. A second round after the survivor was
 # killed shows that the lock died with it. The settings file the copies all wrote at start stays

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program shown and hidden again and again, by the grip and by the hot key, while notes
 # are switched and typed into: its memory stays flat, no error is reported, and every typed
 # marker reaches its note file through the hide.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of a big note's opening: read on the thread pool and put into the editor in
 // pieces. Whatever the user does while it goes in, nothing writes a part of the note, and the
 // note ends up whole, unmodified, with the cursor and the scroll at its start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands from other processes (`memlet --toggle`, the session bus) reach the window that
 // holds the single-instance lock and toggle it as the hot key does.
 #include "formfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the program ends goes through Exit: what each one stores and saves, which failures
 // stop it, and requests to end that come while the start-up runs or a box is up.
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults at the save points: the settings file refused, a full file system, a note file that
 // cannot be read. After each one the files keep their old bytes, the error box shows the exact
 // message, and the next save point succeeds once the fault is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the find room: Ctrl+F in the editor, find as you type in the current note,
 // from hit to hit, the bar taking its height from the editor and giving it back, and the list of
 // the notes with hits, whose pick opens a note as a pick from the notes list does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing clipped, nothing unreadable: captions in their designed controls, the thanks box's
 // frame clear of its labels, long note names, menus in the window's font, the disabled editor,
 // and the font list's names. The desktop test "captions" checks the same at display scale 1.5.

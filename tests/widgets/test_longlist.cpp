@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the notes list with many names: the widest entry found without shaping every
 // name is the one that shaping every name finds, and the list drops down below its field with
 // at most 27 rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note look panel: the font list, the size box, the colour menu, the live preview, Ok and
 // Cancel.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several monitors: the one the window docks on, its list on the options page, and monitors
 // that come and go.
 #include "formfixture.h"

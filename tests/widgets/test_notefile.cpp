@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the note's file on disk: another program's change while the note is open, the
 // files that are not the note's own.
 #include <sys/stat.h>

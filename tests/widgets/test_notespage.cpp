@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the notespage room: the sorted list, opening notes, their looks, the editor's
 // menu and Save, the data folder's Apply.
 #include <sys/socket.h>

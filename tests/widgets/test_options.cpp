@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the options room: the settings tab driven as a user would.
 #include <QAbstractItemView>
 #include <QApplication>

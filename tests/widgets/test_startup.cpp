@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the single-instance guard, Exit and the settings writes they make.
 #include "formfixture.h"
 

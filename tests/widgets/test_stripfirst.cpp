@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A start that maps the hidden strip before it builds the pages: the strip lands where the full
 // start puts it, nothing is written or asked before the pages exist, and the start-up sequence
 // that follows leaves the window as a start in one piece does.

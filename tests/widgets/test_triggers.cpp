@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calling the window: the grip, the tray icon and the hot key.
 #include "formfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget tier runs the whole window headless on a 1920x1080 offscreen screen.
 #include <QApplication>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes list's order against the way it was first built: QCollator's sort keys of the
 // case-folded names under a stable sort. Both must give the same order, name for name.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search across the notes: names and texts read from disk as the store reads them, every
 // note that cannot be searched skipped and counted, nothing written; and the same on the thread
 // pool, where a newer search drops the one before it.

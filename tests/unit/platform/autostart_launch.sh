@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The autostart entry the program writes, as real implementations read it: desktop-file-validate
 # accepts it, dex starts it as a session's autostart would, and GLib's launcher (the reference
 # reader of Exec=) runs the program by its exact path, for paths that need quoting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memlet_autostart_probe register PATH | remove | exists
 // The program's XDG autostart backend driven from a shell test; `exists` answers by its exit
 // code.

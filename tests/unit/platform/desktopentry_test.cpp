@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Exec= argument of the autostart entry, quoted and escaped by the Desktop Entry rules.
 #include "platform/desktopentry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flock backend of the one-copy lock, on folders of its own.
 #include <gtest/gtest.h>
 

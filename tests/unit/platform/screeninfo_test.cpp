@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor in use: the chosen one while it is connected, the primary otherwise.
 #include "platform/screeninfo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XDG autostart backend on a config folder of its own.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our INI format against the results of the Windows private-profile functions on the same inputs
 // (the reference cases, format described in their README). Every case is its own test.
 
