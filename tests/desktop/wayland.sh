@@ -44,20 +44,8 @@ unset QT_QPA_PLATFORM
 wayland_start "$compositor" || fail "$compositor did not start"
 [ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "no Wayland socket"
 
-# KWin, like openbox, will not keep a one-pixel window in the last column or row of the
-# screen; the program then widens that strip inwards to the grip's outer three pixels.
-at() {
-    local got x y w h
-    got=$(window_geometry "$(memlet_window)")
-    [ "$got" = "$1" ] && return 0
-    [ "$compositor" = kwin ] || return 1
-    read -r x y w h <<<"$got"
-    case "$1" in
-        "1919 $y 1 $h") [ "$w" -le 3 ] && [ $((x + w)) = 1920 ] ;;
-        "$x 1079 $w 1") [ "$h" -le 3 ] && [ $((y + h)) = 1080 ] ;;
-        *) return 1 ;;
-    esac
-}
+# The strip is exactly one pixel under every compositor that docks it.
+at() { [ "$(window_geometry "$(memlet_window)")" = "$1" ]; }
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(memlet_window)" ]; }
 # Rootless Xwayland has no root window picture: the program's own window is taken.
 window_shot() { import -window "$(memlet_window)" "$MEMLET_SHOTS/$1.png" 2>/dev/null || true; }
