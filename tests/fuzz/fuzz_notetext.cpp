@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A typed text without CR and NUL survives the writer and the reader.
     FuzzedDataProvider in(data, size);
     const memlet::TextEncoding encoding = memlet::fuzz::someEncoding(in);
-    const QString text = memlet::fuzz::typedText(in, 512, std::u16string_view(u"\r\0", 2));
+    // The editor holds no paragraph-end character but "\n": its document turns U+2029, U+FDD0
+    // and U+FDD1 into paragraph ends, which is why the reader does too.
+    const QString text =
+        memlet::fuzz::typedText(in, 512, std::u16string_view(u"\r\0\u2029\uFDD0\uFDD1", 5));
     const std::string file = formatNoteText(text, encoding);
     const memlet::NoteText back = parseNoteText(file);
     if (memlet::fuzz::readsBackAsWritten(text, encoding, file))
