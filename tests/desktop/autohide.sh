@@ -12,10 +12,7 @@ shown() { [ "$(width)" = 1920 ]; }
 
 for wm in ${MEMLET_WMS:-openbox xfwm4}; do
     desktop_test_begin "$wm"
-    xlogo -geometry 200x200+800+400 &
-    TEST_PIDS=$!
-    wait_for xdotool search --name xlogo || fail "no other window"
-    other=$(xdotool search --name xlogo | head -1)
+    other_window 200x200+800+400
 
     # A window as wide as the screen and small steps: the slide in takes a while.
     printf '[Options]\r\nWidth=1920\r\nDelayShow=5\r\n' >"$APPDIR/memlet.ini"

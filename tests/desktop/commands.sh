@@ -43,10 +43,7 @@ kill -0 "$MEMLET_PID" || fail "the running copy ended"
 
 # As the hot key: without its focus option the window comes without the focus, with it it takes
 # the focus.
-xlogo -geometry 200x200+800+400 &
-TEST_PIDS="$TEST_PIDS $!"
-wait_for xdotool search --name xlogo || fail "no other window"
-other=$(xdotool search --name xlogo | head -1)
+other_window 200x200+800+400
 xdotool windowactivate --sync "$other"
 step shown --toggle
 sleep 0.3

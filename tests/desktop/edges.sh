@@ -50,17 +50,6 @@ edge_geometry() {
     esac
 }
 
-copy_geometry() { window_geometry "$(memlet_window "$1")"; }
-
-# wait_geometry PID WANT: up to 10 s for the copy's window to get there.
-wait_geometry() {
-    local i
-    for i in $(seq 1 100); do
-        [ "$(copy_geometry "$1")" = "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 active_window() { xdotool getactivewindow 2>/dev/null || echo none; }
 
@@ -77,10 +66,7 @@ expect_no_taskbar_entry() {
 
 edges_check() {
     local label=$1 f=$2 p pids=() other
-    xlogo -geometry 200x200+100+100 &
-    TEST_PIDS="$TEST_PIDS $!"
-    wait_for xdotool search --name '^xlogo$' || fail "$label: no other window"
-    other=$(xdotool search --name '^xlogo$' | head -1)
+    other_window 200x200+100+100
     # Asked again until the window manager has taken the window in.
     wait_for bash -c "xdotool windowactivate $other; [ \"\$(xdotool getactivewindow)\" = $other ]" ||
         fail "$label: the other window $other never got the focus: $(active_window) has it, $(xwininfo -id "$other" | grep 'Map State')"

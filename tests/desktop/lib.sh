@@ -11,6 +11,9 @@
 #   memlet_slide_in X Y       clicks the hidden strip at X Y and prints the id of the shown
 #                             window (a native window of its own, not the strip's)
 #   window_geometry ID        "x y w h" of a window, from xwininfo
+#   copy_geometry PID         the same of that process's main window
+#   wait_geometry PID WANT    up to 10 s for that process's main window to have WANT
+#   other_window GEOMETRY     another program's window (xlogo) there; its id in $other
 #   wait_for CMD...           retries a command for up to 10 s
 #   ends_within SECONDS PID   waits for a child process to end; its exit status goes to $status
 #   memlet_type_shown TEXT    slides the window in (a click on the strip at the left edge) and
@@ -141,6 +144,24 @@ window_geometry() {
     [ -n "${1:-}" ] || { echo "none"; return 0; }
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
         /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+copy_geometry() { window_geometry "$(memlet_window "$1")"; }
+
+wait_geometry() {
+    local i
+    for i in $(seq 1 100); do
+        [ "$(copy_geometry "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+other_window() {
+    xlogo -geometry "$1" &
+    TEST_PIDS="$TEST_PIDS $!"
+    wait_for xdotool search --name '^xlogo$' || fail "no other window"
+    other=$(xdotool search --name '^xlogo$' | head -1)
 }
 
 shot() {

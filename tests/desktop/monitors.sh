@@ -25,15 +25,6 @@ edge_geometry() {
     esac
 }
 
-copy_geometry() { window_geometry "$(memlet_window "$1")"; }
-wait_geometry() {
-    local i
-    for i in $(seq 1 50); do
-        [ "$(copy_geometry "$1")" = "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 # expect_inside PID X WHAT: every visible window of the copy lies on the monitor at X.
 expect_inside() {

@@ -38,10 +38,7 @@ kill_memlet() {
 
 for wm in ${MEMLET_WMS:-openbox xfwm4}; do
     desktop_test_begin "$wm"
-    xlogo -geometry 200x200+1500+400 &
-    TEST_PIDS=$!
-    wait_for xdotool search --name xlogo || fail "no other window"
-    other=$(xdotool search --name xlogo | head -1)
+    other_window 200x200+1500+400
 
     # ---- autosave: type, pause, SIGKILL ----------------------------------------------------------
     prepare Work
