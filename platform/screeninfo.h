@@ -18,8 +18,8 @@ struct Monitor {
     bool operator==(const Monitor&) const = default;
 };
 
-// The monitors, read afresh at every call, and the one the window docks on: the chosen one
-// while it is connected, the primary otherwise (an empty choice is the primary).
+// The monitors as the display last reported them, and the one the window docks on: the chosen
+// one while it is connected, the primary otherwise (an empty choice is the primary).
 class ScreenInfo {
 public:
     virtual ~ScreenInfo() = default;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screeninfo.h"
 
+#include "platform/linux/x11atoms.h"
+
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -11,15 +14,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace memlet {
 
 namespace {
-
-xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 QString atomName(xcb_connection_t* c, xcb_atom_t atom) {
     QString name;
@@ -89,9 +88,48 @@ QRect deviceRectOf(QScreen* s) {
                                           int(std::lround(logical.height() * f))));
 }
 
+// Every geometry rule asks for the monitors, a slide dozens of times: they are read from the
+// display once and again only after it says that something changed. The RandR events reach
+// this filter before Qt takes them, so nobody reads an old list once Qt knows of a change.
+class DisplayChanges final : public QAbstractNativeEventFilter {
+public:
+    explicit DisplayChanges(std::function<void()> onChange) : onChange_(std::move(onChange)) {
+        xcb_connection_t* c = x11Connection();
+        if (!c) return;
+        if (const auto* randr = xcb_get_extension_data(c, &xcb_randr_id); randr && randr->present)
+            randrFirstEvent_ = randr->first_event;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        qGuiApp->installNativeEventFilter(this);
+        watching_ = true;
+    }
+    ~DisplayChanges() override {
+        if (watching_ && qGuiApp) qGuiApp->removeNativeEventFilter(this);
+    }
+    bool watching() const { return watching_; }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = ev->response_type & ~0x80;
+        const bool randr =
+            randrFirstEvent_ >= 0 && (kind == randrFirstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                                      kind == randrFirstEvent_ + XCB_RANDR_NOTIFY);
+        const bool rootResized =
+            kind == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(ev)->window == root_;
+        if (randr || rootResized) onChange_();
+        return false;
+    }
+
+private:
+    std::function<void()> onChange_;
+    int randrFirstEvent_ = -1;
+    xcb_window_t root_ = XCB_NONE;
+    bool watching_ = false;
+};
+
 class QtScreenInfo final : public ScreenInfo {
 public:
-    QtScreenInfo() {
+    QtScreenInfo() : changes_([this] { known_.reset(); }) {
         auto watch = [this](QScreen* s) {
             if (!s) return;
             QObject::connect(s, &QScreen::geometryChanged, &receiver_, [this] { notify(); });
@@ -107,11 +145,14 @@ public:
                          [this](QScreen*) { notify(); });
     }
     std::vector<Monitor> monitors() const override {
+        if (known_) return *known_;
         std::vector<Monitor> all;
         QScreen* primary = QGuiApplication::primaryScreen();
         if (primary) all.push_back({primary->name(), primary->geometry(), deviceRectOf(primary)});
         for (QScreen* s : QGuiApplication::screens())
             if (s != primary) all.push_back({s->name(), s->geometry(), deviceRectOf(s)});
+        // Without an X display to say when it changes, nothing is kept.
+        if (changes_.watching()) known_ = all;
         return all;
     }
     double scale() const override {
@@ -125,16 +166,21 @@ public:
 
 private:
     void notify() {
+        known_.reset();
         // A monitor that goes signals while Qt still lists it, and one change often comes as
         // several signals: the program hears of it once, when the list is settled.
         if (queued_) return;
         queued_ = true;
         QTimer::singleShot(0, &receiver_, [this] {
             queued_ = false;
+            // What was read while the list settled may be the old one.
+            known_.reset();
             if (changed) changed();
         });
     }
     bool queued_ = false;
+    mutable std::optional<std::vector<Monitor>> known_;
+    DisplayChanges changes_;
     // Every connection and the queued call end with this object.
     QObject receiver_;
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/x11atoms.h"
 #include "platform/linux/x11hotkey.h"
 #include "platform/platform.h"
 
@@ -16,6 +17,8 @@ std::unique_ptr<RemoteCommands> makeDBusRemoteCommands();
 std::unique_ptr<RemoteCommands> makeSystemRemoteCommands() { return makeDBusRemoteCommands(); }
 
 Platform makeSystemPlatform() {
+    // Answered while the window is being built, they are at hand when it maps.
+    internX11AtomsAhead();
     Platform p;
     p.screen = makeQtScreenInfo();
     p.location = makeProcProgramLocation();

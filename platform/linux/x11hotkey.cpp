@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/x11hotkey.h"
 
+#include "platform/linux/x11atoms.h"
+
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
@@ -9,12 +11,6 @@
 
 namespace memlet {
 namespace {
-
-xcb_connection_t* x11Connection() {
-    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    // Under the offscreen platform the interface exists but has no connection.
-    return app ? app->connection() : nullptr;
-}
 
 xcb_window_t rootWindow(xcb_connection_t* c) {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));

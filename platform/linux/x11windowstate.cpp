@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windowstate.h"
 
+#include "platform/linux/x11atoms.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -10,20 +12,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace memlet {
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t a = reply->atom;
-    std::free(reply);
-    return a;
-}
 
 struct StateAtoms {
     xcb_atom_t state = XCB_ATOM_NONE;
@@ -92,11 +84,6 @@ QRect placed(xcb_connection_t* c, xcb_window_t id) {
     return r;
 }
 
-xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // A window manager drops the state of a window it unmaps, possibly after the window has been
 // shown again, and some (xfwm4) place a window anew when it is mapped again: at every map the
 // state and the position are asked for once more.
@@ -145,7 +132,7 @@ public:
             ev.response_type = XCB_CLIENT_MESSAGE;
             ev.format = 32;
             ev.window = giveBackTo_;
-            ev.type = atom(connection_, "_NET_ACTIVE_WINDOW");
+            ev.type = x11Atom(X11Atom::ActiveWindow);
             ev.data.data32[0] = 2;
             xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
             xcb_send_event(connection_, 0, screen->root,
@@ -175,16 +162,15 @@ private:
 }  // namespace
 
 void keepOutOfTaskbar(QWidget* window, std::function<QRect()> geometry) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = x11Connection();
     if (!c || !window) return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     StateAtoms atoms;
-    atoms.state = atom(c, "_NET_WM_STATE");
-    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
-        atoms.wanted.push_back(atom(c, name));
+    atoms.state = x11Atom(X11Atom::WmState);
+    for (X11Atom name : {X11Atom::WmStateSkipTaskbar, X11Atom::WmStateSkipPager})
+        atoms.wanted.push_back(x11Atom(name));
     if (window->windowFlags() & Qt::WindowStaysOnTopHint)
-        atoms.wanted.push_back(atom(c, "_NET_WM_STATE_ABOVE"));
+        atoms.wanted.push_back(x11Atom(X11Atom::WmStateAbove));
     if (!atoms.state || std::count(atoms.wanted.begin(), atoms.wanted.end(), XCB_ATOM_NONE)) return;
 
     if (!window->isVisible()) {
@@ -212,9 +198,9 @@ void keepOutOfTaskbar(QWidget* window, std::function<QRect()> geometry) {
 bool markAsStrip(QWidget* window) {
     xcb_connection_t* c = x11Connection();
     if (!c || !window) return false;
-    const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t dock = x11Atom(X11Atom::WmWindowTypeDock);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+                        x11Atom(X11Atom::WmWindowType), XCB_ATOM_ATOM, 32, 1, &dock);
     xcb_flush(c);
     return true;
 }
@@ -226,12 +212,11 @@ void placeNative(QWidget* window, const QRect& device) {
 }
 
 void mapWithoutFocus(QWidget* window, unsigned long giveBackTo) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = x11Connection();
     if (!c || !window) return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t userTime = atom(c, "_NET_WM_USER_TIME");
-    const xcb_atom_t userTimeWindow = atom(c, "_NET_WM_USER_TIME_WINDOW");
+    const xcb_atom_t userTime = x11Atom(X11Atom::WmUserTime);
+    const xcb_atom_t userTimeWindow = x11Atom(X11Atom::WmUserTimeWindow);
     // A user time of 0 tells the window manager not to focus the window at its map; the time
     // may live on a window of its own.
     std::vector<xcb_window_t> targets{id};
@@ -266,13 +251,13 @@ std::vector<xcb_window_t> windowList(xcb_connection_t* c, xcb_window_t owner, xc
 
 // The window a hide of the active window leaves the focus to: the topmost other normal window.
 xcb_window_t nextInStackingOrder(xcb_connection_t* c, xcb_window_t root, xcb_window_t ours) {
-    const xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t normal = atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
-    const xcb_atom_t dialog = atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t hidden = atom(c, "_NET_WM_STATE_HIDDEN");
+    const xcb_atom_t type = x11Atom(X11Atom::WmWindowType);
+    const xcb_atom_t normal = x11Atom(X11Atom::WmWindowTypeNormal);
+    const xcb_atom_t dialog = x11Atom(X11Atom::WmWindowTypeDialog);
+    const xcb_atom_t state = x11Atom(X11Atom::WmState);
+    const xcb_atom_t hidden = x11Atom(X11Atom::WmStateHidden);
     const auto stacking =
-        windowList(c, root, atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+        windowList(c, root, x11Atom(X11Atom::ClientListStacking), XCB_ATOM_WINDOW);
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
         if (*it == ours) continue;
         const auto types = windowList(c, *it, type, XCB_ATOM_ATOM);
@@ -286,13 +271,12 @@ xcb_window_t nextInStackingOrder(xcb_connection_t* c, xcb_window_t root, xcb_win
 }  // namespace
 
 unsigned long activeOtherWindow(QWidget* ours) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = x11Connection();
     if (!c || !ours) return 0;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_window_t active = XCB_NONE;
     auto cookie =
-        xcb_get_property(c, 0, screen->root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1);
+        xcb_get_property(c, 0, screen->root, x11Atom(X11Atom::ActiveWindow), XCB_ATOM_WINDOW, 0, 1);
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
         if (reply->format == 32 && reply->value_len == 1)
             active = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
