@@ -73,7 +73,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Memlet2"));
     QGuiApplication::setDesktopFileName(QStringLiteral("memlet"));
     MemletApplication app(argc, argv);
-    app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
     new memlet::CaretRest(app);
     memlet::installCaptionCheckFromEnvironment(app);
 
@@ -92,7 +91,9 @@ int main(int argc, char* argv[]) {
     // Signals, the session's end and a lost display end the program through Exit.
     memlet::EndRequests ends(app, form);
 
-    auto startUp = [&form, showAtStart = dispatch.showAtStart] {
+    auto startUp = [&app, &form, showAtStart = dispatch.showAtStart] {
+        // Drawn from its SVG when set, and the strip shows none: it comes after the strip's map.
+        app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
         form.FormCreate();
         form.offerRemoteCommands();
         if (!form.isVisible()) form.show();
