@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Watches the X display for the benchmarks, polling every half millisecond so that a figure is
-// not rounded to the sleep of a shell loop.
+// Watches the X display for the benchmarks, from its events or polling every half millisecond, so
+// that a figure is not rounded to the sleep of a shell loop.
 //   xwatch launch NAME PROGRAM [ARGS...]
 //       starts PROGRAM and waits for a viewable top-level window of that process (by
 //       _NET_WM_PID; titled NAME unless NAME is "-"); prints "PID NANOSECONDS" from the fork to
-//       the map, and leaves the program running, its output appended to $XWATCH_LOG (or dropped).
+//       the MapNotify that made it viewable, and leaves the program running, its output appended to $XWATCH_LOG (or dropped).
 //   xwatch geometry PID NAME "X Y W H" [TIMEOUT_MS]
 //       waits until that process's window NAME has exactly this absolute geometry; prints the
 //       CLOCK_REALTIME nanoseconds when it does. Under openbox a strip in the last column or row
@@ -21,6 +21,7 @@
 //       time the window could not take an event (to within the interval).
 // Exit status 1 on a timeout (30 s for launch).
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -107,7 +108,20 @@ static void pause_half_ms(void) {
     nanosleep(&t, NULL);
 }
 
+// The window of that process titled NAME: W itself or one within W (a frame and its client).
+static int holds_window(xcb_window_t w, int pid, const char* name) {
+    if (window_pid(w) == pid && title_is(w, name) && viewable(w)) return 1;
+    return find_in(w, pid, name, 1) != XCB_WINDOW_NONE;
+}
+
+// The map is taken from the root's MapNotify events, timed as they arrive: a tree walk asks the
+// server for replies about every window each time, and a program that keeps the server busy
+// after its map (building its other windows) would be found late. A walk every 20 ms stays as
+// a fallback for a window whose name or pid comes after its map.
 static int launch(const char* name, char** argv) {
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
+    free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL));  // in effect now
     int64_t start = now_ns(CLOCK_MONOTONIC);
     pid_t pid = fork();
     if (pid == 0) {
@@ -123,12 +137,29 @@ static int launch(const char* name, char** argv) {
         execvp(argv[0], argv);
         _exit(127);
     }
+    struct pollfd fd = {xcb_get_file_descriptor(conn), POLLIN, 0};
+    int64_t last_walk = start;
     while (now_ns(CLOCK_MONOTONIC) - start < 30000000000LL) {
-        if (find_window(pid, name)) {
-            printf("%d %lld\n", pid, (long long)(now_ns(CLOCK_MONOTONIC) - start));
-            return 0;
+        poll(&fd, 1, 1);
+        xcb_generic_event_t* ev;
+        while ((ev = xcb_poll_for_event(conn))) {
+            const int64_t at = now_ns(CLOCK_MONOTONIC);
+            int found = (ev->response_type & ~0x80) == XCB_MAP_NOTIFY &&
+                        holds_window(((xcb_map_notify_event_t*)ev)->window, pid, name);
+            free(ev);
+            if (found) {
+                printf("%d %lld\n", pid, (long long)(at - start));
+                return 0;
+            }
         }
-        pause_half_ms();
+        if (xcb_connection_has_error(conn)) break;
+        if (now_ns(CLOCK_MONOTONIC) - last_walk > 20000000) {
+            last_walk = now_ns(CLOCK_MONOTONIC);
+            if (find_window(pid, name)) {
+                printf("%d %lld\n", pid, (long long)(now_ns(CLOCK_MONOTONIC) - start));
+                return 0;
+            }
+        }
     }
     kill(pid, SIGTERM);
     fprintf(stderr, "xwatch: no window of %s\n", argv[0]);
