@@ -10,8 +10,8 @@ namespace memlet {
 // The time one step of a slide takes, so that a slide lasts what it did when every step was its
 // own move (at step 10, about 108 ms in and 75 ms out across a 621-pixel window); each move,
 // the exact landing included, waits for the next frame, which adds a frame or so.
-inline constexpr double showStepMs = 1.35;
-inline constexpr double hideStepMs = 0.8;
+inline constexpr double showStepMs = 1.65;
+inline constexpr double hideStepMs = 1.1;
 
 // How many steps a slide should have made `elapsedMs` after it began: the first at once, then
 // one every `stepMs`.
