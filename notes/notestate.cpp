@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/notestate.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <optional>
 
 #include "notes/notefiles.h"
 #include "notes/notename.h"
@@ -21,10 +24,26 @@ void NoteState::setDataPath(const QString& exeDir, const QString& folderSetting)
 
 namespace {
 
-// One file, however the two paths spell it (a link, "." or "..", a second separator).
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> fileId(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// One file, however the two paths spell it (a link, "." or "..", a second separator). Every
+// name in the list is asked about when all notes are searched: a look at both files' inodes
+// spares most of them resolving their paths.
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo fa(a), fb(b);
     if (fa.absoluteFilePath() == fb.absoluteFilePath()) return true;
+    const std::optional<FileId> ia = fileId(a);
+    if (!ia || ia != fileId(b)) return false;
     const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
     return !ca.isEmpty() && ca == cb;
 }

@@ -245,6 +245,21 @@ TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileOfTheArgumentIsRefused) {
     EXPECT_EQ(doubles_.messages->errors().size(), 1);
 }
 
+// A note's file that is the settings file under another path (a link to it) is refused too; a
+// second hard link is a file of its own name and is not.
+TEST_F(NoteFileTest, ANoteWhoseFileIsALinkToTheSettingsFileIsRefused) {
+    prepare("linked\r\nhard\r\nWork\r\n", "Work");
+    ASSERT_TRUE(QFile::link("../memlet.ini", path("Data/linked.ini")));
+    ASSERT_EQ(::link(QFile::encodeName(path("memlet.ini")).constData(),
+                     QFile::encodeName(path("Data/hard.ini")).constData()),
+              0);
+    begin();
+    EXPECT_FALSE(state().whyNoFiles("linked").isEmpty());
+    EXPECT_TRUE(state().notePathFor("linked").isEmpty());
+    EXPECT_TRUE(state().whyNoFiles("hard").isEmpty());
+    EXPECT_TRUE(state().whyNoFiles("Work").isEmpty());
+}
+
 // A name too long for a file name would take typing that no save can keep.
 TEST_F(NoteFileTest, ANameTooLongForAFileNameIsRefused) {
     prepare("n\r\n", "n");

@@ -76,6 +76,14 @@ TEST_F(NotesSearchTest, ReadsAsTheStoreReads) {
     EXPECT_EQ(namesOf(searchNotes(data(), {note("Nul")}, "before")), QStringList{"Nul"});
     EXPECT_EQ(searchNotes(data(), {note("Cr")}, "two").hits[0].line, "two three");
     EXPECT_TRUE(searchNotes(data(), {note("Cr")}, "one two").hits.isEmpty());
+    // The file's bytes hold these phrases, the text the editor shows does not.
+    write("Para.note", "up\xE2\x80\xA9" "down");
+    EXPECT_TRUE(searchNotes(data(), {note("Cr")}, "one\rtwo").hits.isEmpty());
+    EXPECT_TRUE(searchNotes(data(), {note("Para")}, u"up\u2029down"_qs).hits.isEmpty());
+    const NotesSearchResult down = searchNotes(data(), {note("Para")}, "DOWN");
+    ASSERT_EQ(down.hits.size(), 1);
+    EXPECT_EQ(down.hits[0].textHit, 3);
+    EXPECT_EQ(down.hits[0].line, "down");
 }
 
 TEST_F(NotesSearchTest, ANoteWithoutItsFileIsAnEmptyTextNotAFailure) {
