@@ -342,8 +342,9 @@ void NoteFinder::startNotesSearch() {
     }
     QList<NoteSource> notes;
     const QStringList names = page_.NotesNamesList->names();
+    const QStringList paths = state_.notePathsFor(names);
     notes.reserve(names.size());
-    for (const QString& name : names) notes.append({name, state_.notePathFor(name)});
+    for (qsizetype i = 0; i < names.size(); ++i) notes.append({names[i], paths[i]});
     search_.start(state_.DataPath(), notes, phrase);
     searching_.start();
     updateStatus();

@@ -24,11 +24,7 @@ void NoteState::setDataPath(const QString& exeDir, const QString& folderSetting)
 
 namespace {
 
-struct FileId {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileId&) const = default;
-};
+using FileId = std::pair<unsigned long long, unsigned long long>;
 
 std::optional<FileId> fileId(const QString& path) {
     struct stat st {};
@@ -36,39 +32,59 @@ std::optional<FileId> fileId(const QString& path) {
     return FileId{st.st_dev, st.st_ino};
 }
 
-// One file, however the two paths spell it (a link, "." or "..", a second separator). Every
-// name in the list is asked about when all notes are searched: a look at both files' inodes
-// spares most of them resolving their paths.
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.absoluteFilePath() == fb.absoluteFilePath()) return true;
-    const std::optional<FileId> ia = fileId(a);
-    if (!ia || ia != fileId(b)) return false;
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
 }  // namespace
 
-QString NoteState::programFileOf(const QString& name) const {
+std::vector<NoteState::OwnFile> NoteState::ownFilesNow() const {
+    std::vector<OwnFile> own;
+    for (const QString& path : programFiles_)
+        own.push_back({path, QFileInfo(path).absoluteFilePath(), fileId(path)});
+    return own;
+}
+
+// One file, however the two paths spell it (a link, "." or "..", a second separator). Every name
+// in the list is asked about when all notes are searched: the program files are looked at once,
+// and a file's inode tells most of the time that its path need not be resolved.
+QString NoteState::programFileOf(const QString& name, const std::vector<OwnFile>& own) const {
     const QString base = dataPath_ + QLatin1Char('/') + name;
-    for (const QString& own : programFiles_) {
-        for (const QString& file : {base + QStringLiteral(".note"), base + QStringLiteral(".ini")})
-            if (sameFile(file, own)) return own;
+    for (const QString& file : {base + QStringLiteral(".note"), base + QStringLiteral(".ini")}) {
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        for (const OwnFile& o : own)
+            if (absolute == o.absolute) return o.path;
+        const std::optional<FileId> id = fileId(file);
+        if (!id) continue;
+        for (const OwnFile& o : own) {
+            if (o.id != id) continue;
+            const QString canonical = QFileInfo(file).canonicalFilePath();
+            if (!canonical.isEmpty() && canonical == QFileInfo(o.path).canonicalFilePath())
+                return o.path;
+        }
     }
     return {};
 }
 
-QString NoteState::whyNoFiles(const QString& name) const {
+QString NoteState::whyNoFiles(const QString& name) const { return whyNoFiles(name, ownFilesNow()); }
+
+QString NoteState::whyNoFiles(const QString& name, const std::vector<OwnFile>& own) const {
     if (!isUsableNoteName(name))
         return QStringLiteral("Имя заметки \"%1\" не годится для имени файла").arg(name);
     // NAME_MAX on Linux file systems: a longer name would take typing that no save can keep.
     if (QFile::encodeName(name + QStringLiteral(".note")).size() > 255)
         return QStringLiteral("Имя заметки \"%1\" слишком длинное для имени файла").arg(name);
-    if (const QString own = programFileOf(name); !own.isEmpty())
+    if (const QString file = programFileOf(name, own); !file.isEmpty())
         return QStringLiteral("Имя заметки \"%1\" занято файлом программы \"%2\"")
-            .arg(name, QDir::toNativeSeparators(own));
+            .arg(name, QDir::toNativeSeparators(file));
     return {};
+}
+
+QStringList NoteState::notePathsFor(const QStringList& names) const {
+    const std::vector<OwnFile> own = ownFilesNow();
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString& name : names)
+        paths.append(whyNoFiles(name, own).isEmpty()
+                         ? dataPath_ + QLatin1Char('/') + name + QStringLiteral(".note")
+                         : QString());
+    return paths;
 }
 
 QString NoteState::notePathFor(const QString& name) const {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -46,8 +48,8 @@ class NoteState final {
     // The program's own files (the settings file): no note may read, write or delete them as its
     // text or look.
     void setProgramFiles(QStringList paths) { programFiles_ = std::move(paths); }
-    // The program file that a note of this name would use as its own, or nothing.
-    QString programFileOf(const QString& name) const;
+    // The note files of many names at once (a search of every note), as notePathFor has them.
+    QStringList notePathsFor(const QStringList& names) const;
     // Why a note of this name can have no files, for the user; empty when it can.
     QString whyNoFiles(const QString& name) const;
     QString listPath() const;
@@ -93,6 +95,16 @@ class NoteState final {
 
   private:
     void writeEditor();
+    // A program file as it is now: its path as given and made absolute, and its device and
+    // inode when it exists.
+    struct OwnFile {
+        QString path, absolute;
+        std::optional<std::pair<unsigned long long, unsigned long long>> id;
+    };
+    std::vector<OwnFile> ownFilesNow() const;
+    // The program file that a note of this name would use as its own, or nothing.
+    QString programFileOf(const QString& name, const std::vector<OwnFile>& own) const;
+    QString whyNoFiles(const QString& name, const std::vector<OwnFile>& own) const;
 
     QPlainTextEdit* editor_ = nullptr;
     QString dataPath_;
