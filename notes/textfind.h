@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <string_view>
 
 namespace memlet {
 
@@ -16,6 +17,12 @@ QList<qsizetype> findAll(QStringView text, QStringView phrase);
 
 // The first hit at or after `from`, or -1.
 qsizetype findFirst(QStringView text, QStringView phrase, qsizetype from = 0);
+
+// False only when a note file's bytes (up to its first NUL, in the store's UTF-8 or
+// windows-1251) cannot hold a hit of an ASCII `phrase`, which a scan of the bytes tells without
+// decoding them; true for a phrase beyond ASCII. Besides the ASCII letters only two characters
+// fold to ASCII ones, the Kelvin sign to "k" and the long s to "s": bytes holding either may.
+bool mayHoldAsciiPhrase(std::string_view bytes, QStringView phrase);
 
 // The line that holds the hit at `start`, `length` characters long, for a list of hits: blanks
 // trimmed, tabs and other control characters shown as spaces, and a line longer than `width`

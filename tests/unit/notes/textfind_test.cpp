@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/textfind.h"
 
+#include "settings/textcodec.h"
+
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -56,6 +58,45 @@ TEST(FindFirst, StartsAtTheGivenPlace) {
     EXPECT_EQ(findFirst(text, u"cat", -1), -1);
     EXPECT_EQ(findFirst(text, u"cat", text.size() + 1), -1);
 }
+
+// The scan of a note file's bytes that spares decoding a note without a hit: it may say "maybe"
+// too often, never "no" where the decoded text holds a hit.
+struct BytesCase {
+    const char* label;
+    std::string bytes;
+    QString phrase;
+    bool mayHold;
+};
+
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.label; }
+
+class MayHoldAsciiPhrase : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(MayHoldAsciiPhrase, SaysNoOnlyWhereTheTextHoldsNoHit) {
+    const BytesCase& c = GetParam();
+    EXPECT_EQ(mayHoldAsciiPhrase(c.bytes, c.phrase), c.mayHold);
+    if (findFirst(decodeText(c.bytes).text, c.phrase) >= 0) EXPECT_TRUE(c.mayHold);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MayHoldAsciiPhrase,
+    ::testing::Values(
+        BytesCase{"AnyCase", "say HeLLo there", "hello", true},
+        BytesCase{"AtTheStart", "Marker and more", "MARKER", true},
+        BytesCase{"AtTheEnd", "more and Marker", "marker", true},
+        BytesCase{"RepeatedStart", "aaab", "aab", true},
+        BytesCase{"UpperCaseShiftsLikeLowerCase", "xxABCx", "abc", true},
+        BytesCase{"NearMisses", "abxabyabzAB", "abc", false},
+        BytesCase{"NoHit", "say hello", "help", false},
+        BytesCase{"ShorterThanThePhrase", "ab", "abc", false},
+        BytesCase{"Windows1251AroundTheHit", "\xCF\xF0\xE8 word \xE2\xE5", "WORD", true},
+        BytesCase{"Windows1251WithoutIt", "\xCF\xF0\xE8 ward \xE2\xE5", "WORD", false},
+        BytesCase{"TheKelvinSignIsAK", "\xE2\x84\xAA" "elvin", "kelvin", true},
+        BytesCase{"TheLongSIsAnS", "me\xC5\xBF" "sage", "message", true},
+        BytesCase{"APhraseBeyondAsciiCannotBeTold", "nothing", u"привет"_qs, true},
+        BytesCase{"ALineBreakInThePhraseFindsNothing", "a\nb", "a\nb", false},
+        BytesCase{"TheEmptyPhraseFindsNothing", "abc", "", false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct LineCase {
     const char* label;
