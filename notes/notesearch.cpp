@@ -7,7 +7,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include "notes/notefiles.h"
-#include "notes/notetextformat.h"
+#include "notes/notehit.h"
 #include "notes/textfind.h"
 
 namespace memlet {
@@ -17,16 +17,9 @@ namespace {
 bool searchText(const QString& path, const QString& phrase, NoteMatch& match) noexcept {
     try {
         if (const std::optional<std::string> bytes = readFileIfExists(path)) {
-            // Most notes hold no hit, which the bytes tell at least cost (for an ASCII phrase)
-            // and the decoded text next: only a note with a hit there is read as the editor
-            // shows it, for the place and the line of its first hit. As no hit runs across a line
-            // end, every hit in the editor's text is one in the decoded text too.
-            const auto shown = std::string_view(*bytes).substr(0, bytes->find('\0'));
-            if (!mayHoldAsciiPhrase(shown, phrase)) return true;
-            if (findFirst(decodeText(shown).text, phrase) < 0) return true;
-            const QString text = parseNoteText(*bytes).text;
-            match.textHit = findFirst(text, phrase);
-            if (match.textHit >= 0) match.line = lineOfHit(text, match.textHit, phrase.size());
+            const NoteHit hit = firstHitInNoteFile(*bytes, phrase);
+            match.textHit = hit.textHit;
+            match.line = hit.line;
         }
         return true;
     } catch (...) {

@@ -84,6 +84,12 @@ TEST_F(NotesSearchTest, ReadsAsTheStoreReads) {
     ASSERT_EQ(down.hits.size(), 1);
     EXPECT_EQ(down.hits[0].textHit, 3);
     EXPECT_EQ(down.hits[0].line, "down");
+    // U+FDD0 ends a line in the editor as U+2029 does; CR LF before the hit is one character.
+    write("Fdd0.note", "x\r\nup\xEF\xB7\x90" "down under");
+    const NotesSearchResult under = searchNotes(data(), {note("Fdd0")}, "Down");
+    ASSERT_EQ(under.hits.size(), 1);
+    EXPECT_EQ(under.hits[0].textHit, 5);
+    EXPECT_EQ(under.hits[0].line, "down under");
 }
 
 TEST_F(NotesSearchTest, ANoteWithoutItsFileIsAnEmptyTextNotAFailure) {
