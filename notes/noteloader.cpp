@@ -47,7 +47,8 @@ NoteLoader::NoteLoader(ErrorReporter& errors, NoteState& state, QPlainTextEdit* 
 }
 
 bool NoteLoader::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != editor_ || phase_ == Phase::Idle || event->type() != QEvent::KeyPress)
+    if (watched != editor_ || (phase_ == Phase::Idle && !replaying_) ||
+        event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     keys_.push_back(std::make_unique<QKeyEvent>(
@@ -145,10 +146,21 @@ void NoteLoader::insertPieces(qint64 budgetMs) {
     const std::function<void()> then = std::move(then_);
     auto keys = std::move(keys_);
     end();
+    // A key that comes before those typed meanwhile are typed waits behind them.
+    keys_ = std::move(keys);
+    replaying_ = !keys_.empty();
     if (then) then();
     emit loaded();
     // In the order typed, after everything the opening itself queued.
-    for (auto& key : keys) QCoreApplication::postEvent(editor_, key.release());
+    if (replaying_) QMetaObject::invokeMethod(this, &NoteLoader::typeKeptKeys, Qt::QueuedConnection);
+}
+
+void NoteLoader::typeKeptKeys() {
+    if (!replaying_) return;
+    replaying_ = false;
+    // All at once: no new key can come between them.
+    const auto keys = std::move(keys_);
+    for (const auto& key : keys) QCoreApplication::sendEvent(editor_, key.get());
 }
 
 void NoteLoader::finish() {
@@ -170,6 +182,7 @@ void NoteLoader::end() {
     done_ = 0;
     // Given up (another note picked, the text replaced): what was typed for it goes with it.
     keys_.clear();
+    replaying_ = false;
     state_.noteLoading = false;
     editor_->setReadOnly(wasReadOnly_);
 }

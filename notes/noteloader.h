@@ -80,6 +80,8 @@ class NoteLoader final : public QObject {
     void insertPieces(qint64 budgetMs);
     void end();
     void onContentsChange();
+    // Types the keys kept during the loading, and those that came before they could be.
+    void typeKeptKeys();
 
     ErrorReporter& errors_;
     NoteState& state_;
@@ -95,6 +97,8 @@ class NoteLoader final : public QObject {
     bool wasReadOnly_ = false;
     bool hadUndo_ = true;
     std::vector<std::unique_ptr<QKeyEvent>> keys_;
+    // The text is all in and the kept keys wait to be typed.
+    bool replaying_ = false;
 };
 
 }  // namespace memlet

@@ -268,6 +268,22 @@ TEST_F(BigNoteTest, KeysTypedWhileItGoesInAreTypedOnceItIsAllIn) {
     EXPECT_EQ(readFile("Data/Small.note"), QByteArray("small"));
 }
 
+// A key that comes just as the note is all in (before what was typed meanwhile is typed) goes
+// after those keys, not before them.
+TEST_F(BigNoteTest, AKeyAtTheEndOfTheLoadingComesAfterTheKeysTypedDuringIt) {
+    pick(QStringLiteral("Big"));
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor(), QStringLiteral("ab"));
+    const auto typed = QObject::connect(&loader(), &NoteLoader::loaded, editor(),
+                               [this] { QTest::keyClicks(editor(), QStringLiteral("c")); });
+    waitForLoad();
+    QObject::disconnect(typed);
+    EXPECT_EQ(editorText(), shownText(big_) + QStringLiteral("abc"));
+    QTest::keyClicks(editor(), QStringLiteral("d"));
+    EXPECT_EQ(editorText(), shownText(big_) + QStringLiteral("abcd"));
+}
+
 TEST_F(BigNoteTest, ASmallNoteStillOpensAtOnce) {
     pick(QStringLiteral("Big"));
     waitForLoad();
