@@ -68,7 +68,7 @@ edges_check() {
     local label=$1 f=$2 p pids=() other
     other_window 200x200+100+100
     # Asked again until the window manager has taken the window in.
-    wait_for bash -c "xdotool windowactivate $other; [ \"\$(xdotool getactivewindow)\" = $other ]" ||
+    wait_long bash -c "xdotool windowactivate $other; [ \"\$(xdotool getactivewindow)\" = $other ]" ||
         fail "$label: the other window $other never got the focus: $(active_window) has it, $(xwininfo -id "$other" | grep 'Map State')"
     for p in 0 1 2 3; do
         memlet_copy "edge$p" "$(printf '[Options]\r\nPlacement=%s\r\nDelayShow=25\r\nDelayHide=25\r\n' "$p")"

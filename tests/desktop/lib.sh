@@ -59,12 +59,15 @@ desktop_test_begin() {
 
 wait_for() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 "${WAIT_TRIES:-100}"); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     return 1
 }
+# For what a loaded two-core machine may take long over (a program's first window, a window
+# manager's first focus), not for what the program should do at once.
+wait_long() { WAIT_TRIES=300 wait_for "$@"; }
 
 ends_within() {
     local i
@@ -97,7 +100,20 @@ memlet_window() {
 memlet_start() {
     (cd "$APPDIR" && exec ./memlet "$@") >"$APPDIR/stdout.log" 2>&1 &
     MEMLET_PID=$!
-    wait_for memlet_mapped || fail "the main window never mapped"
+    wait_long memlet_mapped || fail "the main window never mapped: $(unmapped_why "$MEMLET_PID")"
+}
+
+# What a start that shows no main window left behind, for the failure's message.
+unmapped_why() {
+    local pid=$1 id
+    kill -0 "$pid" 2>/dev/null && echo "process alive;" || echo "process gone;"
+    for id in $(xdotool search --all --pid "$pid" 2>/dev/null); do
+        echo "window $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" \
+            "$(xwininfo -id "$id" 2>/dev/null | awk '/Map State/ { print $3 }')" \
+            "$(xprop -id "$id" _NET_WM_STATE _NET_WM_WINDOW_TYPE 2>/dev/null | tr '\n' ' ')" \
+            "$(window_geometry "$id");"
+    done
+    echo "output: $(tail -c 600 "$APPDIR/stdout.log" 2>/dev/null)"
 }
 
 memlet_stop() {  # SIGTERM, as a logout sends it, and waits for the end
@@ -116,7 +132,8 @@ memlet_start_copy() {
     (cd "$APPDIR/$1" && exec "./memlet-$1") >"$APPDIR/$1/stdout.log" 2>&1 &
     COPY_PID=$!
     TEST_PIDS="$TEST_PIDS $COPY_PID"
-    wait_for memlet_mapped "$COPY_PID" || fail "copy $1: the main window never mapped"
+    wait_long memlet_mapped "$COPY_PID" ||
+        fail "copy $1: the main window never mapped: $(unmapped_why "$COPY_PID")"
 }
 
 memlet_slide_in() {
