@@ -67,8 +67,10 @@ expect_no_taskbar_entry() {
 edges_check() {
     local label=$1 f=$2 p pids=() other
     other_window 200x200+100+100
-    # Asked again until the window manager has taken the window in.
-    wait_long bash -c "xdotool windowactivate $other; [ \"\$(xdotool getactivewindow)\" = $other ]" ||
+    # Asked again until the window manager has taken the window in; a click in it as a user
+    # would, where the request is not followed.
+    wait_long bash -c "xdotool windowactivate $other; [ \"\$(xdotool getactivewindow)\" = $other ] ||
+        { xdotool mousemove --window $other 100 100 click 1; false; }" ||
         fail "$label: the other window $other never got the focus: $(active_window) has it, $(xwininfo -id "$other" | grep 'Map State')"
     for p in 0 1 2 3; do
         memlet_copy "edge$p" "$(printf '[Options]\r\nPlacement=%s\r\nDelayShow=25\r\nDelayHide=25\r\n' "$p")"
