@@ -81,15 +81,17 @@ QStringList NoteState::notePathsFor(const QStringList& names) const {
     QStringList paths;
     paths.reserve(names.size());
     for (const QString& name : names)
-        paths.append(whyNoFiles(name, own).isEmpty()
-                         ? dataPath_ + QLatin1Char('/') + name + QStringLiteral(".note")
-                         : QString());
+        paths.append(whyNoFiles(name, own).isEmpty() ? notePathOf(name) : QString());
     return paths;
+}
+
+QString NoteState::notePathOf(const QString& name) const {
+    return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".note");
 }
 
 QString NoteState::notePathFor(const QString& name) const {
     if (!whyNoFiles(name).isEmpty()) return {};
-    return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".note");
+    return notePathOf(name);
 }
 QString NoteState::lookPathFor(const QString& name) const {
     if (!whyNoFiles(name).isEmpty()) return {};

@@ -102,6 +102,8 @@ class NoteState final {
         std::optional<std::pair<unsigned long long, unsigned long long>> id;
     };
     std::vector<OwnFile> ownFilesNow() const;
+    // The note file's path by the name alone, checked or not.
+    QString notePathOf(const QString& name) const;
     // The program file that a note of this name would use as its own, or nothing.
     QString programFileOf(const QString& name, const std::vector<OwnFile>& own) const;
     QString whyNoFiles(const QString& name, const std::vector<OwnFile>& own) const;
