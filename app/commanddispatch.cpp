@@ -9,8 +9,7 @@ Dispatch dispatchCommand(const CommandLine& line, RemoteCommands& remote) {
     using Action = CommandLine::Action;
     if (line.action == Action::Help) return {0, false, usageText()};
     if (!line.error.isEmpty())
-        return {2, false,
-                QStringLiteral("memlet: %1\nTry \"memlet --help\".\n").arg(line.error)};
+        return {2, false, QStringLiteral("memlet: %1\nTry \"memlet --help\".\n").arg(line.error)};
     if (line.action == Action::Run) return {};
 
     const RemoteCommand command = line.action == Action::Toggle ? RemoteCommand::Toggle

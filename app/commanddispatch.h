@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/commandline.h"
-
 #include <QString>
 #include <optional>
+
+#include "app/commandline.h"
 
 namespace memlet {
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/endrequests.h"
 
-#include "ui/tform1.h"
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
-
 #include <csignal>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include "ui/tform1.h"
 
 namespace memlet {
 namespace {

@@ -13,7 +13,7 @@ class TForm1;
 // SIGHUP, the session manager's end, and a display that goes away (Qt's xcb plugin then calls
 // exit(1) from inside the event loop). One at a time per process.
 class EndRequests final : public QObject {
-public:
+  public:
     EndRequests(QApplication& app, TForm1& form);
     ~EndRequests() override;
 
@@ -24,10 +24,10 @@ public:
     // single-instance guard, a signal during a start-up box) is carried out in it.
     int exec(StartUp startUp = StartUp::BeforeTheLoop);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QApplication& app_;
     TForm1& form_;
 };

@@ -1,30 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+#include <QFrame>
+#include <QIcon>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
 #include "app/commanddispatch.h"
 #include "app/endrequests.h"
 #include "app/sessionplatform.h"
-#include "platform/platform.h"
 #include "dock/dock.h"
 #include "form/afterfirstpaint.h"
 #include "form/captioncheck.h"
 #include "form/caretrest.h"
 #include "form/errorreporter.h"
+#include "platform/platform.h"
 #include "ui/tform1.h"
-
-#include <QApplication>
-#include <QFrame>
-#include <QIcon>
-#include <QTimer>
-
-#include <cstdio>
-#include <exception>
-#include <functional>
 
 namespace {
 
 // No exception may cross the event loop: the last resort logs it, shows it in the error box
 // like any handler's error, and goes on.
 class MemletApplication final : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     std::function<void(const QString&)> showError;
 
@@ -39,7 +38,7 @@ public:
         return false;
     }
 
-private:
+  private:
     void report(const char* what) noexcept {
         std::fprintf(stderr, "memlet: unhandled error: %s\n", what);
         if (!showError || reporting_) return;

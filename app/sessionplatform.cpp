@@ -32,8 +32,9 @@ PlatformChoice choosePlatform(const SessionEnvironment& env) {
         choice.notice =
             QStringLiteral("memlet: this Wayland session has no Xwayland (DISPLAY is not set),");
     } else if (platform.startsWith("wayland")) {
-        choice.notice = QStringLiteral("memlet: a window of Qt's Wayland platform (QT_QPA_PLATFORM=%1) "
-                                       "cannot place itself,")
+        choice.notice = QStringLiteral(
+                            "memlet: a window of Qt's Wayland platform (QT_QPA_PLATFORM=%1) "
+                            "cannot place itself,")
                             .arg(QString::fromLocal8Bit(platform));
     }
     if (!choice.notice.isEmpty()) choice.notice += QLatin1String(kStillWorks);

@@ -4,10 +4,8 @@
 // disk, alone and through the bar, with the longest the window's event loop had to wait while it
 // ran. Runs headless on the offscreen platform; the files are in the page cache after the first
 // round.
-#include "offscreenbench.h"
-
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDir>
@@ -31,6 +29,7 @@
 #include "notes/notetextformat.h"
 #include "notes/sortednameslist.h"
 #include "notes/textfind.h"
+#include "offscreenbench.h"
 #include "platform/testing/testplatform.h"
 #include "ui/tform1.h"
 
@@ -49,7 +48,8 @@ std::string bigNote() {
 // 10 KB of text; every tenth note holds "Marker" once, near its end.
 std::string smallNote(int i) {
     std::string text;
-    while (text.size() < 10'000) text += "an ordinary line of a note, number " + std::to_string(i) + "\r\n";
+    while (text.size() < 10'000)
+        text += "an ordinary line of a note, number " + std::to_string(i) + "\r\n";
     if (i % 10 == 0) text += "the Marker line\r\n";
     return text;
 }
@@ -143,11 +143,11 @@ void BM_SearchAcross10kNotesOnThePool(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         bool done = false;
-        const auto c = QObject::connect(&search, &NotesSearch::finished,
-                                        [&](const NotesSearchResult& r) {
-                                            hits = r.hits.size();
-                                            done = true;
-                                        });
+        const auto c =
+            QObject::connect(&search, &NotesSearch::finished, [&](const NotesSearchResult& r) {
+                hits = r.hits.size();
+                done = true;
+            });
         search.start(set.data(), set.notes, QStringLiteral("marker"));
         longest = std::max(longest, watch.runUntil([&] { return done; }));
         QObject::disconnect(c);
@@ -155,7 +155,10 @@ void BM_SearchAcross10kNotesOnThePool(benchmark::State& state) {
     state.counters["notes_with_hits"] = static_cast<double>(hits);
     state.counters["longest_loop_wait_ms"] = longest;
 }
-BENCHMARK(BM_SearchAcross10kNotesOnThePool)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_SearchAcross10kNotesOnThePool)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 
 // The whole window over a data folder, as the user has it.
 class Program {

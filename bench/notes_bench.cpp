@@ -2,8 +2,6 @@
 // What the notes cost: a list file of 100,000 names loaded into the sorted list (alone and as
 // part of a whole start that shows the window), one name added to it, and a 10 MB note opened
 // into the editor, saved, and typed in. Runs headless on the offscreen platform.
-#include "offscreenbench.h"
-
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
@@ -17,18 +15,19 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "dock/dock.h"
 #include "notes/namesorder.h"
 #include "notes/notefiles.h"
 #include "notes/noteloader.h"
 #include "notes/noteslistformat.h"
-#include "notes/notetextformat.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
+#include "notes/notetextformat.h"
 #include "notes/sortednameslist.h"
+#include "offscreenbench.h"
 #include "platform/testing/testplatform.h"
 #include "ui/tform1.h"
 
@@ -99,8 +98,8 @@ void BM_OrderOf100kNames(benchmark::State& state) {
             std::vector<qsizetype> order(keys.size());
             std::iota(order.begin(), order.end(), 0);
             std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-                return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) <
-                       0;
+                return keys[static_cast<std::size_t>(a)].compare(
+                           keys[static_cast<std::size_t>(b)]) < 0;
             });
             benchmark::DoNotOptimize(order.data());
         } else {

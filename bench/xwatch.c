@@ -4,7 +4,8 @@
 //   xwatch launch NAME PROGRAM [ARGS...]
 //       starts PROGRAM and waits for a viewable top-level window of that process (by
 //       _NET_WM_PID; titled NAME unless NAME is "-"); prints "PID NANOSECONDS" from the fork to
-//       the MapNotify that made it viewable, and leaves the program running, its output appended to $XWATCH_LOG (or dropped).
+//       the MapNotify that made it viewable, and leaves the program running, its output appended to
+//       $XWATCH_LOG (or dropped).
 //   xwatch geometry PID NAME "X Y W H" [TIMEOUT_MS]
 //       waits until that process's window NAME has exactly this absolute geometry; prints the
 //       CLOCK_REALTIME nanoseconds when it does. Under openbox a strip in the last column or row
@@ -282,7 +283,8 @@ static int pings(int pid, const char* name, long duration_ms, long interval_ms) 
     uint32_t sent = 0, replied = 0, answered_up_to = 0;
     int64_t longest = 0, begin = now_ns(CLOCK_MONOTONIC), next = begin;
     int64_t end = begin + duration_ms * 1000000LL;
-    while (now_ns(CLOCK_MONOTONIC) < end || (replied < sent && now_ns(CLOCK_MONOTONIC) < end + 5000000000LL)) {
+    while (now_ns(CLOCK_MONOTONIC) < end ||
+           (replied < sent && now_ns(CLOCK_MONOTONIC) < end + 5000000000LL)) {
         int64_t now = now_ns(CLOCK_MONOTONIC);
         if (now >= next && now < end && sent < kMax) {
             xcb_client_message_event_t e;
@@ -342,7 +344,8 @@ int main(int argc, char** argv) {
         return count_frames(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
     if (argc >= 5 && strcmp(argv[1], "pings") == 0)
         return pings(atoi(argv[2]), argv[3], atol(argv[4]), argc > 5 ? atol(argv[5]) : 5);
-    fprintf(stderr, "usage: xwatch launch NAME PROGRAM [ARGS...] | geometry|frames PID NAME "
-                    "\"X Y W H\" [TIMEOUT_MS] | pings PID NAME DURATION_MS [INTERVAL_MS]\n");
+    fprintf(stderr,
+            "usage: xwatch launch NAME PROGRAM [ARGS...] | geometry|frames PID NAME "
+            "\"X Y W H\" [TIMEOUT_MS] | pings PID NAME DURATION_MS [INTERVAL_MS]\n");
     return 2;
 }

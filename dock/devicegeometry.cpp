@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dock/devicegeometry.h"
 
-#include "dock/geometry.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "dock/geometry.h"
 
 namespace memlet {
 

@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dock/dock.h"
 
-#include "dock/dockwindow.h"
-#include "dock/geometry.h"
-#include "dock/slidepace.h"
-#include "platform/platform.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-#include "form/trackbar.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
-#include <QPalette>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <QTimer>
+
+#include "dock/dockwindow.h"
+#include "dock/geometry.h"
+#include "dock/slidepace.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
+#include "form/trackbar.h"
+#include "platform/platform.h"
 
 namespace memlet {
 
@@ -60,9 +60,7 @@ void Dock::setControls(const DockControls& controls) {
     if (controls_.MonitorList)
         connect(controls_.MonitorList, &QComboBox::activated, this,
                 [this] { context_.errors.guard([&] { MonitorListSelect(); }); });
-    context_.platform.screen->changed = [this] {
-        context_.errors.guard([&] { followScreens(); });
-    };
+    context_.platform.screen->changed = [this] { context_.errors.guard([&] { followScreens(); }); };
     connect(controls_.Place, &QComboBox::activated, this,
             [this] { context_.errors.guard([&] { PlaceSelect(); }); });
     connect(controls_.FWidth, &TrackBar::mouseUp, this,
@@ -83,7 +81,8 @@ void Dock::setGripSide(GripSide side) {
 QRect Dock::area() const { return context_.platform.screen->rect(); }
 
 void Dock::readScreen() {
-    context_.platform.screen->choose(context_.settings->readString(QStringLiteral("Screen"), QString()));
+    context_.platform.screen->choose(
+        context_.settings->readString(QStringLiteral("Screen"), QString()));
     fillMonitorList();
 }
 
@@ -115,9 +114,11 @@ void Dock::setSliderRanges() {
 void Dock::readSizesAndPlacement() {
     ProgramSettings& settings = *context_.settings;
     controls_.FWidth->setPosition(settings.readInteger(QStringLiteral("Width"), window_.Width()));
-    controls_.FHeight->setPosition(settings.readInteger(QStringLiteral("Height"), window_.Height()));
+    controls_.FHeight->setPosition(
+        settings.readInteger(QStringLiteral("Height"), window_.Height()));
     const int stored = settings.readInteger(QStringLiteral("Placement"), 0);
-    controls_.Place->setCurrentIndex(stored >= 0 && stored < controls_.Place->count() ? stored : -1);
+    controls_.Place->setCurrentIndex(stored >= 0 && stored < controls_.Place->count() ? stored
+                                                                                      : -1);
 }
 
 void Dock::clampWidthToScreen() {
@@ -259,7 +260,8 @@ void Dock::TogglePanel(bool& shown) {
         AnimateShow(p);
         // The screen may have changed during the slide: the exact position is read afresh.
         const QRect now = area();
-        setCoordinate(now, *ShownPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        setCoordinate(
+            now, *ShownPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
         if (hooks_.FocusAfterShow) hooks_.FocusAfterShow();
         shown = true;
         emit shownChanged(true);
@@ -271,7 +273,8 @@ void Dock::TogglePanel(bool& shown) {
         if (auto name = hooks_.selectedNoteName())
             context_.settings->writeString(QStringLiteral("CurrentNoteName"), *name);
         const QRect now = area();
-        setCoordinate(now, *HiddenPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        setCoordinate(
+            now, *HiddenPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
         shown = false;
         window_.hideAndShowAgain();
         emit shownChanged(false);
@@ -281,25 +284,27 @@ void Dock::TogglePanel(bool& shown) {
 }
 
 void Dock::AnimateShow(int p) {
-    if (controls_.isAniShow->isChecked()) slide(p, controls_.DelayShowBar, nextShowStep, showStepMs);
+    if (controls_.isAniShow->isChecked())
+        slide(p, controls_.DelayShowBar, nextShowStep, showStepMs);
 }
 
 void Dock::AnimateHide(int p) {
-    if (controls_.isAniHide->isChecked()) slide(p, controls_.DelayHideBar, nextHideStep, hideStepMs);
+    if (controls_.isAniHide->isChecked())
+        slide(p, controls_.DelayHideBar, nextHideStep, hideStepMs);
 }
 
 void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
     const bool horizontal = p == 1 || p == 3;
-    const double frameMs = frameIntervalMs(window_.widget()->screen()
-                                               ? window_.widget()->screen()->refreshRate()
-                                               : 0);
+    const double frameMs =
+        frameIntervalMs(window_.widget()->screen() ? window_.widget()->screen()->refreshRate() : 0);
     QElapsedTimer clock;
     clock.start();
     int made = 0;
     for (;;) {
         // The steps the clock has come to are tested and made one by one, as the loop always
         // did; only the window's move waits for the end of them, once a frame.
-        const int due = std::max(made + 1, stepsDue(static_cast<double>(clock.nsecsElapsed()) / 1e6, stepMs));
+        const int due =
+            std::max(made + 1, stepsDue(static_cast<double>(clock.nsecsElapsed()) / 1e6, stepMs));
         const int from = horizontal ? window_.Top() : window_.Left();
         // The loop counts from the monitor's origin, the window lies on the whole desktop.
         const QRect a = area();
@@ -311,7 +316,8 @@ void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
             // between the moves and may change any of them.
             const int step = speed->position();
             const QSize s = area().size();
-            const auto to = next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
+            const auto to =
+                next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
             if (!to) {
                 ended = true;
                 break;

@@ -52,7 +52,7 @@ enum class GripSide { Left, Top, Right, Bottom };
 // auto-hide watch.
 class Dock final : public QObject {
     Q_OBJECT
-public:
+  public:
     Dock(FormContext& context, DockWindow& window, QWidget* clientArea);
     ~Dock() override;
 
@@ -98,10 +98,10 @@ public:
 
     int placement() const;
 
-signals:
+  signals:
     void shownChanged(bool shown);
 
-private:
+  private:
     // The rectangle of the monitor in use, on the whole desktop.
     QRect area() const;
     // At the hidden or the shown position of the edge `p`, centred along it.

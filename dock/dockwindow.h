@@ -8,7 +8,7 @@ namespace memlet {
 // The main window as the dock sees it: its logical geometry (which may lie mostly off screen)
 // and the few window-system operations the toggle needs.
 class DockWindow {
-public:
+  public:
     virtual ~DockWindow() = default;
     virtual int Left() const = 0;
     virtual int Top() const = 0;

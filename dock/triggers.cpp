@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dock/triggers.h"
 
-#include "dock/dock.h"
-#include "platform/platform.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QtGlobal>
+
+#include "dock/dock.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
+#include "platform/platform.h"
 
 namespace memlet {
 
@@ -20,7 +20,7 @@ namespace {
 // The grip's click and double click as the toolkit raises them: a click on the release of the
 // left button, and a double click for the second press, with no second click after it.
 class GripClicks final : public QObject {
-public:
+  public:
     GripClicks(QWidget* grip, Triggers* triggers, ErrorReporter& errors)
         : QObject(grip), triggers_(triggers), errors_(errors) {
         grip->installEventFilter(this);
@@ -49,7 +49,7 @@ public:
         }
     }
 
-private:
+  private:
     Triggers* triggers_;
     ErrorReporter& errors_;
     bool pressed_ = false;
@@ -57,7 +57,8 @@ private:
 
 }  // namespace
 
-Triggers::Triggers(FormContext& context, Dock& dock) : QObject(&dock), context_(context), dock_(dock) {
+Triggers::Triggers(FormContext& context, Dock& dock)
+    : QObject(&dock), context_(context), dock_(dock) {
     new GripClicks(dock.Panel1, this, context.errors);
     TrayIcon& tray = *context.platform.tray;
     tray.onClick = [this] { context_.errors.guard([&] { TrayIconClick(); }); };
@@ -140,8 +141,8 @@ void Triggers::registerHotkey() {
     HotkeyAtom = hotkey.addAtom(QStringLiteral("hotkey"));
     const bool ok = hotkey.registerHotkey(HotkeyAtom, GlobalHotkey::ModWin, GlobalHotkey::VkN);
     if (controls_.hotkeyState)
-        controls_.hotkeyState->setText(
-            ok ? QString() : QStringLiteral("недоступно: ") + hotkey.lastFailure());
+        controls_.hotkeyState->setText(ok ? QString()
+                                          : QStringLiteral("недоступно: ") + hotkey.lastFailure());
     // Silent for the user beyond the note on the options page; the log says why.
     if (!ok) qWarning("memlet: Super+N is not available: %s", qPrintable(hotkey.lastFailure()));
 }

@@ -22,7 +22,7 @@ struct TriggerControls {
 // The three ways to call the window: the grip, the tray icon and the hot key Super+N.
 class Triggers final : public QObject {
     Q_OBJECT
-public:
+  public:
     Triggers(FormContext& context, Dock& dock);
 
     void setControls(const TriggerControls& controls);
@@ -41,7 +41,7 @@ public:
     void registerHotkey();
     void unregisterHotkey();
 
-private:
+  private:
     void toggleFromTray();
 
     FormContext& context_;

@@ -11,7 +11,7 @@ namespace memlet {
 namespace {
 
 class FirstPaint final : public QObject {
-public:
+  public:
     FirstPaint(QWidget* widget, std::function<void()> then)
         : QObject(widget), widget_(widget), then_(std::move(then)) {
         widget->installEventFilter(this);
@@ -24,7 +24,7 @@ public:
         return false;
     }
 
-private:
+  private:
     static constexpr int fallbackMs = 500;
 
     void run() {

@@ -9,7 +9,7 @@ namespace memlet {
 namespace {
 
 class Anchor final : public QObject {
-public:
+  public:
     Anchor(QWidget* child, QMargins distances)
         : QObject(child), child_(child), distances_(distances) {
         child->parentWidget()->installEventFilter(this);
@@ -24,7 +24,7 @@ public:
         return false;
     }
 
-private:
+  private:
     void place() { child_->setGeometry(child_->parentWidget()->rect() - distances_); }
     QWidget* child_;
     QMargins distances_;

@@ -11,9 +11,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPointer>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -69,9 +69,12 @@ std::optional<CaptionMisfit> buttonMisfit(const QAbstractButton& b) {
     opt.initFrom(&b);
     opt.text = b.text();
     QStyle::SubElement element = QStyle::SE_PushButtonContents;
-    if (qobject_cast<const QCheckBox*>(&b)) element = QStyle::SE_CheckBoxContents;
-    else if (qobject_cast<const QRadioButton*>(&b)) element = QStyle::SE_RadioButtonContents;
-    else if (!qobject_cast<const QPushButton*>(&b)) return std::nullopt;
+    if (qobject_cast<const QCheckBox*>(&b))
+        element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(&b))
+        element = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<const QPushButton*>(&b))
+        return std::nullopt;
     const QRect room = b.style()->subElementRect(element, &opt, &b);
     const QFontMetrics fm = b.fontMetrics();
     return misfit(b, text, QSize(fm.horizontalAdvance(text), fm.height()), room);
@@ -81,8 +84,8 @@ std::optional<CaptionMisfit> lineEditMisfit(const QLineEdit& e) {
     if (!e.isReadOnly() || e.text().isEmpty()) return std::nullopt;
     QStyleOptionFrame opt;
     opt.initFrom(&e);
-    opt.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e)
-                                 : 0;
+    opt.lineWidth =
+        e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
     // QLineEdit keeps two pixels free on either side of its text.
     const QRect room = e.style()
                            ->subElementRect(QStyle::SE_LineEditContents, &opt, &e)
@@ -191,7 +194,8 @@ QString captionOf(const QWidget& w) {
     if (const auto* l = qobject_cast<const QLabel*>(&w))
         return l->textFormat() == Qt::RichText ? QString() : l->text();
     if (const auto* b = qobject_cast<const QAbstractButton*>(&w)) return withoutMnemonic(b->text());
-    if (const auto* e = qobject_cast<const QLineEdit*>(&w)) return e->isReadOnly() ? e->text() : QString();
+    if (const auto* e = qobject_cast<const QLineEdit*>(&w))
+        return e->isReadOnly() ? e->text() : QString();
     if (const auto* c = qobject_cast<const QComboBox*>(&w)) {
         QStringList items;
         for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
@@ -232,14 +236,13 @@ class CaptionCheck final : public QObject {
 
     void report(const QWidget& w) {
         const auto m = captionMisfit(w);
-        QString line =
-            m ? QStringLiteral("caption clipped: %1 \"%2\" needs %3x%4 in %5x%6")
-                    .arg(m->widget, m->text)
-                    .arg(m->needed.width())
-                    .arg(m->needed.height())
-                    .arg(m->given.width())
-                    .arg(m->given.height())
-              : QStringLiteral("caption fits: %1 \"%2\"").arg(nameOf(w), captionOf(w));
+        QString line = m ? QStringLiteral("caption clipped: %1 \"%2\" needs %3x%4 in %5x%6")
+                               .arg(m->widget, m->text)
+                               .arg(m->needed.width())
+                               .arg(m->needed.height())
+                               .arg(m->given.width())
+                               .arg(m->given.height())
+                         : QStringLiteral("caption fits: %1 \"%2\"").arg(nameOf(w), captionOf(w));
         line.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         if (reported_.contains(line)) return;
         reported_.insert(line);

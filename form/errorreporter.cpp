@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form/errorreporter.h"
 
-#include "platform/messageboxes.h"
-
 #include <QDebug>
+
+#include "platform/messageboxes.h"
 
 namespace memlet {
 

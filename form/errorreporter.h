@@ -14,7 +14,7 @@ class MessageBoxes;
 // The application's error box, and the guard that every handler entry runs through: an error
 // ends the handler, its message is shown with a full stop added, and the program goes on.
 class ErrorReporter final {
-public:
+  public:
     ErrorReporter(MessageBoxes& boxes, QWidget* owner) : boxes_(boxes), owner_(owner) {}
 
     void show(const QString& message);
@@ -71,7 +71,7 @@ public:
 
     static QString title() { return QStringLiteral("Memlet2"); }
 
-private:
+  private:
     void showNoexcept(const char* what) noexcept;
     void showPending() noexcept;
 

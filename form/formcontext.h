@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/programsettings.h"
-
 #include <QString>
 #include <functional>
 #include <memory>
+
+#include "settings/programsettings.h"
 
 class QWidget;
 

@@ -8,7 +8,7 @@ namespace memlet {
 // While a floating panel is open, the list-menu button, the look button and the whole tab
 // control take no input.
 class Navigation final {
-public:
+  public:
     void setControls(QWidget* listMenuButton, QWidget* lookButton, QWidget* tabControl) {
         listMenu_ = listMenuButton;
         look_ = lookButton;
@@ -18,7 +18,7 @@ public:
     void UnlockNavigation() { setEnabled(true); }
     bool isLocked() const;
 
-private:
+  private:
     void setEnabled(bool enabled);
 
     QWidget* listMenu_ = nullptr;

@@ -9,7 +9,7 @@ namespace memlet {
 namespace {
 
 class PanelDragger final : public QObject {
-public:
+  public:
     PanelDragger(QWidget* panel, QWidget* handle) : QObject(handle), panel_(panel) {
         handle->installEventFilter(this);
     }
@@ -39,7 +39,7 @@ public:
         }
     }
 
-private:
+  private:
     QWidget* panel_;
     QPoint grab_;
     Qt::MouseButton button_ = Qt::NoButton;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "form/trackbarrange.h"
-
 #include <QSlider>
+
+#include "form/trackbarrange.h"
 
 namespace memlet {
 
@@ -12,7 +12,7 @@ namespace memlet {
 // button that was pressed on it (QSlider reports none after a click on the track).
 class TrackBar final : public QSlider {
     Q_OBJECT
-public:
+  public:
     TrackBar(int min, int max, int position, QWidget* parent = nullptr);
 
     int minimum() const { return range_.minimum(); }
@@ -23,14 +23,14 @@ public:
     void setMaximum(int value);
     void setPosition(int value);
 
-signals:
+  signals:
     void changed();
     void mouseUp();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void sync(bool positionChanged);
 
     TrackBarRange range_;

@@ -10,7 +10,7 @@ namespace memlet {
 // - a new position is clamped into [minimum, maximum].
 // Each setter returns whether the position changed (the change event fires exactly then).
 class TrackBarRange final {
-public:
+  public:
     TrackBarRange(int min, int max, int position) : min_(min), max_(max), pos_(position) {}
 
     int minimum() const { return min_; }
@@ -21,7 +21,7 @@ public:
     bool setMinimum(int value);
     bool setPosition(int value);
 
-private:
+  private:
     bool pullIn();
 
     int min_;

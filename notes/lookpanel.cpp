@@ -8,6 +8,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "form/captionfit.h"
+#include "form/errorreporter.h"
+#include "form/floatingpanel.h"
+#include "form/formcontext.h"
+#include "form/navigation.h"
+#include "form/paneldrag.h"
 #include "notes/colorpopup.h"
 #include "notes/colorstring.h"
 #include "notes/fontlistbox.h"
@@ -15,12 +21,6 @@
 #include "notes/notestate.h"
 #include "notes/sizespinbox.h"
 #include "settings/inifile.h"
-#include "form/captionfit.h"
-#include "form/errorreporter.h"
-#include "form/floatingpanel.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
-#include "form/paneldrag.h"
 
 namespace memlet {
 

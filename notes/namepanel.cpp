@@ -13,17 +13,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "form/errorreporter.h"
+#include "form/floatingpanel.h"
+#include "form/formcontext.h"
+#include "form/navigation.h"
+#include "form/paneldrag.h"
 #include "notes/notename.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/notetrash.h"
 #include "notes/scopeexit.h"
 #include "settings/error.h"
-#include "form/errorreporter.h"
-#include "form/floatingpanel.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
-#include "form/paneldrag.h"
 
 namespace memlet {
 namespace {

@@ -36,7 +36,8 @@ bool foldInto(QStringView name, std::u16string& out) {
         if (c < 0x80) {
             out[static_cast<std::size_t>(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
         } else if (foldsOneForOne(c)) {
-            out[static_cast<std::size_t>(i)] = static_cast<char16_t>(QChar::toCaseFolded(char32_t(c)));
+            out[static_cast<std::size_t>(i)] =
+                static_cast<char16_t>(QChar::toCaseFolded(char32_t(c)));
         } else {
             return false;
         }
@@ -88,7 +89,8 @@ Collator openCollator(const QLocale& locale) {
 class KeyBuilder {
   public:
     explicit KeyBuilder(const QLocale& locale)
-        : plain_(locale.language() == QLocale::C), collator_(plain_ ? nullptr : openCollator(locale)) {}
+        : plain_(locale.language() == QLocale::C),
+          collator_(plain_ ? nullptr : openCollator(locale)) {}
 
     // The key of `name`, appended; returns its length.
     std::uint32_t append(const QString& name) {
@@ -155,7 +157,12 @@ bool foldsOneForOne(char16_t c) {
     if (c >= 0x1E00 && c <= 0x1FFF) return false;
     if ((c >= 0xFB00 && c <= 0xFB06) || (c >= 0xFB13 && c <= 0xFB17)) return false;
     switch (c) {
-        case 0x00DF: case 0x0130: case 0x0149: case 0x01F0: case 0x0390: case 0x03B0:
+        case 0x00DF:
+        case 0x0130:
+        case 0x0149:
+        case 0x01F0:
+        case 0x0390:
+        case 0x03B0:
         case 0x0587:
             return false;
         default:

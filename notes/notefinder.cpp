@@ -91,7 +91,8 @@ NoteFinder::NoteFinder(FormContext& context, NoteState& state, NotesPage& page)
 
     ErrorReporter& errors = context_.errors;
     auto bind = [this, &errors](auto* sender, auto signal, auto handler) {
-        connect(sender, signal, this, [this, &errors, handler] { errors.guard([&] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, &errors, handler] { errors.guard([&] { (this->*handler)(); }); });
     };
     bind(FindAction, &QAction::triggered, &NoteFinder::open);
     bind(FindNextAction, &QAction::triggered, &NoteFinder::findNext);
@@ -229,9 +230,8 @@ void NoteFinder::go(Step step) {
         const qsizetype from = editor()->textCursor().selectionStart();
         qsizetype index;
         if (step == Step::Next) {
-            const auto at = currentHit() >= 0
-                                ? std::upper_bound(found.begin(), found.end(), from)
-                                : std::lower_bound(found.begin(), found.end(), from);
+            const auto at = currentHit() >= 0 ? std::upper_bound(found.begin(), found.end(), from)
+                                              : std::lower_bound(found.begin(), found.end(), from);
             index = at == found.end() ? 0 : at - found.begin();
         } else {
             const auto at = std::lower_bound(found.begin(), found.end(), from);
@@ -255,7 +255,8 @@ void NoteFinder::selectHit(qsizetype index) {
 qsizetype NoteFinder::currentHit() {
     const QTextCursor cursor = editor()->textCursor();
     const QList<qsizetype>& found = hits();
-    if (!cursor.hasSelection() || cursor.selectionEnd() - cursor.selectionStart() != hitsPhrase_.size())
+    if (!cursor.hasSelection() ||
+        cursor.selectionEnd() - cursor.selectionStart() != hitsPhrase_.size())
         return -1;
     const auto at = std::lower_bound(found.begin(), found.end(), cursor.selectionStart());
     return at != found.end() && *at == cursor.selectionStart() ? at - found.begin() : -1;
@@ -300,7 +301,8 @@ void NoteFinder::updateStatus() {
     const QList<qsizetype>& found = hits();
     const qsizetype current = currentHit();
     if (!found.isEmpty())
-        parts << (current >= 0 ? hitCountText(current + 1, found.size()) : hitTotalText(found.size()));
+        parts << (current >= 0 ? hitCountText(current + 1, found.size())
+                               : hitTotalText(found.size()));
     bool notFound = found.isEmpty();
     if (Bar->FindAllNotes->isChecked()) {
         if (notesSearched_ && notesResult_.phrase == phrase) {
@@ -358,9 +360,8 @@ void NoteFinder::showNotesResult(const NotesSearchResult& result) {
     QList<QStandardItem*> rows;
     rows.reserve(result.hits.size());
     for (const NoteMatch& match : result.hits) {
-        auto* row = new QStandardItem(match.line.isEmpty()
-                                          ? match.name
-                                          : match.name + QStringLiteral(" — ") + match.line);
+        auto* row = new QStandardItem(
+            match.line.isEmpty() ? match.name : match.name + QStringLiteral(" — ") + match.line);
         row->setData(match.name, Qt::UserRole);
         row->setEditable(false);
         rows.append(row);

@@ -40,9 +40,11 @@ NoteLoader::NoteLoader(ErrorReporter& errors, NoteState& state, QPlainTextEdit* 
                        QObject* parent)
     : QObject(parent), errors_(errors), state_(state), editor_(editor) {
     tick_.setInterval(0);
-    connect(&tick_, &QTimer::timeout, this, [this] { errors_.guard([&] { insertPieces(kTickMs); }); });
+    connect(&tick_, &QTimer::timeout, this,
+            [this] { errors_.guard([&] { insertPieces(kTickMs); }); });
     connect(&watcher_, &QFutureWatcher<Read>::finished, this, &NoteLoader::onRead);
-    connect(editor_->document(), &QTextDocument::contentsChange, this, &NoteLoader::onContentsChange);
+    connect(editor_->document(), &QTextDocument::contentsChange, this,
+            &NoteLoader::onContentsChange);
     editor_->installEventFilter(this);
 }
 
@@ -152,7 +154,8 @@ void NoteLoader::insertPieces(qint64 budgetMs) {
     if (then) then();
     emit loaded();
     // In the order typed, after everything the opening itself queued.
-    if (replaying_) QMetaObject::invokeMethod(this, &NoteLoader::typeKeptKeys, Qt::QueuedConnection);
+    if (replaying_)
+        QMetaObject::invokeMethod(this, &NoteLoader::typeKeptKeys, Qt::QueuedConnection);
 }
 
 void NoteLoader::typeKeptKeys() {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "notes/colorstring.h"
-
 #include <QString>
+
+#include "notes/colorstring.h"
 
 namespace memlet {
 
@@ -18,6 +18,8 @@ struct NoteLook {
 };
 
 // The look of a note that has no look file.
-inline NoteLook fixedNoteLook() { return NoteLook{QStringLiteral("MS Sans Serif"), 8, clWhite, clBlack}; }
+inline NoteLook fixedNoteLook() {
+    return NoteLook{QStringLiteral("MS Sans Serif"), 8, clWhite, clBlack};
+}
 
 }  // namespace memlet

@@ -3,8 +3,8 @@
 
 #include <QFileInfo>
 #include <QThread>
-#include <algorithm>
 #include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
 
 #include "notes/notefiles.h"
 #include "notes/notehit.h"
@@ -54,8 +54,8 @@ NoteMatch searchNote(const NoteSource& note, const QString& phrase, bool readTex
     }
     const bool inName = findFirst(note.name, phrase) >= 0;
     match.unread = !readText || !searchText(note.path, phrase, match);
-    match.outcome = inName || match.textHit >= 0 ? NoteMatch::Outcome::Hit
-                                                 : NoteMatch::Outcome::NoHit;
+    match.outcome =
+        inName || match.textHit >= 0 ? NoteMatch::Outcome::Hit : NoteMatch::Outcome::NoHit;
     return match;
 }
 
@@ -88,9 +88,9 @@ void NotesSearch::start(const QString& dataPath, const QList<NoteSource>& notes,
     pending_.phrase = phrase;
     pending_.folderMissing = folderMissing(dataPath);
     const bool readText = !pending_.folderMissing;
-    watcher_.setFuture(QtConcurrent::mapped(&pool_, notes, [phrase, readText](const NoteSource& note) {
-        return searchNote(note, phrase, readText);
-    }));
+    watcher_.setFuture(QtConcurrent::mapped(
+        &pool_, notes,
+        [phrase, readText](const NoteSource& note) { return searchNote(note, phrase, readText); }));
 }
 
 void NotesSearch::cancel() {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/textcodec.h"
-
 #include <QStringList>
 #include <string>
 #include <string_view>
+
+#include "settings/textcodec.h"
 
 namespace memlet {
 

@@ -18,6 +18,9 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "form/anchors.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
 #include "notes/autosave.h"
 #include "notes/colorstring.h"
 #include "notes/notefiles.h"
@@ -25,14 +28,11 @@
 #include "notes/noteloader.h"
 #include "notes/noteslistformat.h"
 #include "notes/notestate.h"
-#include "notes/notewatch.h"
 #include "notes/notetextformat.h"
+#include "notes/notewatch.h"
 #include "notes/scopeexit.h"
 #include "notes/systemcolors.h"
 #include "settings/inifile.h"
-#include "form/anchors.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
 
 namespace memlet {
 namespace {

@@ -3,16 +3,15 @@
 
 #include <QString>
 #include <QStringList>
-
-#include "notes/notedisk.h"
-#include "notes/notetextformat.h"
-#include "settings/textcodec.h"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "notes/notedisk.h"
+#include "notes/notetextformat.h"
+#include "settings/textcodec.h"
 
 class QPlainTextEdit;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/textcodec.h"
-
 #include <QString>
 #include <QStringList>
 #include <string>
 #include <string_view>
+
+#include "settings/textcodec.h"
 
 namespace memlet {
 

@@ -17,7 +17,8 @@ Disposal disposeOfNoteFile(const QString& path) {
     // account), and where it can make none it "trashes" into the current folder: make the home
     // trash first, as a desktop would, and trust Qt only when it is there.
     const QString homeTrash =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/Trash");
     QDir().mkpath(homeTrash);
     if (QFileInfo(homeTrash).isDir() && QFile::moveToTrash(path)) return Disposal::Trashed;
     return QFile::remove(path) ? Disposal::Deleted : Disposal::Kept;

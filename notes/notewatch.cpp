@@ -78,8 +78,9 @@ bool NoteWatch::takeOutsideChange() {
     // Told after the handler, from the event loop: a save at the end of the session never
     // waits on a box.
     const QString message =
-        QStringLiteral("Заметка \"%1\" изменена на диске другой программой: в редакторе теперь её "
-                       "новый текст, а ваш несохранённый текст сохранён как заметка \"%2\"")
+        QStringLiteral(
+            "Заметка \"%1\" изменена на диске другой программой: в редакторе теперь её "
+            "новый текст, а ваш несохранённый текст сохранён как заметка \"%2\"")
             .arg(note, copy);
     QMetaObject::invokeMethod(
         this, [this, message] { context_.errors.show(message); }, Qt::QueuedConnection);
@@ -101,9 +102,10 @@ QString NoteWatch::keepEditorAsCopy() {
 }
 
 QString NoteWatch::conflictName(const QString& name) const {
-    const QString stem = QStringLiteral("%1 (конфликт %2)")
-                             .arg(name.left(100), QDateTime::currentDateTime().toString(
-                                            QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    const QString stem =
+        QStringLiteral("%1 (конфликт %2)")
+            .arg(name.left(100),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? stem : QStringLiteral("%1 %2").arg(stem).arg(n);
         if (page_.NotesNamesList->indexOfExact(candidate) < 0 &&

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/sortednameslist.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QListView>
+#include <QProxyStyle>
 #include <QStringListModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QApplication>
-#include <QProxyStyle>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -44,7 +44,8 @@ SortedNamesList::SortedNamesList(QWidget* parent)
     setStyle(dropDown);
     setModel(model_);
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
-    // Set for the list over the field when the box was made; below it a scroll bar reaches the rest.
+    // Set for the list over the field when the box was made; below it a scroll bar reaches the
+    // rest.
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(this, &QComboBox::currentIndexChanged, this, &SortedNamesList::onCurrentIndexChanged);
@@ -99,7 +100,8 @@ int SortedNamesList::widestIndex() const {
     std::vector<int> order(estimate.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const auto ea = estimate[static_cast<std::size_t>(a)], eb = estimate[static_cast<std::size_t>(b)];
+        const auto ea = estimate[static_cast<std::size_t>(a)],
+                   eb = estimate[static_cast<std::size_t>(b)];
         return ea != eb ? ea > eb : a < b;
     });
     int widest = -1;

@@ -7,7 +7,7 @@ namespace memlet {
 
 // Starting the program when the user logs on, under one registration name.
 class Autostart {
-public:
+  public:
     virtual ~Autostart() = default;
     virtual bool exists() const = 0;
     virtual void registerProgram(const QString& programPath) = 0;

@@ -28,12 +28,18 @@ QString desktopExecArgument(const QString& argument) {
     // The quoted argument is then a string value of the desktop file: escape it once more.
     QString value;
     for (QChar c : quoted) {
-        if (c == QLatin1Char('\\')) value += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('%')) value += QStringLiteral("%%");
-        else if (c == QLatin1Char('\n')) value += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\t')) value += QStringLiteral("\\t");
-        else if (c == QLatin1Char('\r')) value += QStringLiteral("\\r");
-        else value += c;
+        if (c == QLatin1Char('\\'))
+            value += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('%'))
+            value += QStringLiteral("%%");
+        else if (c == QLatin1Char('\n'))
+            value += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            value += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            value += QStringLiteral("\\r");
+        else
+            value += c;
     }
     return value;
 }

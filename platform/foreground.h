@@ -7,7 +7,7 @@ namespace memlet {
 
 // Asks the window system to make the program the foreground application.
 class Foreground {
-public:
+  public:
     virtual ~Foreground() = default;
     virtual void request(QWidget* window) = 0;
 };

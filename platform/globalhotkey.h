@@ -9,7 +9,7 @@ namespace memlet {
 // System-wide hot keys in the terms the program uses: an identifier, modifiers as the
 // Windows-style mask (8 = the logo key) and a virtual key code (78 = N).
 class GlobalHotkey {
-public:
+  public:
     static constexpr unsigned ModWin = 8;
     static constexpr unsigned VkN = 78;
 

@@ -9,7 +9,7 @@ namespace memlet {
 // file and a data folder exclude each other, whatever their environment. The lock is held until
 // the process ends; the kernel releases it even when the process is killed.
 class InstanceLock {
-public:
+  public:
     enum class Result { Acquired, HeldElsewhere, Failed };
     virtual ~InstanceLock() = default;
     // Takes the lock of the program folder `folder` (the one that holds the settings file) for

@@ -8,7 +8,7 @@ class QWidget;
 namespace memlet {
 
 class MessageBoxes {
-public:
+  public:
     enum class Answer { Ok, NotShown };
     virtual ~MessageBoxes() = default;
     // Modal warning with one OK button.

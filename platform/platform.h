@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
+
 #include "platform/autostart.h"
 #include "platform/foreground.h"
 #include "platform/globalhotkey.h"
@@ -10,8 +12,6 @@
 #include "platform/remotecommands.h"
 #include "platform/screeninfo.h"
 #include "platform/trayicon.h"
-
-#include <memory>
 
 namespace memlet {
 

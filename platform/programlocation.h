@@ -7,7 +7,7 @@ namespace memlet {
 
 // Where the program file is and which folder holds its settings and notes.
 class ProgramLocation {
-public:
+  public:
     virtual ~ProgramLocation() = default;
     // The program file's full path as the system reports it.
     virtual QString programFile() const = 0;

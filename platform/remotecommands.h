@@ -12,7 +12,7 @@ enum class RemoteCommand { Toggle, Show, Hide };
 // The session's way to reach the running copy (the session bus on Linux). Its name and object
 // follow the AppStream id, so desktop tools find it under the name they know.
 class RemoteCommands {
-public:
+  public:
     static constexpr const char* ServiceName = "io.github.memlet.Memlet";
     static constexpr const char* ObjectPath = "/io/github/memlet/Memlet";
     static constexpr const char* Interface = "io.github.memlet.Memlet";

@@ -21,7 +21,7 @@ struct Monitor {
 // The monitors as the display last reported them, and the one the window docks on: the chosen
 // one while it is connected, the primary otherwise (an empty choice is the primary).
 class ScreenInfo {
-public:
+  public:
     virtual ~ScreenInfo() = default;
     // Every connected monitor, the primary first.
     virtual std::vector<Monitor> monitors() const = 0;
@@ -40,7 +40,7 @@ public:
     // Called when a monitor comes or goes, changes its geometry, or another becomes primary.
     std::function<void()> changed;
 
-private:
+  private:
     QString chosen_;
 };
 

@@ -8,7 +8,7 @@ namespace memlet {
 // The notification-area icon. Its on/off state is its own switch: it stays on while no tray
 // host is running and shows as soon as one appears.
 class TrayIcon {
-public:
+  public:
     virtual ~TrayIcon() = default;
     virtual void setOn(bool on) = 0;
     virtual bool isOn() const = 0;

@@ -10,7 +10,7 @@ namespace memlet {
 // Reading never fails (a missing or unreadable file reads as defaults); a write replaces the file
 // atomically and throws Error("Unable to write to <path>") when it cannot.
 class IniFile final {
-public:
+  public:
     explicit IniFile(QString path);
 
     const QString& path() const { return path_; }
@@ -26,7 +26,7 @@ public:
     void writeInteger(const QString& section, const QString& key, std::int32_t value);
     void writeBool(const QString& section, const QString& key, bool value);
 
-private:
+  private:
     QString path_;
 };
 

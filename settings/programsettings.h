@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/inifile.h"
-
 #include <QString>
 #include <cstdint>
+
+#include "settings/inifile.h"
 
 namespace memlet {
 
 // The program's own settings file: every key lives in the section "Options".
 class ProgramSettings final {
-public:
+  public:
     explicit ProgramSettings(QString path) : file_(std::move(path)) {}
 
     const QString& path() const { return file_.path(); }
@@ -34,7 +34,7 @@ public:
 
     static QString section() { return QStringLiteral("Options"); }
 
-private:
+  private:
     IniFile file_;
 };
 

@@ -14,7 +14,7 @@ class ErrorReporter;
 // The about page, with the thanks box that a click on the link opens for the rest of the run.
 class AboutPage final : public QObject {
     Q_OBJECT
-public:
+  public:
     AboutPage(ErrorReporter& errors, QWidget* page);
 
     QLabel* ThLab = nullptr;
@@ -22,11 +22,11 @@ public:
 
     void ThLabClick();
 
-protected:
+  protected:
     // A left button pressed and released on ThLab is a click of the link.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     ErrorReporter& errors_;
     bool pressedOnLink_ = false;
 };

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exit and every other way the main window ends the program.
-#include "ui/tform1.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <cstdio>
@@ -9,6 +7,7 @@
 
 #include "dock/dock.h"
 #include "platform/platform.h"
+#include "ui/tform1.h"
 
 namespace memlet {
 

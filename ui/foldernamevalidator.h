@@ -13,7 +13,7 @@ bool isRefusedInFolderName(QChar c);
 // folder. Text set by the program is not validated.
 class FolderNameValidator final : public QValidator {
     Q_OBJECT
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;
 };

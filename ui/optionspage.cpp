@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/platform.h"
-#include "ui/aboutpage.h"
 #include "form/errorreporter.h"
-#include "ui/foldernamevalidator.h"
 #include "form/formcontext.h"
 #include "form/trackbar.h"
+#include "platform/platform.h"
+#include "ui/aboutpage.h"
+#include "ui/foldernamevalidator.h"
 
 namespace memlet {
 

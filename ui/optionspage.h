@@ -23,7 +23,7 @@ struct FormContext;
 // The settings tab: the options page, the about page and the bottom panel with Exit.
 class OptionsPage final : public QObject {
     Q_OBJECT
-public:
+  public:
     OptionsPage(FormContext& context, QWidget* settingsTab);
 
     QTabWidget* SettsTabs = nullptr;
@@ -79,10 +79,10 @@ public:
     // tried.
     std::function<void(QTabWidget&, TabLook)> setTabLook = applyTabLook;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildOptions(QWidget* page);
     void bindHandlers();
 

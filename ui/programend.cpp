@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/programend.h"
 
-#include "form/errorreporter.h"
-
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+
+#include "form/errorreporter.h"
 
 namespace memlet {
 namespace {

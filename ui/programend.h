@@ -30,7 +30,7 @@ inline bool endIsAttended(EndReason why) {
 // main loop's start clears it): it is kept here and carried out as soon as control is back in
 // the main loop. A lost display cannot wait: its steps run at once.
 class ProgramEnd final : public QObject {
-public:
+  public:
     struct Hooks {
         // Exit's steps for the reason, ending with the request that ends the main loop. May
         // throw for the attended ends; the others log their own failures.
@@ -51,7 +51,7 @@ public:
     // Exit's steps ran to their end and the main loop was told to end.
     bool done() const { return done_; }
 
-private:
+  private:
     bool canRunNow() const;
     void runPending();
     void retryLater();

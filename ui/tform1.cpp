@@ -19,6 +19,7 @@
 #include "dock/devicegeometry.h"
 #include "dock/dock.h"
 #include "dock/triggers.h"
+#include "form/trackbar.h"
 #include "notes/lookpanel.h"
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
@@ -27,7 +28,6 @@
 #include "platform/remotecommands.h"
 #include "platform/windowstate.h"
 #include "ui/optionspage.h"
-#include "form/trackbar.h"
 
 namespace memlet {
 
@@ -175,18 +175,18 @@ void TForm1::startupSequence() {
         errors_.propagate([&] { box->setChecked(ticked); });
     };
 
-    namePanel_->NL_Edit->move(184, 54);  // 1
-    noteState_.NoteModified = false;     // 2
+    namePanel_->NL_Edit->move(184, 54);                             // 1
+    noteState_.NoteModified = false;                                // 2
     const QString programFile = platform_.location->programFile();  // 3
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = baseNameOfPath(programFile);
     keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4
-    context_.settings = std::make_unique<ProgramSettings>(  // 5
+    context_.settings = std::make_unique<ProgramSettings>(        // 5
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
     const ProgramSettings& settings = *context_.settings;
     // With the notes beside the program, a note named like it would have its settings as its look.
-    noteState_.setProgramFiles({settings.path(), settingsFilePath(context_.ExeDir, QString(),
-                                                                  context_.ProgramBaseName)});
+    noteState_.setProgramFiles(
+        {settings.path(), settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
     singleInstanceGuard();  // 6
 
     dock_->readScreen();
@@ -196,10 +196,11 @@ void TForm1::startupSequence() {
         [&] { o.OpVal->setPosition(settings.readInteger(QStringLiteral("Opacity"), 220)); });
     setWindowOpacity(o.OpVal->position() / 255.0);
 
-    o.DataDirV->setText(settings.readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
+    o.DataDirV->setText(
+        settings.readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
     noteState_.setDataPath(context_.ExeDir, o.DataDirV->text());
 
-    dock_->readSizesAndPlacement();  // 10, 11
+    dock_->readSizesAndPlacement();                                                      // 10, 11
     o.DelayShowBar->setPosition(settings.readInteger(QStringLiteral("DelayShow"), 10));  // 12
     o.DelayHideBar->setPosition(settings.readInteger(QStringLiteral("DelayHide"), 10));
     setBox(o.isAniShow, settings.readBool(QStringLiteral("isAnimatedShow"), true));  // 13
@@ -215,21 +216,22 @@ void TForm1::startupSequence() {
     if (o.isEnableHotkey->isChecked()) triggers_->registerHotkey();  // 17
     // A note that fails to open (a bad colour in its look file, a file held by another program)
     // is reported, but the window is still sized and docked by the steps after it.
-    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });  // 18, 19
-    setBox(o.isTrayIcon, platform_.tray->isOn());                     // 20
+    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });           // 18, 19
+    setBox(o.isTrayIcon, platform_.tray->isOn());                              // 20
     const int viewType = settings.readInteger(QStringLiteral("ViewType"), 0);  // 21
     o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
-    dock_->clampWidthToScreen();  // 22
-    optionsPage_->applyViewStyleAtStart();  // 23
-    dock_->applySizeFromSliders();  // 24
-    dock_->PlaceAtStart();  // 25
+    dock_->clampWidthToScreen();                         // 22
+    optionsPage_->applyViewStyleAtStart();               // 23
+    dock_->applySizeFromSliders();                       // 24
+    dock_->PlaceAtStart();                               // 25
     setBox(o.isStartUp, platform_.autostart->exists());  // 26
 }
 
 void TForm1::singleInstanceGuard() {
-    const auto lock = std::exchange(lockedEarly_, false)
-                          ? InstanceLock::Result::Acquired
-                          : platform_.instanceLock->acquire(context_.ExeDir, context_.ProgramBaseName);
+    const auto lock =
+        std::exchange(lockedEarly_, false)
+            ? InstanceLock::Result::Acquired
+            : platform_.instanceLock->acquire(context_.ExeDir, context_.ProgramBaseName);
     if (lock == InstanceLock::Result::Acquired) {
         ownsInstance_ = true;
         return;
@@ -371,7 +373,8 @@ QRect TForm1::deviceGeometry() const {
     // Each monitor's own pixels count from its origin.
     const QRect r = requestedGeometry_.translated(-logical.topLeft());
     const Span x = deviceSpan({r.x(), r.width()}, logical.width(), device.width(), screen.scale());
-    const Span y = deviceSpan({r.y(), r.height()}, logical.height(), device.height(), screen.scale());
+    const Span y =
+        deviceSpan({r.y(), r.height()}, logical.height(), device.height(), screen.scale());
     return QRect(device.x() + x.start, device.y() + y.start, x.length, y.length);
 }
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dock/dockwindow.h"
-#include "notes/notestate.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
-#include "ui/programend.h"
-
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
+
+#include "dock/dockwindow.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
+#include "form/navigation.h"
+#include "notes/notestate.h"
+#include "ui/programend.h"
 
 class QTabWidget;
 
@@ -31,7 +31,7 @@ enum class RemoteCommand;
 // screen; the real window is the part of it on the screen, with the content shifted inside.
 class TForm1 final : public QWidget, public DockWindow {
     Q_OBJECT
-public:
+  public:
     // When the pages (every control but the grip) are built: with the window, or only by
     // FormCreate, so that showStripFirst maps the strip before any of them.
     enum class Pages { WithTheWindow, AtFormCreate };
@@ -104,12 +104,12 @@ public:
     QWidget* NotesPageTab = nullptr;
     QWidget* SettingsTab = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildPages();
     void bindHandlers();
     void startupSequence();

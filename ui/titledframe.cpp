@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/titledframe.h"
 
+#include <qdrawutil.h>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
-#include <qdrawutil.h>
 
 namespace memlet {
 

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/remotecommands.h"
-
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QObject>
 #include <QTimer>
-
 #include <memory>
+
+#include "platform/remotecommands.h"
 
 namespace memlet {
 
@@ -19,15 +18,15 @@ namespace {
 class CommandObject final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "io.github.memlet.Memlet")
-public:
+  public:
     explicit CommandObject(RemoteCommands& owner) : owner_(owner) {}
 
-public slots:
+  public slots:
     Q_SCRIPTABLE void Toggle() { queue(RemoteCommand::Toggle); }
     Q_SCRIPTABLE void Show() { queue(RemoteCommand::Show); }
     Q_SCRIPTABLE void Hide() { queue(RemoteCommand::Hide); }
 
-private:
+  private:
     void queue(RemoteCommand command) {
         QTimer::singleShot(0, this, [this, command] {
             if (owner_.onCommand) owner_.onCommand(command);
@@ -42,7 +41,7 @@ constexpr int kAnswerTimeoutMs = 3000;
 }  // namespace
 
 class DBusRemoteCommands final : public RemoteCommands {
-public:
+  public:
     ~DBusRemoteCommands() override {
         if (!serving_) return;
         QDBusConnection bus = QDBusConnection::sessionBus();
@@ -52,7 +51,8 @@ public:
 
     bool serve() override {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected()) return failed(QStringLiteral("no session bus: ") + bus.lastError().message());
+        if (!bus.isConnected())
+            return failed(QStringLiteral("no session bus: ") + bus.lastError().message());
         object_ = std::make_unique<CommandObject>(*this);
         // The object first, so that whoever sees the name finds the methods.
         if (!bus.registerObject(QString::fromLatin1(ObjectPath), object_.get(),
@@ -97,7 +97,7 @@ public:
 
     QString lastFailure() const override { return failure_; }
 
-private:
+  private:
     bool failed(const QString& why) {
         failure_ = why;
         return false;

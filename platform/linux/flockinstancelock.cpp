@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/instancelock.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,11 +9,9 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <memory>
+
+#include "platform/instancelock.h"
 
 namespace memlet {
 namespace {
@@ -24,7 +24,7 @@ QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error));
 // the lock when the process ends in any way, so a crashed copy never blocks the next start. The
 // runtime folder is no place for it, as it differs between logins, sudo and sandboxes.
 class FlockInstanceLock final : public InstanceLock {
-public:
+  public:
     ~FlockInstanceLock() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -52,14 +52,15 @@ public:
             path_ = fallback;
             return lock();
         }
-        failure_ = QStringLiteral("Cannot create file \"%1\". %2").arg(primary, reason(primaryError));
+        failure_ =
+            QStringLiteral("Cannot create file \"%1\". %2").arg(primary, reason(primaryError));
         return Result::Failed;
     }
 
     QString failure() const override { return failure_; }
     QString path() const override { return path_; }
 
-private:
+  private:
     bool open(const QString& path, int* error) {
         const QByteArray name = QFile::encodeName(path);
         // Readable for all: another user of a shared portable folder must be able to test it.

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/programlocation.h"
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <unistd.h>
-
 #include <memory>
+
+#include "platform/programlocation.h"
 
 namespace memlet {
 
 class ProcProgramLocation final : public ProgramLocation {
-public:
+  public:
     ProcProgramLocation() {
         file_ = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
         const QString folder = QFileInfo(file_).absolutePath();
@@ -26,7 +26,7 @@ public:
     QString programFile() const override { return file_; }
     QString exeDir() const override { return dir_; }
 
-private:
+  private:
     QString file_;
     QString dir_;
 };

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/foreground.h"
-
 #include <QWidget>
-
 #include <memory>
+
+#include "platform/foreground.h"
 
 namespace memlet {
 
 // activateWindow sends _NET_ACTIVE_WINDOW to the window manager.
 class QtForeground final : public Foreground {
-public:
+  public:
     void request(QWidget* window) override {
         if (!window) return;
         window->raise();

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/messageboxes.h"
-
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <cstdio>
-
 #include <memory>
+
+#include "platform/messageboxes.h"
 
 namespace memlet {
 
 class QtMessageBoxes final : public MessageBoxes {
-public:
+  public:
     Answer warning(QWidget* parent, const QString& title, const QString& text) override {
         return show(QMessageBox::Warning, parent, title, text);
     }
@@ -24,7 +23,7 @@ public:
             if (box) box->done(QMessageBox::NoButton);
     }
 
-private:
+  private:
     Answer show(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                 const QString& text) {
         if (closed_) {

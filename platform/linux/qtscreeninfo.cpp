@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/screeninfo.h"
-
-#include "platform/linux/x11atoms.h"
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <xcb/randr.h>
-#include <xcb/xcb.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+
+#include "platform/linux/x11atoms.h"
+#include "platform/screeninfo.h"
 
 namespace memlet {
 
@@ -92,7 +91,7 @@ QRect deviceRectOf(QScreen* s) {
 // display once and again only after it says that something changed. The RandR events reach
 // this filter before Qt takes them, so nobody reads an old list once Qt knows of a change.
 class DisplayChanges final : public QAbstractNativeEventFilter {
-public:
+  public:
     explicit DisplayChanges(std::function<void()> onChange) : onChange_(std::move(onChange)) {
         xcb_connection_t* c = x11Connection();
         if (!c) return;
@@ -120,7 +119,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::function<void()> onChange_;
     int randrFirstEvent_ = -1;
     xcb_window_t root_ = XCB_NONE;
@@ -128,17 +127,18 @@ private:
 };
 
 class QtScreenInfo final : public ScreenInfo {
-public:
+  public:
     QtScreenInfo() : changes_([this] { known_.reset(); }) {
         auto watch = [this](QScreen* s) {
             if (!s) return;
             QObject::connect(s, &QScreen::geometryChanged, &receiver_, [this] { notify(); });
         };
         for (QScreen* s : QGuiApplication::screens()) watch(s);
-        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &receiver_, [this, watch](QScreen* s) {
-            watch(s);
-            notify();
-        });
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &receiver_,
+                         [this, watch](QScreen* s) {
+                             watch(s);
+                             notify();
+                         });
         QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &receiver_,
                          [this](QScreen*) { notify(); });
         QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &receiver_,
@@ -164,7 +164,7 @@ public:
         return s ? s->devicePixelRatio() : 1.0;
     }
 
-private:
+  private:
     void notify() {
         known_.reset();
         // A monitor that goes signals while Qt still lists it, and one change often comes as

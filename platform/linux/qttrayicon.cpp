@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/trayicon.h"
-
 #include <QApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 #include <QWidget>
-
 #include <memory>
 #include <utility>
+
+#include "platform/trayicon.h"
 
 namespace memlet {
 
@@ -16,7 +15,7 @@ namespace memlet {
 // press and only its left double click; the click is the release after a press on the icon,
 // and a double click may be of any button, so both are read from the widget's own events.
 class XEmbedIconMouse final : public QObject {
-public:
+  public:
     XEmbedIconMouse(std::function<void()>* click, std::function<void()>* doubleClick)
         : click_(click), doubleClick_(doubleClick) {}
 
@@ -37,7 +36,8 @@ public:
                 break;
             case QEvent::MouseButtonDblClick:
                 // Qt gives the left one as DoubleClick; its second release is no click.
-                if (left) pressed_ = triggerOfPress_ = false;
+                if (left)
+                    pressed_ = triggerOfPress_ = false;
                 else if ((e->button() == Qt::RightButton || e->button() == Qt::MiddleButton) &&
                          *doubleClick_)
                     (*doubleClick_)();
@@ -52,7 +52,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::function<void()>* click_;
     std::function<void()>* doubleClick_;
     bool pressed_ = false;
@@ -60,7 +60,7 @@ private:
 };
 
 class QtTrayIcon final : public TrayIcon {
-public:
+  public:
     QtTrayIcon() : mouse_(&onClick, &onDoubleClick) {}
     // Qt keeps a shown icon waiting for a tray host, so the state is ours, not the host's. The
     // icon is made at the first switch: its D-Bus round trips and SVG then come after the window
@@ -73,20 +73,19 @@ public:
     }
     bool isOn() const override { return on_; }
 
-private:
+  private:
     void make() {
         qApp->installEventFilter(&mouse_);
         icon_ = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/memlet/memlet.svg")));
         icon_->setToolTip(QApplication::applicationName());
-        QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
-                         [this](QSystemTrayIcon::ActivationReason reason) {
-                             // A tray host over D-Bus reports the click itself.
-                             if (reason == QSystemTrayIcon::Trigger &&
-                                 !mouse_.takeTriggerOfPress() && onClick)
-                                 onClick();
-                             if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick)
-                                 onDoubleClick();
-                         });
+        QObject::connect(
+            icon_.get(), &QSystemTrayIcon::activated,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                // A tray host over D-Bus reports the click itself.
+                if (reason == QSystemTrayIcon::Trigger && !mouse_.takeTriggerOfPress() && onClick)
+                    onClick();
+                if (reason == QSystemTrayIcon::DoubleClick && onDoubleClick) onDoubleClick();
+            });
     }
 
     XEmbedIconMouse mouse_;

@@ -2,7 +2,6 @@
 #include "platform/linux/x11atoms.h"
 
 #include <QGuiApplication>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>

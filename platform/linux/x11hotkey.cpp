@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/x11hotkey.h"
 
-#include "platform/linux/x11atoms.h"
-
-#include <QGuiApplication>
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/linux/x11atoms.h"
 
 namespace memlet {
 namespace {
@@ -67,9 +67,8 @@ std::uint8_t keycodeFor(xcb_connection_t* c, std::uint32_t keysym) {
 // The grab must hold whatever the state of CapsLock and NumLock (Mod2 on every common layout).
 const std::uint16_t lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                       XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
-constexpr std::uint16_t relevantMods = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL |
-                                       XCB_MOD_MASK_1 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
-                                       XCB_MOD_MASK_5;
+constexpr std::uint16_t relevantMods = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
+                                       XCB_MOD_MASK_3 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
 
 }  // namespace
 
@@ -144,7 +143,8 @@ void X11Hotkey::ungrab(const Grab& grab) {
     xcb_connection_t* c = x11Connection();
     if (!c) return;
     const xcb_window_t root = rootWindow(c);
-    for (std::uint16_t lock : lockVariants) xcb_ungrab_key(c, grab.keycode, root, grab.modMask | lock);
+    for (std::uint16_t lock : lockVariants)
+        xcb_ungrab_key(c, grab.keycode, root, grab.modMask | lock);
     xcb_flush(c);
 }
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/globalhotkey.h"
-
 #include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <cstdint>
+
+#include "platform/globalhotkey.h"
 
 namespace memlet {
 
 // Mod4 (Super) + key grabbed on the root window, once for each combination of the lock
 // modifiers (NumLock, CapsLock) so that the key works whatever their state.
 class X11Hotkey final : public GlobalHotkey, public QAbstractNativeEventFilter {
-public:
+  public:
     X11Hotkey();
     ~X11Hotkey() override;
 
@@ -23,7 +23,7 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-private:
+  private:
     struct Grab {
         std::uint8_t keycode = 0;
         std::uint16_t modMask = 0;

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/windowstate.h"
-
-#include "platform/linux/x11atoms.h"
+#include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/linux/x11atoms.h"
+#include "platform/windowstate.h"
 
 namespace memlet {
 namespace {
@@ -88,7 +87,7 @@ QRect placed(xcb_connection_t* c, xcb_window_t id) {
 // shown again, and some (xfwm4) place a window anew when it is mapped again: at every map the
 // state and the position are asked for once more.
 class MapWatcher final : public QAbstractNativeEventFilter {
-public:
+  public:
     static MapWatcher& instance() {
         static MapWatcher watcher;
         return watcher;
@@ -115,14 +114,15 @@ public:
             // centres a tool window on Qt's client leader): ask for the place again, once.
             if (sinceMap_.isValid() && sinceMap_.elapsed() < settleMs && geometry_) {
                 const QRect wanted = geometry_();
-                    if (placed(connection_, window_) != wanted) {
+                if (placed(connection_, window_) != wanted) {
                     sinceMap_.invalidate();
                     configure(connection_, window_, wanted);
                 }
             }
             return false;
         }
-        if (kind != XCB_MAP_NOTIFY || reinterpret_cast<xcb_map_notify_event_t*>(ev)->window != window_)
+        if (kind != XCB_MAP_NOTIFY ||
+            reinterpret_cast<xcb_map_notify_event_t*>(ev)->window != window_)
             return false;
         sinceMap_.start();
         askWindowManager(connection_, window_, atoms_);
@@ -135,10 +135,10 @@ public:
             ev.type = x11Atom(X11Atom::ActiveWindow);
             ev.data.data32[0] = 2;
             xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-            xcb_send_event(connection_, 0, screen->root,
-                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
-                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&ev));
+            xcb_send_event(
+                connection_, 0, screen->root,
+                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                reinterpret_cast<const char*>(&ev));
             giveBackTo_ = XCB_NONE;
         }
         if (geometry_) {
@@ -148,7 +148,7 @@ public:
         return false;
     }
 
-private:
+  private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t window_ = XCB_NONE;
     StateAtoms atoms_;

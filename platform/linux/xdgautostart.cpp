@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/autostart.h"
-#include "platform/desktopentry.h"
-
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-
 #include <memory>
+
+#include "platform/autostart.h"
+#include "platform/desktopentry.h"
 
 namespace memlet {
 
 // $XDG_CONFIG_HOME/autostart/<name>.desktop, which every XDG desktop starts at logon.
 class XdgAutostart final : public Autostart {
-public:
+  public:
     explicit XdgAutostart(QString name) : name_(std::move(name)) {}
 
     bool exists() const override { return QFile::exists(entryPath()); }
@@ -28,12 +27,14 @@ public:
 
     void remove() override { QFile::remove(entryPath()); }
 
-private:
+  private:
     QString folder() const {
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                QStringLiteral("/autostart");
     }
-    QString entryPath() const { return folder() + QLatin1Char('/') + name_ + QStringLiteral(".desktop"); }
+    QString entryPath() const {
+        return folder() + QLatin1Char('/') + name_ + QStringLiteral(".desktop");
+    }
 
     QString name_;
 };

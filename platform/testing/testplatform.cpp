@@ -3,7 +3,6 @@
 
 #include <QEventLoop>
 #include <QTimer>
-
 #include <algorithm>
 #include <utility>
 
@@ -65,7 +64,7 @@ InstanceLock::Result MemoryInstanceLock::acquire(const QString& folder, const QS
 void MemoryInstanceLock::releaseAll() { heldLocks().clear(); }
 
 MessageBoxes::Answer RecordingMessageBoxes::present(Shown::Kind kind, const QString& title,
-                                                   const QString& text) {
+                                                    const QString& text) {
     shown.push_back({kind, title, text});
     const std::size_t index = shown.size() - 1;
     if (closed) {

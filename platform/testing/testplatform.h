@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/platform.h"
-
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -10,12 +8,14 @@
 #include <functional>
 #include <vector>
 
+#include "platform/platform.h"
+
 class QEventLoop;
 
 namespace memlet::testing {
 
 class FixedScreen final : public ScreenInfo {
-public:
+  public:
     // The primary monitor.
     QString primaryName = QStringLiteral("screen");
     QPoint primaryOrigin{0, 0};
@@ -42,7 +42,7 @@ public:
 };
 
 class FolderLocation final : public ProgramLocation {
-public:
+  public:
     QString file;
     QString dir;
     QString programFile() const override { return file; }
@@ -51,7 +51,7 @@ public:
 
 // Locks live in one process-wide set, so two windows in one test exclude each other.
 class MemoryInstanceLock final : public InstanceLock {
-public:
+  public:
     // When set, the lock cannot be made and says this.
     QString refusal;
 
@@ -61,13 +61,13 @@ public:
     QString path() const override { return path_; }
     static void releaseAll();
 
-private:
+  private:
     QString held_;
     QString path_;
 };
 
 class RecordingMessageBoxes final : public MessageBoxes {
-public:
+  public:
     struct Shown {
         enum Kind { Warning, Error } kind;
         QString title;
@@ -93,13 +93,13 @@ public:
     void closeAll() override;
     QStringList errors() const;
 
-private:
+  private:
     Answer present(Shown::Kind kind, const QString& title, const QString& text);
     QEventLoop* loop_ = nullptr;
 };
 
 class MemoryAutostart final : public Autostart {
-public:
+  public:
     bool present = false;
     QString path;
     int writes = 0;
@@ -116,7 +116,7 @@ public:
 };
 
 class RecordingHotkey final : public GlobalHotkey {
-public:
+  public:
     struct Registration {
         int id;
         unsigned modifiers;
@@ -136,13 +136,13 @@ public:
 };
 
 class RecordingForeground final : public Foreground {
-public:
+  public:
     int requests = 0;
     void request(QWidget*) override { ++requests; }
 };
 
 class FakeTray final : public TrayIcon {
-public:
+  public:
     bool on = true;
     bool refuse = false;
     void setOn(bool value) override {
@@ -160,7 +160,7 @@ public:
 // The session bus in one process: the double that serves is found by every other one, so a
 // second window in the same test reaches the first. Commands arrive queued, as on the bus.
 class MemoryRemoteCommands final : public RemoteCommands {
-public:
+  public:
     ~MemoryRemoteCommands() override;
     bool noBus = false;
     bool serving() const;
@@ -169,7 +169,7 @@ public:
     QString lastFailure() const override { return failure_; }
     std::vector<RemoteCommand> sent;
 
-private:
+  private:
     QString failure_;
 };
 

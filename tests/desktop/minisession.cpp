@@ -21,8 +21,14 @@ static int client_count;
 static volatile sig_atomic_t shutdown_asked;
 static volatile sig_atomic_t stop_asked;
 
-static void on_usr1(int sig) { (void)sig; shutdown_asked = 1; }
-static void on_term(int sig) { (void)sig; stop_asked = 1; }
+static void on_usr1(int sig) {
+    (void)sig;
+    shutdown_asked = 1;
+}
+static void on_term(int sig) {
+    (void)sig;
+    stop_asked = 1;
+}
 
 static void forget(SmsConn conn) {
     for (int i = 0; i < client_count; ++i) {
@@ -33,10 +39,10 @@ static void forget(SmsConn conn) {
     }
 }
 
-static Status register_client(SmsConn conn, SmPointer data, char *previous_id) {
+static Status register_client(SmsConn conn, SmPointer data, char* previous_id) {
     (void)data;
     free(previous_id);
-    char *id = SmsGenerateClientID(conn);
+    char* id = SmsGenerateClientID(conn);
     if (!id) id = strdup("1memlet-test-client");
     SmsRegisterClientReply(conn, id);
     printf("registered\n");
@@ -53,7 +59,7 @@ static void save_yourself_done(SmsConn conn, SmPointer data, Bool success) {
     fflush(stdout);
 }
 
-static void close_connection(SmsConn conn, SmPointer data, int count, char **reasons) {
+static void close_connection(SmsConn conn, SmPointer data, int count, char** reasons) {
     (void)data;
     SmFreeReasons(count, reasons);
     forget(conn);
@@ -61,28 +67,51 @@ static void close_connection(SmsConn conn, SmPointer data, int count, char **rea
     fflush(stdout);
 }
 
-static void interact_request(SmsConn conn, SmPointer data, int type) { (void)type; (void)data; SmsInteract(conn); }
-static void interact_done(SmsConn conn, SmPointer data, Bool cancel) { (void)conn; (void)data; (void)cancel; }
-static void save_request(SmsConn conn, SmPointer data, int type, Bool shutdown, int style, Bool fast,
-                         Bool global) {
-    (void)conn; (void)data; (void)type; (void)shutdown; (void)style; (void)fast; (void)global;
+static void interact_request(SmsConn conn, SmPointer data, int type) {
+    (void)type;
+    (void)data;
+    SmsInteract(conn);
 }
-static void phase2_request(SmsConn conn, SmPointer data) { (void)data; SmsSaveYourselfPhase2(conn); }
-static void set_properties(SmsConn conn, SmPointer data, int count, SmProp **props) {
-    (void)conn; (void)data;
+static void interact_done(SmsConn conn, SmPointer data, Bool cancel) {
+    (void)conn;
+    (void)data;
+    (void)cancel;
+}
+static void save_request(SmsConn conn, SmPointer data, int type, Bool shutdown, int style,
+                         Bool fast, Bool global) {
+    (void)conn;
+    (void)data;
+    (void)type;
+    (void)shutdown;
+    (void)style;
+    (void)fast;
+    (void)global;
+}
+static void phase2_request(SmsConn conn, SmPointer data) {
+    (void)data;
+    SmsSaveYourselfPhase2(conn);
+}
+static void set_properties(SmsConn conn, SmPointer data, int count, SmProp** props) {
+    (void)conn;
+    (void)data;
     for (int i = 0; i < count; ++i) SmFreeProperty(props[i]);
     free(props);
 }
-static void delete_properties(SmsConn conn, SmPointer data, int count, char **names) {
-    (void)conn; (void)data;
+static void delete_properties(SmsConn conn, SmPointer data, int count, char** names) {
+    (void)conn;
+    (void)data;
     for (int i = 0; i < count; ++i) free(names[i]);
     free(names);
 }
-static void get_properties(SmsConn conn, SmPointer data) { (void)data; SmsReturnProperties(conn, 0, NULL); }
+static void get_properties(SmsConn conn, SmPointer data) {
+    (void)data;
+    SmsReturnProperties(conn, 0, NULL);
+}
 
-static Status new_client(SmsConn conn, SmPointer data, unsigned long *mask, SmsCallbacks *cb,
-                         char **failure) {
-    (void)data; (void)failure;
+static Status new_client(SmsConn conn, SmPointer data, unsigned long* mask, SmsCallbacks* cb,
+                         char** failure) {
+    (void)data;
+    (void)failure;
     if (client_count == MAX_CLIENTS) return 0;
     clients[client_count++] = conn;
     *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
@@ -102,7 +131,10 @@ static Status new_client(SmsConn conn, SmPointer data, unsigned long *mask, SmsC
     return 1;
 }
 
-static Bool any_host(char *host) { (void)host; return True; }
+static Bool any_host(char* host) {
+    (void)host;
+    return True;
+}
 static void no_exit_on_io_error(IceConn conn) { (void)conn; }
 
 int main() {
@@ -113,13 +145,13 @@ int main() {
         return 1;
     }
     int listen_count = 0;
-    IceListenObj *listeners = NULL;
+    IceListenObj* listeners = NULL;
     if (!IceListenForConnections(&listen_count, &listeners, sizeof error, error)) {
         fprintf(stderr, "IceListenForConnections: %s\n", error);
         return 1;
     }
     for (int i = 0; i < listen_count; ++i) IceSetHostBasedAuthProc(listeners[i], any_host);
-    char *ids = IceComposeNetworkIdList(listen_count, listeners);
+    char* ids = IceComposeNetworkIdList(listen_count, listeners);
     printf("%s\n", ids);
     fflush(stdout);
     free(ids);
@@ -145,7 +177,8 @@ int main() {
         for (int i = 0; i < listen_count && n < 2 * MAX_CLIENTS; ++i)
             fds[n++] = pollfd{IceGetListenConnectionNumber(listeners[i]), POLLIN, 0};
         const int first_conn = n;
-        for (int i = 0; i < conn_count; ++i) fds[n++] = pollfd{IceConnectionNumber(conns[i]), POLLIN, 0};
+        for (int i = 0; i < conn_count; ++i)
+            fds[n++] = pollfd{IceConnectionNumber(conns[i]), POLLIN, 0};
         if (poll(fds, n, 100) < 0) {
             if (errno == EINTR) continue;
             break;

@@ -17,8 +17,8 @@ namespace {
 // A short phrase: mostly ASCII letters (so that case matters), now and then a character beyond
 // ASCII, a paragraph end of the editor or a line end.
 QString somePhrase(FuzzedDataProvider& in) {
-    static constexpr char16_t others[] = {u'\u212A', u'\u017F', u'я', u'Я', u'\u2029',
-                                          u'\uFDD0', u'\r', u'\n', u' '};
+    static constexpr char16_t others[] = {u'\u212A', u'\u017F', u'я',  u'Я', u'\u2029',
+                                          u'\uFDD0', u'\r',     u'\n', u' '};
     QString phrase;
     const auto length = in.ConsumeIntegralInRange<int>(1, 6);
     for (int i = 0; i < length && in.remaining_bytes() > 0; ++i) {
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString editorText = memlet::parseNoteText(bytes).text;
     memlet::NoteHit plain;
     plain.textHit = memlet::findFirst(editorText, phrase);
-    if (plain.textHit >= 0) plain.line = memlet::lineOfHit(editorText, plain.textHit, phrase.size());
+    if (plain.textHit >= 0)
+        plain.line = memlet::lineOfHit(editorText, plain.textHit, phrase.size());
     require(memlet::firstHitInNoteFile(bytes, phrase) == plain,
             "the search finds the hit and the line that the editor's text has");
 

@@ -60,8 +60,8 @@ inline TextEncoding someEncoding(FuzzedDataProvider& in) {
 }
 
 // Text kept in windows-1251 whose bytes happen to look mostly like UTF-8 (and are not plain ASCII)
-// reads back as UTF-8: the reader cannot tell the two apart, by design. Round trips of such text are
-// checked on the bytes only.
+// reads back as UTF-8: the reader cannot tell the two apart, by design. Round trips of such text
+// are checked on the bytes only.
 inline bool readsBackAsWritten(const QString& text, TextEncoding preferred,
                                std::string_view bytes) {
     if (encodingFor(text, preferred) == TextEncoding::Utf8) return true;

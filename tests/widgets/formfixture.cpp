@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formfixture.h"
 
-#include "dock/dock.h"
-#include "notes/notespage.h"
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTest>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+
+#include "dock/dock.h"
+#include "notes/notespage.h"
 
 namespace memlet::testing {
 
@@ -76,7 +76,9 @@ void FormFixture::writeFile(const QString& relative, const QByteArray& bytes) co
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
 }
 
-bool FormFixture::exists(const QString& relative) const { return QFileInfo::exists(path(relative)); }
+bool FormFixture::exists(const QString& relative) const {
+    return QFileInfo::exists(path(relative));
+}
 
 void FormFixture::arrowInList(Qt::Key key) {
     QWidget* list = form_->notesPage().NotesNamesList;

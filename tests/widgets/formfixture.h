@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/testing/testplatform.h"
-#include "ui/tform1.h"
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+#include "platform/testing/testplatform.h"
+#include "ui/tform1.h"
 
 namespace memlet::testing {
 
 // Sets an environment variable for as long as it lives, then puts the old value back.
 class ScopedEnv final {
-public:
+  public:
     ScopedEnv(const char* name, const QString& value)
         : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
         qputenv(name, value.toLocal8Bit());
@@ -24,7 +25,7 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     bool had_;
     QByteArray old_;
@@ -32,7 +33,7 @@ private:
 
 // A program folder of its own, the platform doubles and the whole main window.
 class FormFixture : public ::testing::Test {
-protected:
+  protected:
     FormFixture();
     ~FormFixture() override;
 

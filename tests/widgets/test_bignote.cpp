@@ -170,43 +170,45 @@ TEST_P(BigNoteInterrupted, WritesNothingAndTheNoteEndsWhole) {
 
 const Interruption kInterruptions[] = {
     // Typing meanwhile: KeysTypedWhileItGoesInAreTypedOnceItIsAllIn.
-    {"CtrlS", [](BigNoteTest& t) {
+    {"CtrlS",
+     [](BigNoteTest& t) {
          auto& test = static_cast<BigNoteInterrupted&>(t);
          test.editor()->setFocus();
          QTest::keyClick(test.editor(), Qt::Key_S, Qt::ControlModifier);
          test.state().NMenu_SaveClick();
      }},
     // The autosave's and the hide's save point.
-    {"SavePoint", [](BigNoteTest& t) {
+    {"SavePoint",
+     [](BigNoteTest& t) {
          auto& test = static_cast<BigNoteInterrupted&>(t);
          test.state().NoteModified = true;
          test.state().SaveNoteIfModified();
          test.state().NoteModified = false;
      }},
-    {"Hide", [](BigNoteTest& t) {
+    {"Hide",
+     [](BigNoteTest& t) {
          auto& test = static_cast<BigNoteInterrupted&>(t);
          test.form_->dock().TogglePanel(test.form_->dock().PanelShown);
      }},
-    {"PickAnother", [](BigNoteTest& t) {
-         static_cast<BigNoteInterrupted&>(t).pick(QStringLiteral("Small"));
-     }},
-    {"PickANoteWithoutFile", [](BigNoteTest& t) {
-         static_cast<BigNoteInterrupted&>(t).pick(QStringLiteral("Empty"));
-     }},
+    {"PickAnother",
+     [](BigNoteTest& t) { static_cast<BigNoteInterrupted&>(t).pick(QStringLiteral("Small")); }},
+    {"PickANoteWithoutFile",
+     [](BigNoteTest& t) { static_cast<BigNoteInterrupted&>(t).pick(QStringLiteral("Empty")); }},
     {"Exit", [](BigNoteTest& t) { static_cast<BigNoteInterrupted&>(t).form_->bQuitClick(); }},
-    {"WindowManagerClose", [](BigNoteTest& t) {
+    {"WindowManagerClose",
+     [](BigNoteTest& t) {
          QCloseEvent close;
          QApplication::sendEvent(static_cast<BigNoteInterrupted&>(t).form_.get(), &close);
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    DuringTheLoad, BigNoteInterrupted,
-    ::testing::Combine(::testing::ValuesIn(kInterruptions), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<BigNoteInterrupted::ParamType>& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "_WhileShowingPieces" : "_WhileReading");
-    });
+INSTANTIATE_TEST_SUITE_P(DuringTheLoad, BigNoteInterrupted,
+                         ::testing::Combine(::testing::ValuesIn(kInterruptions), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<BigNoteInterrupted::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_WhileShowingPieces"
+                                                             : "_WhileReading");
+                         });
 
 // Another program rewrote the open note: its new text comes in pieces too, and the cursor and
 // the scroll go back where they were once it is all in.
@@ -275,8 +277,9 @@ TEST_F(BigNoteTest, AKeyAtTheEndOfTheLoadingComesAfterTheKeysTypedDuringIt) {
     editor()->setFocus();
     QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor(), QStringLiteral("ab"));
-    const auto typed = QObject::connect(&loader(), &NoteLoader::loaded, editor(),
-                               [this] { QTest::keyClicks(editor(), QStringLiteral("c")); });
+    const auto typed = QObject::connect(&loader(), &NoteLoader::loaded, editor(), [this] {
+        QTest::keyClicks(editor(), QStringLiteral("c"));
+    });
     waitForLoad();
     QObject::disconnect(typed);
     EXPECT_EQ(editorText(), shownText(big_) + QStringLiteral("abc"));

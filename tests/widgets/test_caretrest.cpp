@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/caretrest.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "form/caretrest.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 class CaretRestTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
         editor_.setPlainText(QStringLiteral("note"));

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Commands from other processes (`memlet --toggle`, the session bus) reach the window that
 // holds the single-instance lock and toggle it as the hot key does.
-#include "formfixture.h"
-
 #include "app/commanddispatch.h"
 #include "dock/dock.h"
+#include "formfixture.h"
 
 namespace memlet::testing {
 namespace {
 
 class Commands : public FormFixture {
-protected:
+  protected:
     // The command line of another process, delivered over the bus double.
     Dispatch run(const QStringList& arguments) {
         const Dispatch d = dispatchCommand(parseCommandLine(arguments), other_);
@@ -38,9 +37,9 @@ TEST_F(Commands, ToggleShowAndHideFromAnotherProcess) {
         bool shownAfter;
     };
     // Show and Hide act only from the other state; Toggle flips.
-    for (const Row& r : {Row{"--toggle", true}, Row{"--toggle", false}, Row{"--hide", false},
-                         Row{"--show", true}, Row{"--show", true}, Row{"--hide", false},
-                         Row{"--toggle", true}, Row{"--hide", false}}) {
+    for (const Row& r :
+         {Row{"--toggle", true}, Row{"--toggle", false}, Row{"--hide", false}, Row{"--show", true},
+          Row{"--show", true}, Row{"--hide", false}, Row{"--toggle", true}, Row{"--hide", false}}) {
         const Dispatch d = run({QString::fromLatin1(r.arg)});
         EXPECT_EQ(d.exitCode, 0) << r.arg;
         EXPECT_FALSE(d.showAtStart) << r.arg;
@@ -92,7 +91,8 @@ TEST_F(Commands, OnlyTheCopyHoldingTheLockServes) {
     EXPECT_FALSE(secondForm.ownsInstance());
     EXPECT_FALSE(second.remote->serving());
     ASSERT_EQ(second.messages->shown.size(), 1u);
-    EXPECT_TRUE(second.messages->shown[0].text.startsWith(QStringLiteral("Программа уже запущена! ")));
+    EXPECT_TRUE(
+        second.messages->shown[0].text.startsWith(QStringLiteral("Программа уже запущена! ")));
     EXPECT_TRUE(doubles_.remote->serving());
 
     run({QStringLiteral("--toggle")});

@@ -1,33 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The docked window: placement at each edge, the slide toggle and the auto-hide watch.
-#include "formfixture.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QWidget>
+#include <functional>
 
 #include "dock/dock.h"
 #include "dock/slidepace.h"
 #include "dock/triggers.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
 #include "form/navigation.h"
 #include "form/trackbar.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QEvent>
-#include <QFrame>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QDir>
-#include <QFile>
-#include <QTest>
-#include <QWidget>
-#include <functional>
+#include "formfixture.h"
+#include "notes/namepanel.h"
+#include "notes/notespage.h"
 
 namespace memlet::testing {
 namespace {
 
 // Records the window's docking coordinate after every move of a slide.
 class SlideRecorder final : public QObject {
-public:
+  public:
     SlideRecorder(TForm1& form, bool horizontal) : form_(form), horizontal_(horizontal) {
         form.installEventFilter(this);
     }
@@ -40,13 +39,13 @@ public:
     }
     std::vector<int> positions;
 
-private:
+  private:
     TForm1& form_;
     bool horizontal_;
 };
 
 class Dock : public FormFixture {
-protected:
+  protected:
     memlet::Dock& dock() { return form_->dock(); }
     void toggle() { dock().TogglePanel(dock().PanelShown); }
     QPoint pos() const { return QPoint(form_->Left(), form_->Top()); }
@@ -104,10 +103,10 @@ TEST_F(Dock, SlidesKeepTheStepArithmeticAtOneMoveAFrameAndLandExactly) {
         bool showing;
         int first, last, steps, final;
     };
-    for (const Row& r : {Row{0, 10, true, -610, -10, 61, 0}, Row{0, 10, false, -10, -610, 61, -620},
-                         Row{3, 10, true, 1069, 649, 43, 639}, Row{3, 10, false, 649, 1069, 43, 1079},
-                         Row{1, 10, false, -10, -430, 43, -440},
-                         Row{2, 50, true, 1869, 1319, 12, 1299}}) {
+    for (const Row& r :
+         {Row{0, 10, true, -610, -10, 61, 0}, Row{0, 10, false, -10, -610, 61, -620},
+          Row{3, 10, true, 1069, 649, 43, 639}, Row{3, 10, false, 649, 1069, 43, 1079},
+          Row{1, 10, false, -10, -430, 43, -440}, Row{2, 50, true, 1869, 1319, 12, 1299}}) {
         const QByteArray key = r.showing ? "DelayShow=" : "DelayHide=";
         writeSettings("Placement=" + QByteArray::number(r.placement) + "\r\n" + key +
                       QByteArray::number(r.step) + "\r\n");
@@ -159,14 +158,13 @@ TEST_F(Dock, StoredSizesAreClampedByTheSliders) {
     for (const Row& r : {Row{"Width=5000\r\n", {1920, 1080}, {1920, 441}},
                          Row{"Width=100\r\nHeight=100\r\n", {1920, 1080}, {621, 441}},
                          Row{"Width=700\r\nHeight=500\r\n", {1920, 1080}, {700, 500}},
-                         Row{"", {600, 800}, {600, 441}},
-                         Row{"", {1024, 420}, {621, 420}},
+                         Row{"", {600, 800}, {600, 441}}, Row{"", {1024, 420}, {621, 420}},
                          Row{"", {1024, 400}, {621, 441}}}) {
         writeSettings(r.entries);
         doubles_.screen->size = r.screen;
         start();
-        EXPECT_EQ(QSize(form_->Width(), form_->Height()), r.window) << r.entries.constData()
-                                                                    << r.screen.height();
+        EXPECT_EQ(QSize(form_->Width(), form_->Height()), r.window)
+            << r.entries.constData() << r.screen.height();
         stop();
     }
 }
@@ -226,7 +224,8 @@ TEST_F(Dock, SizeSlidersResizeOnReleaseAndKeepTheWindowAtItsEdge) {
         int placement;
         QPoint shown;
     };
-    for (const Row& r : {Row{0, {0, 220}}, Row{1, {560, 0}}, Row{2, {1120, 220}}, Row{3, {560, 439}}}) {
+    for (const Row& r :
+         {Row{0, {0, 220}}, Row{1, {560, 0}}, Row{2, {1120, 220}}, Row{3, {560, 439}}}) {
         writeSettings("Placement=" + QByteArray::number(r.placement) + "\r\n");
         start();
         toggle();
@@ -241,8 +240,12 @@ TEST_F(Dock, SizeSlidersResizeOnReleaseAndKeepTheWindowAtItsEdge) {
         // A click on the track may move the thumb: read what the sliders hold now.
         const int w = width->position(), h = height->position();
         EXPECT_EQ(QSize(form_->Width(), form_->Height()), QSize(w, h));
-        const QPoint expected(r.placement == 2 ? 1920 - w : r.placement % 2 ? 960 - w / 2 : 0,
-                              r.placement == 3 ? 1080 - h : r.placement % 2 ? 0 : 540 - h / 2);
+        const QPoint expected(r.placement == 2  ? 1920 - w
+                              : r.placement % 2 ? 960 - w / 2
+                                                : 0,
+                              r.placement == 3  ? 1080 - h
+                              : r.placement % 2 ? 0
+                                                : 540 - h / 2);
         EXPECT_EQ(pos(), expected) << r.placement;
         EXPECT_TRUE(settingsBytes().contains("Width=" + QByteArray::number(w) + "\r\n"));
         EXPECT_TRUE(settingsBytes().contains("Height=" + QByteArray::number(h) + "\r\n"));
@@ -312,7 +315,7 @@ TEST_F(Dock, ActivatingAnotherWindowHidesTheShownWindowAtOnce) {
 
 // Runs `act` once, at the given move of the window during a slide.
 class AtMove final : public QObject {
-public:
+  public:
     AtMove(TForm1& form, int move, std::function<void()> act) : move_(move), act_(std::move(act)) {
         form.installEventFilter(this);
     }
@@ -321,7 +324,7 @@ public:
         return false;
     }
 
-private:
+  private:
     int moves_ = 0;
     int move_;
     std::function<void()> act_;
@@ -422,10 +425,9 @@ TEST_F(Dock, AResolutionChangePlacesTheWindowAgainAndTheSlidersFollow) {
         int w;
         QPoint at;
     };
-    for (const Row& r : {Row{{1024, 768}, false, 1024, {1023, 164}},
-                         Row{{2560, 1440}, false, 1500, {2559, 500}},
-                         Row{{1024, 768}, true, 1024, {0, 164}},
-                         Row{{1920, 1080}, true, 1500, {420, 320}}}) {
+    for (const Row& r :
+         {Row{{1024, 768}, false, 1024, {1023, 164}}, Row{{2560, 1440}, false, 1500, {2559, 500}},
+          Row{{1024, 768}, true, 1024, {0, 164}}, Row{{1920, 1080}, true, 1500, {420, 320}}}) {
         if (dock().PanelShown != r.shown) toggle();
         doubles_.screen->resize(r.screen);
         EXPECT_EQ(width->maximum(), r.screen.width()) << r.screen.width();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the program ends goes through Exit: what each one stores and saves, which failures
 // stop it, and requests to end that come while the start-up runs or a box is up.
-#include <csignal>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,6 +8,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -21,7 +20,7 @@ namespace memlet::testing {
 namespace {
 
 class Ending : public FormFixture {
-protected:
+  protected:
     Ending() {
         writeSettings("CurrentNoteName=Work\r\n");
         writeFile("Data/noteslist", "Alpha\r\nWork\r\n");
@@ -92,7 +91,8 @@ TEST_F(Ending, EveryWayStoresTheNameAndSavesTheNote) {
         way.end();
         ASSERT_TRUE(waitForEnd());
         EXPECT_EQ(readFile("Data/Alpha.note"), QByteArray("alpha typed"));
-        EXPECT_TRUE(settingsBytes().contains("CurrentNoteName=Alpha\r\n")) << settingsBytes().constData();
+        EXPECT_TRUE(settingsBytes().contains("CurrentNoteName=Alpha\r\n"))
+            << settingsBytes().constData();
         EXPECT_EQ(form_->Left() != shownLeft, way.slides) << form_->Left();
         EXPECT_TRUE(doubles_.messages->shown.empty());
         ends_.reset();

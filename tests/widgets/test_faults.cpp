@@ -22,8 +22,8 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/notespage.h"
 #include "notes/autosave.h"
+#include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
 
@@ -66,10 +66,10 @@ class AsOrdinaryUser final {
 // The helpers are public: the tables' fault and save-point steps drive the fixture.
 class Faults : public FormFixture {
   public:
+    using FormFixture::makeUnopenable;
     using FormFixture::path;
     using FormFixture::readFile;
     using FormFixture::writeFile;
-    using FormFixture::makeUnopenable;
 
     ~Faults() override {
         stop();
@@ -90,7 +90,6 @@ class Faults : public FormFixture {
         while (filler.write(block) == block.size() && filler.flush()) {
         }
     }
-
 
     // Notes a and b, a remembered; the settings file holds more than the name.
     void prepare(const QString& settingsFile = QStringLiteral("memlet.ini")) {

@@ -83,8 +83,10 @@ class FindTest : public FormFixture {
     // Until the search across the notes has reported.
     bool waitForNotes() {
         return QTest::qWaitFor(
-            [&] { return finder().notesResult().phrase == field()->text() && !status().isEmpty() &&
-                         !status().contains("оиск"); },
+            [&] {
+                return finder().notesResult().phrase == field()->text() && !status().isEmpty() &&
+                       !status().contains("оиск");
+            },
             5000);
     }
     QStringList hitsShown() {
@@ -145,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"CyrillicCaseIgnored", "Привет!\r\nпривет и ПРИВЕТ", "привет", 0, "1 из 3", 3},
         FindCase{"CyrillicInWindows1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "ПРИВЕТ", 0, "1 из 1", 1},
         FindCase{"NoHit", "nothing to see", "zebra", -1, "Не найдено", 0},
-        FindCase{"AcrossALineEndNotFound", "the end of\r\nthe line", "of the", -1, "Не найдено",
-                 0},
+        FindCase{"AcrossALineEndNotFound", "the end of\r\nthe line", "of the", -1, "Не найдено", 0},
         FindCase{"AcrossALineEndWithoutBlank", "abc\r\ndef", "cd", -1, "Не найдено", 0},
         FindCase{"EmptyPhrase", "some text", "", -1, "", 0},
         FindCase{"OnEachLine", "a cat\r\ncat\r\n\r\nthe cat", "cat", 2, "1 из 3", 3}),
@@ -166,7 +167,7 @@ TEST_F(FindTest, EnterAndF3GoThroughTheHitsAndWrapRound) {
     } steps[] = {
         {Qt::Key_Return, {}, 10, "2 из 3"},
         {Qt::Key_Enter, {}, 14, "3 из 3"},
-        {Qt::Key_Return, {}, 2, "1 из 3"},  // round to the first
+        {Qt::Key_Return, {}, 2, "1 из 3"},                  // round to the first
         {Qt::Key_Return, Qt::ShiftModifier, 14, "3 из 3"},  // and back round to the last
         {Qt::Key_F3, {}, 2, "1 из 3"},
         {Qt::Key_F3, {}, 10, "2 из 3"},
@@ -228,7 +229,8 @@ TEST_F(FindTest, EditingTheNoteWhileTheBarIsOpenCountsTheHitsAgain) {
     editor()->setFocus();
     QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
     type(" and a cat");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "2 совпадения"; }, 2000)) << status().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "2 совпадения"; }, 2000))
+        << status().toStdString();
     EXPECT_EQ(marks(), 2);
 }
 
@@ -344,7 +346,8 @@ TEST_F(FindTest, AcrossTheNotesListsNameAndLineOfTheFirstHit) {
     const QStringList before = snapshot();
     ctrlF();
     ASSERT_TRUE(findInAllNotes("plan"));
-    EXPECT_EQ(hitsShown(), QStringList({"Beta — the Plan for today", "Plan", "Гамма — Сделать: PLAN на завтра"}));
+    EXPECT_EQ(hitsShown(), QStringList({"Beta — the Plan for today", "Plan",
+                                        "Гамма — Сделать: PLAN на завтра"}));
     EXPECT_TRUE(hitsList()->isVisible());
     EXPECT_EQ(status(), "В 3 заметках");
     EXPECT_TRUE(field()->hasFocus());
@@ -358,7 +361,9 @@ TEST_F(FindTest, AcrossTheNotesListsNameAndLineOfTheFirstHit) {
 }
 
 TEST_F(FindTest, NotesThatCannotBeSearchedAreCountedAndSaid) {
-    begin({{"Good", "the key"}, {"Pipe", QByteArray()}, {"Socket", QByteArray()},
+    begin({{"Good", "the key"},
+           {"Pipe", QByteArray()},
+           {"Socket", QByteArray()},
            {"a:b", QByteArray()}});
     makeUnopenable("Data/Socket.note");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("Data/Pipe.note")).constData(), 0600), 0);

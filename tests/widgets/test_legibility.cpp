@@ -40,7 +40,8 @@
 namespace memlet::testing {
 namespace {
 
-const QString kLongName = QStringLiteral("Очень длинное название заметки про отпуск летом 2025 года");
+const QString kLongName =
+    QStringLiteral("Очень длинное название заметки про отпуск летом 2025 года");
 
 class LegibilityTest : public FormFixture {
   protected:
@@ -61,9 +62,7 @@ class LegibilityTest : public FormFixture {
                           << m.given.height();
     }
     // The colour of the editor's middle as the screen shows it.
-    QRgb editorPixel() {
-        return page().Note->viewport()->grab().toImage().pixel(40, 40);
-    }
+    QRgb editorPixel() { return page().Note->viewport()->grab().toImage().pixel(40, 40); }
 };
 
 TEST_F(LegibilityTest, LookPanelKeepsItsDesignedPlacesAndSizes) {
@@ -73,13 +72,11 @@ TEST_F(LegibilityTest, LookPanelKeepsItsDesignedPlacesAndSizes) {
         QWidget* control;
         QRect designed;
     };
-    for (const Row& row : {Row{look.FontSel, {16, 16, 185, 193}},
-                           Row{look.Label5, {16, 213, 81, 13}},
-                           Row{look.SelFontSize, {104, 210, 81, 21}},
-                           Row{look.bBkColor, {16, 232, 81, 17}},
-                           Row{look.bFontColor, {104, 232, 81, 17}},
-                           Row{look.bSettApply, {16, 253, 81, 17}},
-                           Row{look.bSettCancel, {104, 253, 81, 17}}})
+    for (const Row& row :
+         {Row{look.FontSel, {16, 16, 185, 193}}, Row{look.Label5, {16, 213, 81, 13}},
+          Row{look.SelFontSize, {104, 210, 81, 21}}, Row{look.bBkColor, {16, 232, 81, 17}},
+          Row{look.bFontColor, {104, 232, 81, 17}}, Row{look.bSettApply, {16, 253, 81, 17}},
+          Row{look.bSettCancel, {104, 253, 81, 17}}})
         EXPECT_EQ(row.control->geometry(), row.designed) << row.control->objectName().toStdString();
     EXPECT_TRUE(look.Label5->wordWrap());
 }
@@ -126,9 +123,8 @@ TEST_F(LegibilityTest, LongNoteNameIsElidedInTheBox) {
     ASSERT_EQ(list()->currentText(), kLongName);
     QStyleOptionComboBox opt;
     opt.initFrom(list());
-    const QRect field =
-        list()->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
-                                        list());
+    const QRect field = list()->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                        QStyle::SC_ComboBoxEditField, list());
     const QString shown = list()->displayedText();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(kLongName.startsWith(shown.chopped(1)));
@@ -177,10 +173,9 @@ TEST_F(LegibilityTest, DroppedListIsAsWideAsItsLongestEntryWithinTheWindow) {
 TEST_F(LegibilityTest, PopupMenusUseTheWindowsFont) {
     startWith("A\r\n", "CurrentNoteName=A\r\n");
     const QFontInfo window(form_->font());
-    std::unique_ptr<QMenu> fieldMenu(
-        form_->namePanel().NewNName->createStandardContextMenu());
-    for (QWidget* menu : std::initializer_list<QWidget*>{
-             page().NotesListMenu, page().NLMenu_Remove, page().NotesMenu, fieldMenu.get()}) {
+    std::unique_ptr<QMenu> fieldMenu(form_->namePanel().NewNName->createStandardContextMenu());
+    for (QWidget* menu : std::initializer_list<QWidget*>{page().NotesListMenu, page().NLMenu_Remove,
+                                                         page().NotesMenu, fieldMenu.get()}) {
         const QFontInfo info(menu->font());
         EXPECT_EQ(info.family(), window.family()) << menu->objectName().toStdString();
         EXPECT_EQ(info.pixelSize(), window.pixelSize()) << menu->objectName().toStdString();

@@ -2,6 +2,8 @@
 // Widget tests of the notes list with many names: the widest entry found without shaping every
 // name is the one that shaping every name finds, and the list drops down below its field with
 // at most 27 rows.
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
@@ -9,7 +11,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "notes/sortednameslist.h"
 
@@ -57,13 +58,13 @@ class LongListTest : public ::testing::Test {
 TEST_F(LongListTest, TheWidestEntryIsTheOneMeasuringEveryEntryFinds) {
     // Narrow and wide letters, kerning pairs, combining marks, Cyrillic, CJK, a character
     // outside the BMP, a stray byte's escape.
-    expectSameWidest({QStringLiteral("iiiiiiiiiiiiiiii"), QStringLiteral("WWWW"),
-                      QStringLiteral("AVAVAVAVAV"), QStringLiteral("ТоТоТоТоТо"),
-                      QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"),
-                      QStringLiteral("日本語のメモ"), QStringLiteral("x\U0001F600\U0001F600"),
-                      QString(QChar(char16_t(0xDCE9))) + QStringLiteral("abc"),
-                      QStringLiteral("Список дел"), QStringLiteral("")},
-                     "table");
+    expectSameWidest(
+        {QStringLiteral("iiiiiiiiiiiiiiii"), QStringLiteral("WWWW"), QStringLiteral("AVAVAVAVAV"),
+         QStringLiteral("ТоТоТоТоТо"), QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"),
+         QStringLiteral("日本語のメモ"), QStringLiteral("x\U0001F600\U0001F600"),
+         QString(QChar(char16_t(0xDCE9))) + QStringLiteral("abc"), QStringLiteral("Список дел"),
+         QStringLiteral("")},
+        "table");
     QRandomGenerator random(3);
     const QString letters = QStringLiteral("iIlWMmwAVToТжЖщШ.,日ü ") + QChar(char16_t(0x0301));
     for (int round = 0; round < 20; ++round) {
@@ -80,7 +81,8 @@ TEST_F(LongListTest, TheWidestEntryIsTheOneMeasuringEveryEntryFinds) {
 
 TEST_F(LongListTest, DropsDownBelowItsFieldWithAtMost27Rows) {
     QStringList names;
-    for (int i = 0; i < 1000; ++i) names << QStringLiteral("Note %1").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 0; i < 1000; ++i)
+        names << QStringLiteral("Note %1").arg(i, 4, 10, QLatin1Char('0'));
     list_.setNames(names);
     list_.selectIndex(500);
     list_.showPopup();
@@ -96,7 +98,8 @@ TEST_F(LongListTest, DropsDownBelowItsFieldWithAtMost27Rows) {
     // A scroll bar reaches the rest.
     EXPECT_TRUE(view->verticalScrollBar()->isVisible());
     // The selected entry is in sight.
-    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->model()->index(500, 0))));
+    EXPECT_TRUE(
+        view->viewport()->rect().intersects(view->visualRect(view->model()->index(500, 0))));
     list_.hidePopup();
 }
 

@@ -2,7 +2,6 @@
 // The note look panel: the font list, the size box, the colour menu, the live preview, Ok and
 // Cancel.
 #include <QApplication>
-#include <functional>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -19,8 +18,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 #include "dock/dock.h"
+#include "form/navigation.h"
 #include "formfixture.h"
 #include "notes/colorpopup.h"
 #include "notes/fontlistbox.h"
@@ -29,7 +30,6 @@
 #include "notes/notespage.h"
 #include "notes/sizespinbox.h"
 #include "settings/inifile.h"
-#include "form/navigation.h"
 
 namespace memlet::testing {
 namespace {

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Several monitors: the one the window docks on, its list on the options page, and monitors
 // that come and go.
-#include "formfixture.h"
-
-#include "dock/dock.h"
-#include "form/trackbar.h"
-
 #include <QComboBox>
 #include <QEvent>
 #include <QStringList>
+
+#include "dock/dock.h"
+#include "form/trackbar.h"
+#include "formfixture.h"
 
 namespace memlet::testing {
 namespace {
 
 // Every geometry the real window takes, slides included.
 class GeometryRecorder final : public QObject {
-public:
+  public:
     explicit GeometryRecorder(QWidget& w) : w_(w) { w.installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Move || e->type() == QEvent::Resize) seen.push_back(w_.geometry());
@@ -23,7 +22,7 @@ public:
     }
     std::vector<QRect> seen;
 
-private:
+  private:
     QWidget& w_;
 };
 
@@ -32,7 +31,7 @@ const QRect primaryRect(0, 0, 1920, 1080);
 const QRect rightRect(1920, 0, 1280, 1024);
 
 class Monitors : public FormFixture {
-protected:
+  protected:
     Monitors() { doubles_.screen->others.push_back({"R", rightRect, rightRect}); }
     memlet::Dock& dock() { return form_->dock(); }
     void toggle() { dock().TogglePanel(dock().PanelShown); }

@@ -19,12 +19,12 @@
 #include <optional>
 
 #include "dock/dock.h"
+#include "form/navigation.h"
 #include "formfixture.h"
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
-#include "form/navigation.h"
 
 namespace memlet::testing {
 namespace {
@@ -259,13 +259,11 @@ TEST_F(NamePanelTest, KeysAfterThePanelClosesGoToTheEditorNeverToTheHiddenField)
         QStringList after;
     };
     const QStringList added{"Shopping", "Work"}, renamed{"Shopping"}, unchanged{"Work"};
-    for (const Row& row : {Row{"add, Enter", false, 0, added},
-                           Row{"add, the button", false, 1, added},
-                           Row{"add, Отмена", false, 2, unchanged},
-                           Row{"add, Escape", false, 3, unchanged},
-                           Row{"rename, Enter", true, 0, renamed},
-                           Row{"rename, the button", true, 1, renamed},
-                           Row{"rename, Escape", true, 3, unchanged}}) {
+    for (const Row& row :
+         {Row{"add, Enter", false, 0, added}, Row{"add, the button", false, 1, added},
+          Row{"add, Отмена", false, 2, unchanged}, Row{"add, Escape", false, 3, unchanged},
+          Row{"rename, Enter", true, 0, renamed}, Row{"rename, the button", true, 1, renamed},
+          Row{"rename, Escape", true, 3, unchanged}}) {
         SCOPED_TRACE(row.name);
         QDir(path("Data")).removeRecursively();
         prepare("Work\r\n", "Work");
@@ -274,10 +272,18 @@ TEST_F(NamePanelTest, KeysAfterThePanelClosesGoToTheEditorNeverToTheHiddenField)
         row.rename ? openRename() : openAdd();
         typeName("Shopping");
         switch (row.closeBy) {
-            case 0: QTest::keyClick(field(), Qt::Key_Return); break;
-            case 1: QTest::mouseClick(confirm(), Qt::LeftButton); break;
-            case 2: QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton); break;
-            case 3: QTest::keyClick(field(), Qt::Key_Escape); break;
+            case 0:
+                QTest::keyClick(field(), Qt::Key_Return);
+                break;
+            case 1:
+                QTest::mouseClick(confirm(), Qt::LeftButton);
+                break;
+            case 2:
+                QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
+                break;
+            case 3:
+                QTest::keyClick(field(), Qt::Key_Escape);
+                break;
         }
         settle();
         EXPECT_FALSE(panel().NL_Edit->isVisible());
@@ -636,8 +642,8 @@ TEST_F(NamePanelTest, RemovedFilesGoToTheTrashAndCanBeRestored) {
     EXPECT_EQ(readFile(trashed("Work.ini")), "[Options]\r\nBkColor=clRed\r\n");
     // The desktop's trash restores a file to the place its info file names.
     const QByteArray info = readFile(trashInfo("Work.note"));
-    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" +
-                                QUrl::toPercentEncoding(path("Data/Work.note"), "/") + "\n"))
+    EXPECT_TRUE(info.startsWith(
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(path("Data/Work.note"), "/") + "\n"))
         << info.toStdString();
     EXPECT_TRUE(doubles_.messages->shown.empty());
     expectInvariant("after the removal");
@@ -742,7 +748,8 @@ TEST_F(NamePanelTest, AddingToAListWithAStrayByteKeepsEveryName) {
     pasteName(QString::fromUtf8("Zürich"));
     clickConfirm();
     const QByteArray bytes = readFile("Data/noteslist");
-    EXPECT_TRUE(bytes.contains("\n" + privet + "\r\n") || bytes.startsWith(privet + "\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\n" + privet + "\r\n") || bytes.startsWith(privet + "\r\n"))
+        << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("latin caf\xE9\r\n")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("Z\xC3\xBCrich\r\n")) << bytes.toStdString();
     EXPECT_EQ(bytes.size(), privet.size() + 2 + 12 + 7 + 2);

@@ -88,10 +88,6 @@ class NotesPageTest : public FormFixture {
         QTest::mouseRelease(w, Qt::RightButton, {}, at);
         settle();
     }
-
-
-
-
 };
 
 // ---- the list ------------------------------------------------------------------------------
@@ -171,7 +167,9 @@ TEST_F(NotesPageTest, StartOpensNothingForANameThatIsNotListedExactly) {
 TEST_F(NotesPageTest, AStrayByteInASettingsCommentDoesNotHideTheRememberedName) {
     writeFile("Data/noteslist", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n");
     writeFile("memlet.ini",
-              "; caf\xE9\r\n[Options]\r\nCurrentNoteName=\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n");
+              "; "
+              "caf\xE9\r\n[Options]\r\nCurrentNoteName="
+              "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n");
     begin();
     EXPECT_EQ(selectedName(), QString::fromUtf8("Привет"));
 }
@@ -348,10 +346,18 @@ TEST_F(NotesPageTest, TypingKeepsEveryByteNobodyEdited) {
          "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n"
          "\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xFF\r\n\xC3\xA9"},
         {"LF file", "one\ntwo\n", "one\ntwo\n\xC3\xA9"},
-        {"paragraph separator", "a\xE2\x80\xA9" "b\r\nc", "a\xE2\x80\xA9" "b\r\nc\xC3\xA9"},
+        {"paragraph separator",
+         "a\xE2\x80\xA9"
+         "b\r\nc",
+         "a\xE2\x80\xA9"
+         "b\r\nc\xC3\xA9"},
         {"bytes after a NUL", QByteArray("top\0hidden\xFF", 11),
          QByteArray("top\xC3\xA9\0hidden\xFF", 13)},
-        {"byte-order mark", "\xEF\xBB\xBF" "bom\r\n", "\xEF\xBB\xBF" "bom\r\n\xC3\xA9"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "bom\r\n",
+         "\xEF\xBB\xBF"
+         "bom\r\n\xC3\xA9"},
     };
     for (const Row& row : rows) {
         prepare("n\r\n", "n");
@@ -374,7 +380,8 @@ TEST_F(NotesPageTest, AParagraphSeparatorTypedOrPastedIsALineBreakOnDisk) {
     writeFile("Data/n.note", "a");
     begin();
     clickIntoEditor();
-    QApplication::clipboard()->setText(QStringLiteral("b") + QChar(QChar::ParagraphSeparator) + "c");
+    QApplication::clipboard()->setText(QStringLiteral("b") + QChar(QChar::ParagraphSeparator) +
+                                       "c");
     QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor()->blockCount(), 2);  // what the user sees: a new line
     state().SaveNoteIfModified();

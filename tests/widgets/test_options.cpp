@@ -19,18 +19,18 @@
 #include <QWheelEvent>
 #include <vector>
 
+#include "form/trackbar.h"
 #include "formfixture.h"
 #include "platform/testing/testplatform.h"
 #include "settings/error.h"
 #include "ui/aboutpage.h"
 #include "ui/optionspage.h"
-#include "form/trackbar.h"
 
 namespace memlet::testing {
 namespace {
 
 class Options : public FormFixture {
-protected:
+  protected:
     // Starts with just `entries` in the settings file and brings the settings tab to the front.
     TForm1& startOnSettings(const QByteArray& entries = {}) {
         writeSettings(entries);

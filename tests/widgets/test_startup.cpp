@@ -1,11 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the single-instance guard, Exit and the settings writes they make.
-#include "formfixture.h"
-
-#include "platform/testing/testplatform.h"
-#include "ui/optionspage.h"
-#include "form/trackbar.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +9,11 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "form/trackbar.h"
+#include "formfixture.h"
+#include "platform/testing/testplatform.h"
+#include "ui/optionspage.h"
+
 namespace memlet::testing {
 namespace {
 
@@ -22,7 +21,8 @@ using Startup = FormFixture;
 
 TEST_F(Startup, FirstStartWritesExactlyTheTwoFocusKeysAndMakesTheDataFolder) {
     start();
-    EXPECT_EQ(settingsBytes(), QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
+    EXPECT_EQ(settingsBytes(),
+              QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
     EXPECT_TRUE(QFileInfo(path("Data")).isDir());
     EXPECT_TRUE(doubles_.messages->shown.empty());
     EXPECT_DOUBLE_EQ(form_->windowOpacity(), 220 / 255.0);
@@ -139,12 +139,17 @@ TEST_F(Startup, ALockThatCannotBeMadeIsReportedAsThatAndTheCopyRuns) {
     EXPECT_EQ(doubles_.messages->shown[0].text, doubles_.instanceLock->refusal + ".");
     EXPECT_FALSE(form_->quitRequested());
     // The rest of the start-up ran.
-    EXPECT_EQ(settingsBytes(), QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
+    EXPECT_EQ(settingsBytes(),
+              QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
 }
 
 TEST_F(Startup, OpacityIsClampedByTheSlider) {
-    for (auto [stored, expected] : {std::pair{"10", 25}, {"25", 25}, {"100", 100}, {"300", 255},
-                                    {"0x80", 128}, {"200px", 220}}) {
+    for (auto [stored, expected] : {std::pair{"10", 25},
+                                    {"25", 25},
+                                    {"100", 100},
+                                    {"300", 255},
+                                    {"0x80", 128},
+                                    {"200px", 220}}) {
         writeSettings(QByteArray("Opacity=") + stored + "\r\n");
         start();
         EXPECT_EQ(control<TrackBar>("OpVal")->position(), expected) << stored;

@@ -2,13 +2,12 @@
 // A start that maps the hidden strip before it builds the pages: the strip lands where the full
 // start puts it, nothing is written or asked before the pages exist, and the start-up sequence
 // that follows leaves the window as a start in one piece does.
-#include "formfixture.h"
-
-#include "dock/dock.h"
-#include "platform/testing/testplatform.h"
-
 #include <QTabWidget>
 #include <utility>
+
+#include "dock/dock.h"
+#include "formfixture.h"
+#include "platform/testing/testplatform.h"
 
 namespace memlet::testing {
 namespace {
@@ -20,7 +19,7 @@ Placed placedOf(const TForm1& form) {
 }
 
 class StripFirst : public FormFixture {
-protected:
+  protected:
     // Where a start in one piece puts the window.
     Placed fullStart(const QByteArray& settings) {
         writeSettings(settings);
@@ -34,15 +33,16 @@ protected:
 
 TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeThePages) {
     for (const QByteArray& settings :
-         {QByteArray(""), QByteArray("Placement=1\r\n"), QByteArray("Placement=2\r\nHeight=700\r\n"),
-          QByteArray("Placement=3\r\nWidth=5000\r\n"), QByteArray("Placement=7\r\n"),
-          QByteArray("Width=wide\r\nPlacement=2\r\n"), QByteArray("Width=100\r\nHeight=90\r\n")}) {
+         {QByteArray(""), QByteArray("Placement=1\r\n"),
+          QByteArray("Placement=2\r\nHeight=700\r\n"), QByteArray("Placement=3\r\nWidth=5000\r\n"),
+          QByteArray("Placement=7\r\n"), QByteArray("Width=wide\r\nPlacement=2\r\n"),
+          QByteArray("Width=100\r\nHeight=90\r\n")}) {
         SCOPED_TRACE(settings.toStdString());
         const Placed expected = fullStart(settings);
         const QByteArray before = settingsBytes();
 
-        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{},
-                                         TForm1::Pages::AtFormCreate);
+        form_ =
+            std::make_unique<TForm1>(doubles_.platform, QStringList{}, TForm1::Pages::AtFormCreate);
         ASSERT_TRUE(form_->showStripFirst());
         settle();
         EXPECT_TRUE(form_->isVisible());

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Calling the window: the grip, the tray icon and the hot key.
-#include "formfixture.h"
-
-#include "dock/dock.h"
-#include "dock/triggers.h"
-
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
+#include "dock/dock.h"
+#include "dock/triggers.h"
+#include "formfixture.h"
+
 namespace memlet::testing {
 namespace {
 
 class Triggers : public FormFixture {
-protected:
+  protected:
     memlet::Dock& dock() { return form_->dock(); }
     QWidget* grip() { return dock().Panel1; }
     bool shown() const { return form_->Left() == 0; }
@@ -34,20 +33,28 @@ TEST_F(Triggers, GripAndTrayClicksWithAndWithoutTheDoubleClickOption) {
         int action;  // 0 grip click, 1 grip double click, 2 tray click, 3 tray double click
         int toggles;
     };
-    for (const Row& r : {Row{"grip click", false, 0, 1}, Row{"grip click, option on", true, 0, 0},
-                         Row{"grip double click", false, 1, 2},
-                         Row{"grip double click, option on", true, 1, 1},
-                         Row{"tray click", false, 2, 1}, Row{"tray click, option on", true, 2, 0},
-                         Row{"tray double click", false, 3, 2},
-                         Row{"tray double click, option on", true, 3, 1}}) {
+    for (const Row& r :
+         {Row{"grip click", false, 0, 1}, Row{"grip click, option on", true, 0, 0},
+          Row{"grip double click", false, 1, 2}, Row{"grip double click, option on", true, 1, 1},
+          Row{"tray click", false, 2, 1}, Row{"tray click, option on", true, 2, 0},
+          Row{"tray double click", false, 3, 2}, Row{"tray double click, option on", true, 3, 1}}) {
         writeSettings(r.doubleClickOption ? "DoubleClick=1\r\n" : "");
         start();
         const QPoint before(form_->Left(), form_->Top());
         switch (r.action) {
-            case 0: QTest::mouseClick(grip(), Qt::LeftButton); break;
-            case 1: doubleClickGrip(); break;
-            case 2: doubles_.tray->click(); break;
-            case 3: doubles_.tray->click(); doubles_.tray->doubleClick(); break;
+            case 0:
+                QTest::mouseClick(grip(), Qt::LeftButton);
+                break;
+            case 1:
+                doubleClickGrip();
+                break;
+            case 2:
+                doubles_.tray->click();
+                break;
+            case 3:
+                doubles_.tray->click();
+                doubles_.tray->doubleClick();
+                break;
         }
         // Two toggles bring the window back where it was.
         const bool expectShown = r.toggles % 2 == 1;

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commanddispatch.h"
 
-#include "platform/remotecommands.h"
-
 #include <gtest/gtest.h>
+
 #include <vector>
+
+#include "platform/remotecommands.h"
 
 namespace memlet {
 namespace {
 
 // A bus that answers as told and records what was sent.
 class ScriptedRemote final : public RemoteCommands {
-public:
+  public:
     Delivery answer = Delivery::Delivered;
     std::vector<RemoteCommand> sent;
     bool serve() override { return true; }
@@ -67,8 +68,8 @@ TEST(CommandDispatch, TheCommandSentIsTheOneAsked) {
     ScriptedRemote remote;
     for (const char* arg : {"--toggle", "--show", "--hide"})
         dispatchCommand(parseCommandLine({QString::fromLatin1(arg)}), remote);
-    EXPECT_EQ(remote.sent, (std::vector{RemoteCommand::Toggle, RemoteCommand::Show,
-                                        RemoteCommand::Hide}));
+    EXPECT_EQ(remote.sent,
+              (std::vector{RemoteCommand::Toggle, RemoteCommand::Show, RemoteCommand::Hide}));
 }
 
 TEST(CommandDispatch, APlainStartAndErrorsSendNothing) {

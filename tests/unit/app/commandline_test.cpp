@@ -21,7 +21,10 @@ TEST(CommandLine, OptionsAndArguments) {
     for (const Row& r : {
              Row{{}, Action::Run, {}, false},
              Row{{work}, Action::Run, {work}, false},
-             Row{{work, QStringLiteral("more")}, Action::Run, {work, QStringLiteral("more")}, false},
+             Row{{work, QStringLiteral("more")},
+                 Action::Run,
+                 {work, QStringLiteral("more")},
+                 false},
              Row{{toggle}, Action::Toggle, {}, false},
              Row{{show}, Action::Show, {}, false},
              Row{{hide}, Action::Hide, {}, false},

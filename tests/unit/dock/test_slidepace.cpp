@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dock/slidepace.h"
-
 #include <gtest/gtest.h>
+
+#include "dock/slidepace.h"
 
 namespace memlet {
 namespace {
@@ -11,8 +11,9 @@ TEST(SlidePace, StepsDueFollowTheClockFromOneAtTheStart) {
         double elapsed, step;
         int due;
     };
-    for (const Row& r : {Row{0, 2.2, 1}, Row{2.1, 2.2, 1}, Row{2.2, 2.2, 2}, Row{16.7, 2.2, 8},
-                         Row{134.3, 2.2, 62}, Row{-5, 2.2, 1}, Row{10, 0, 1}, Row{1e12, 1, 1000001}})
+    for (const Row& r :
+         {Row{0, 2.2, 1}, Row{2.1, 2.2, 1}, Row{2.2, 2.2, 2}, Row{16.7, 2.2, 8},
+          Row{134.3, 2.2, 62}, Row{-5, 2.2, 1}, Row{10, 0, 1}, Row{1e12, 1, 1000001}})
         EXPECT_EQ(stepsDue(r.elapsed, r.step), r.due) << r.elapsed << " / " << r.step;
 }
 

@@ -21,7 +21,8 @@ TEST(AutosaveDelay, IdleTimeThenWhatIsLeftOfTheLongestWait) {
         {AutoSave::kLongestMs, 0},
         {AutoSave::kLongestMs + 5000, 0},
     };
-    for (const Row& row : rows) EXPECT_EQ(autosaveDelay(row.sinceFirst), row.delay) << row.sinceFirst;
+    for (const Row& row : rows)
+        EXPECT_EQ(autosaveDelay(row.sinceFirst), row.delay) << row.sinceFirst;
     EXPECT_LE(AutoSave::kLongestMs, 2000);
 }
 

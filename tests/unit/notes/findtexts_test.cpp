@@ -11,13 +11,13 @@ TEST(RussianPlural, FormsByTheLastDigits) {
         qint64 count;
         PluralForm form;
     };
-    const Case cases[] = {{0, PluralForm::Many},   {1, PluralForm::One},    {2, PluralForm::Few},
-                          {4, PluralForm::Few},    {5, PluralForm::Many},   {11, PluralForm::Many},
-                          {12, PluralForm::Many},  {14, PluralForm::Many},  {21, PluralForm::One},
-                          {22, PluralForm::Few},   {25, PluralForm::Many},  {101, PluralForm::One},
-                          {111, PluralForm::Many}, {112, PluralForm::Many}, {1004, PluralForm::Few}};
-    for (const Case& c : cases)
-        EXPECT_EQ(russianPluralForm(c.count), c.form) << c.count;
+    const Case cases[] = {
+        {0, PluralForm::Many},   {1, PluralForm::One},    {2, PluralForm::Few},
+        {4, PluralForm::Few},    {5, PluralForm::Many},   {11, PluralForm::Many},
+        {12, PluralForm::Many},  {14, PluralForm::Many},  {21, PluralForm::One},
+        {22, PluralForm::Few},   {25, PluralForm::Many},  {101, PluralForm::One},
+        {111, PluralForm::Many}, {112, PluralForm::Many}, {1004, PluralForm::Few}};
+    for (const Case& c : cases) EXPECT_EQ(russianPluralForm(c.count), c.form) << c.count;
 }
 
 TEST(FindTexts, WhatTheBarSays) {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notes list's order against the way it was first built: QCollator's sort keys of the
 // case-folded names under a stable sort. Both must give the same order, name for name.
+#include "notes/namesorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QCollator>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <numeric>
-
-#include "notes/namesorder.h"
 
 namespace {
 
@@ -48,24 +48,65 @@ void expectSameOrder(const QStringList& names, const char* localeName) {
 // inline head), ß and the Turkish i's, Scandinavian letters, accents, a stray byte's escape, a
 // character outside the BMP, punctuation and spaces, empty names.
 const QStringList kTable = {
-    QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("C"), QStringLiteral("B"),
-    QStringLiteral("A"), QStringLiteral("c"), QStringLiteral("ab"), QStringLiteral("Ab"),
-    QStringLiteral("aB"), QStringLiteral("AB"), QStringLiteral("a1"), QStringLiteral("a10"),
-    QStringLiteral("a2"), QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("Ёлка"),
-    QStringLiteral("ёлка"), QStringLiteral("елка"), QStringLiteral("Елка"), QStringLiteral("жук"),
-    QStringLiteral("Жук"), QStringLiteral("яблоко"), QStringLiteral("Яблоко"),
-    QStringLiteral("Список дел на неделю"), QStringLiteral("список дел на неделю"),
-    QStringLiteral("Список дел на месяц"), QStringLiteral("Shopping list for Monday"),
-    QStringLiteral("shopping list for monday"), QStringLiteral("Shopping list for Friday"),
-    QStringLiteral("Straße"), QStringLiteral("STRASSE"), QStringLiteral("strasse"),
-    QStringLiteral("Istanbul"), QStringLiteral("İstanbul"), QStringLiteral("ıstanbul"),
-    QStringLiteral("Åre"), QStringLiteral("Aare"), QStringLiteral("Ärger"), QStringLiteral("Öl"),
-    QStringLiteral("Zebra"), QStringLiteral("café"), QStringLiteral("Cafe"), QStringLiteral("CAFÉ"),
-    QString(QChar(char16_t(0xDCE9))) + QStringLiteral("te"), QStringLiteral("x\U0001F600"),
-    QStringLiteral("x"), QStringLiteral("a b"), QStringLiteral("a-b"), QStringLiteral("a.b"),
-    QStringLiteral("Ideas..."), QStringLiteral(""), QString(), QStringLiteral(" "),
-    QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("Σίσυφος"), QStringLiteral("ΣΊΣΥΦΟΣ"),
-    QStringLiteral("日本"), QStringLiteral("中文"),
+    QStringLiteral("b"),
+    QStringLiteral("a"),
+    QStringLiteral("C"),
+    QStringLiteral("B"),
+    QStringLiteral("A"),
+    QStringLiteral("c"),
+    QStringLiteral("ab"),
+    QStringLiteral("Ab"),
+    QStringLiteral("aB"),
+    QStringLiteral("AB"),
+    QStringLiteral("a1"),
+    QStringLiteral("a10"),
+    QStringLiteral("a2"),
+    QStringLiteral("10"),
+    QStringLiteral("9"),
+    QStringLiteral("Ёлка"),
+    QStringLiteral("ёлка"),
+    QStringLiteral("елка"),
+    QStringLiteral("Елка"),
+    QStringLiteral("жук"),
+    QStringLiteral("Жук"),
+    QStringLiteral("яблоко"),
+    QStringLiteral("Яблоко"),
+    QStringLiteral("Список дел на неделю"),
+    QStringLiteral("список дел на неделю"),
+    QStringLiteral("Список дел на месяц"),
+    QStringLiteral("Shopping list for Monday"),
+    QStringLiteral("shopping list for monday"),
+    QStringLiteral("Shopping list for Friday"),
+    QStringLiteral("Straße"),
+    QStringLiteral("STRASSE"),
+    QStringLiteral("strasse"),
+    QStringLiteral("Istanbul"),
+    QStringLiteral("İstanbul"),
+    QStringLiteral("ıstanbul"),
+    QStringLiteral("Åre"),
+    QStringLiteral("Aare"),
+    QStringLiteral("Ärger"),
+    QStringLiteral("Öl"),
+    QStringLiteral("Zebra"),
+    QStringLiteral("café"),
+    QStringLiteral("Cafe"),
+    QStringLiteral("CAFÉ"),
+    QString(QChar(char16_t(0xDCE9))) + QStringLiteral("te"),
+    QStringLiteral("x\U0001F600"),
+    QStringLiteral("x"),
+    QStringLiteral("a b"),
+    QStringLiteral("a-b"),
+    QStringLiteral("a.b"),
+    QStringLiteral("Ideas..."),
+    QStringLiteral(""),
+    QString(),
+    QStringLiteral(" "),
+    QStringLiteral("a"),
+    QStringLiteral("A"),
+    QStringLiteral("Σίσυφος"),
+    QStringLiteral("ΣΊΣΥΦΟΣ"),
+    QStringLiteral("日本"),
+    QStringLiteral("中文"),
 };
 
 const char* const kLocales[] = {"C", "ru_RU", "en_US", "de_DE", "sv_SE", "tr_TR", "da_DK", "ja_JP"};
@@ -76,7 +117,8 @@ TEST(NamesOrder, TableOfHardCasesInEveryLocale) {
 
 TEST(NamesOrder, RandomNamesInEveryLocale) {
     // Few letters, so that equal and nearly equal names are common.
-    const QString letters = QStringLiteral("aAbBzZ09 ёЁжЖяЯßéÉ-.Σσςİıﬁẞǅ") + QChar(char16_t(0xDCE9));
+    const QString letters =
+        QStringLiteral("aAbBzZ09 ёЁжЖяЯßéÉ-.Σσςİıﬁẞǅ") + QChar(char16_t(0xDCE9));
     QRandomGenerator random(7);
     for (const char* locale : kLocales) {
         QStringList names;
@@ -100,7 +142,8 @@ TEST(NamesOrder, FoldsOneForOneHoldsForEveryUnitItAccepts) {
         ++accepted;
         const QString folded = QString(QChar(c)).toCaseFolded();
         ASSERT_EQ(folded.size(), 1) << std::hex << static_cast<unsigned>(u);
-        ASSERT_EQ(folded.at(0).unicode(), QChar::toCaseFolded(u)) << std::hex << static_cast<unsigned>(u);
+        ASSERT_EQ(folded.at(0).unicode(), QChar::toCaseFolded(u))
+            << std::hex << static_cast<unsigned>(u);
     }
     EXPECT_GT(accepted, 60000);
     EXPECT_FALSE(memlet::foldsOneForOne(u'ß'));

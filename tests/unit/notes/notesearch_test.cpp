@@ -4,6 +4,7 @@
 // pool, where a newer search drops the one before it.
 #include "notes/notesearch.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "../../support/foldersnapshot.h"
 
@@ -77,7 +77,9 @@ TEST_F(NotesSearchTest, ReadsAsTheStoreReads) {
     EXPECT_EQ(searchNotes(data(), {note("Cr")}, "two").hits[0].line, "two three");
     EXPECT_TRUE(searchNotes(data(), {note("Cr")}, "one two").hits.isEmpty());
     // The file's bytes hold these phrases, the text the editor shows does not.
-    write("Para.note", "up\xE2\x80\xA9" "down");
+    write("Para.note",
+          "up\xE2\x80\xA9"
+          "down");
     EXPECT_TRUE(searchNotes(data(), {note("Cr")}, "one\rtwo").hits.isEmpty());
     EXPECT_TRUE(searchNotes(data(), {note("Para")}, u"up\u2029down"_qs).hits.isEmpty());
     const NotesSearchResult down = searchNotes(data(), {note("Para")}, "DOWN");
@@ -85,7 +87,9 @@ TEST_F(NotesSearchTest, ReadsAsTheStoreReads) {
     EXPECT_EQ(down.hits[0].textHit, 3);
     EXPECT_EQ(down.hits[0].line, "down");
     // U+FDD0 ends a line in the editor as U+2029 does; CR LF before the hit is one character.
-    write("Fdd0.note", "x\r\nup\xEF\xB7\x90" "down under");
+    write("Fdd0.note",
+          "x\r\nup\xEF\xB7\x90"
+          "down under");
     const NotesSearchResult under = searchNotes(data(), {note("Fdd0")}, "Down");
     ASSERT_EQ(under.hits.size(), 1);
     EXPECT_EQ(under.hits[0].textHit, 5);
@@ -94,7 +98,8 @@ TEST_F(NotesSearchTest, ReadsAsTheStoreReads) {
 
 TEST_F(NotesSearchTest, ANoteWithoutItsFileIsAnEmptyTextNotAFailure) {
     QDir().mkpath(data());
-    const NotesSearchResult r = searchNotes(data(), {note("Missing"), note("Also missing")}, "miss");
+    const NotesSearchResult r =
+        searchNotes(data(), {note("Missing"), note("Also missing")}, "miss");
     EXPECT_EQ(namesOf(r), QStringList({"Missing", "Also missing"}));
     EXPECT_EQ(r.skipped(), 0);
 }
@@ -103,8 +108,8 @@ TEST_F(NotesSearchTest, UnusableNamesAndUnreadableFilesAreSkippedAndCounted) {
     write("Good.note", "the word");
     makeUnreadable("Pipe.note");
     QDir().mkpath(data() + "/Folder.note");  // a folder in place of the file: an empty text
-    const QList<NoteSource> notes = {note("Good"), {"a/b", ""}, {"..", ""}, note("Pipe"),
-                                     note("Folder")};
+    const QList<NoteSource> notes = {
+        note("Good"), {"a/b", ""}, {"..", ""}, note("Pipe"), note("Folder")};
     const QStringList before = testing::folderSnapshot(dir_.path());
     const NotesSearchResult r = searchNotes(data(), notes, "word");
     EXPECT_EQ(namesOf(r), QStringList{"Good"});

@@ -99,7 +99,7 @@ TEST_P(EditElsewhere, KeepsEveryByteNobodyEdited) {
 
 const std::string kUtf8Stray =
     "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n"  // Привет мир
-    "\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xFF\r\n";                      // вторая ÿ
+    "\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xFF\r\n";  // вторая ÿ
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, EditElsewhere,
@@ -138,19 +138,29 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CrFileStaysCr", "a\rb", "b", "b\nc", "a\rb\rc", TextEncoding::Utf8},
         EditCase{"MixedBreaksKeepTheirPlaces", "a\r\nb\nc\rd", "c", "C", "a\r\nb\nC\rd",
                  TextEncoding::Utf8},
-        EditCase{"ParagraphSeparatorSurvives", "a\xE2\x80\xA9" "b\r\nc", "c", "C",
-                 "a\xE2\x80\xA9" "b\r\nC", TextEncoding::Utf8},
+        EditCase{"ParagraphSeparatorSurvives",
+                 "a\xE2\x80\xA9"
+                 "b\r\nc",
+                 "c", "C",
+                 "a\xE2\x80\xA9"
+                 "b\r\nC",
+                 TextEncoding::Utf8},
         EditCase{"BytesAfterANulStay", "kept\r\nline\0after\xFF\r\n"s, "kept", "KEPT",
                  "KEPT\r\nline\0after\xFF\r\n"s, TextEncoding::Utf8},
         EditCase{"LinesAddedAtTheEndTakeTheUsualBreak", "a\nb", "b", "b\nc\nd", "a\nb\nc\nd",
                  TextEncoding::Utf8},
-        EditCase{"LinesRemovedKeepTheBreaksAround", "a\r\nb\nc\rd", "b\nc", "bc",
-                 "a\r\nbc\rd", TextEncoding::Utf8}),
+        EditCase{"LinesRemovedKeepTheBreaksAround", "a\r\nb\nc\rd", "b\nc", "bc", "a\r\nbc\rd",
+                 TextEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(NoteTextBreaks, TheEditorsParagraphEndsAreBreaks) {
-    const NoteText note = parseNoteText("a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\xE2\x80\xA8" "d");
-    EXPECT_EQ(note.text, QString::fromUtf8("a\nb\nc\xE2\x80\xA8" "d"));  // U+2028 is no break here
+    const NoteText note = parseNoteText(
+        "a\xE2\x80\xA9"
+        "b\xEF\xB7\x90"
+        "c\xE2\x80\xA8"
+        "d");
+    EXPECT_EQ(note.text, QString::fromUtf8("a\nb\nc\xE2\x80\xA8"
+                                           "d"));  // U+2028 is no break here
     EXPECT_EQ(note.breaks, QStringList({QString(QChar(0x2029)), QString(QChar(0xFDD0))}));
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/textfind.h"
 
-#include "settings/textcodec.h"
-
 #include <gtest/gtest.h>
+
+#include "settings/textcodec.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -29,23 +29,25 @@ TEST_P(FindAll, FindsEveryHitOnItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindAll,
-    ::testing::Values(
-        FindCase{"CaseIgnored", "Word word WORD", "word", {0, 5, 10}},
-        FindCase{"CyrillicCaseIgnored", "Привет, ПРИВЕТ и привет", "привет", {0, 8, 17}},
-        FindCase{"YoIsItsOwnLetter", "Ёлка елка", "ёлка", {0}},
-        FindCase{"LatinAccentsCaseIgnored", "Éte ÉTÉ été", "été", {4, 8}},
-        FindCase{"NoHit", "nothing here", "zebra", {}},
-        FindCase{"EmptyPhrase", "text", "", {}},
-        FindCase{"EmptyText", "", "a", {}},
-        FindCase{"HitsDoNotOverlap", "aaaa", "aa", {0, 2}},
-        FindCase{"HitAtTheVeryEnd", "ab\ncd", "cd", {3}},
-        FindCase{"HitsOnSeveralLines", "one\ntwo one\n\none", "one", {0, 8, 13}},
-        FindCase{"AcrossALineEndNotFound", "end of\nline", "of line", {}},
-        FindCase{"AcrossALineEndWithoutBlankNotFound", "abc\ndef", "cd", {}},
-        FindCase{"PhraseWithALineBreakFindsNothing", "abc\ndef", "c\nd", {}},
-        FindCase{"ParagraphSeparatorIsALineEnd", QStringLiteral("c\u2029d"), QStringLiteral("c\u2029d"), {}},
-        FindCase{"BlanksArePartOfThePhrase", "a b  a b", "a b", {0, 5}},
-        FindCase{"LongerThanTheText", "ab", "abc", {}}),
+    ::testing::Values(FindCase{"CaseIgnored", "Word word WORD", "word", {0, 5, 10}},
+                      FindCase{
+                          "CyrillicCaseIgnored", "Привет, ПРИВЕТ и привет", "привет", {0, 8, 17}},
+                      FindCase{"YoIsItsOwnLetter", "Ёлка елка", "ёлка", {0}},
+                      FindCase{"LatinAccentsCaseIgnored", "Éte ÉTÉ été", "été", {4, 8}},
+                      FindCase{"NoHit", "nothing here", "zebra", {}},
+                      FindCase{"EmptyPhrase", "text", "", {}}, FindCase{"EmptyText", "", "a", {}},
+                      FindCase{"HitsDoNotOverlap", "aaaa", "aa", {0, 2}},
+                      FindCase{"HitAtTheVeryEnd", "ab\ncd", "cd", {3}},
+                      FindCase{"HitsOnSeveralLines", "one\ntwo one\n\none", "one", {0, 8, 13}},
+                      FindCase{"AcrossALineEndNotFound", "end of\nline", "of line", {}},
+                      FindCase{"AcrossALineEndWithoutBlankNotFound", "abc\ndef", "cd", {}},
+                      FindCase{"PhraseWithALineBreakFindsNothing", "abc\ndef", "c\nd", {}},
+                      FindCase{"ParagraphSeparatorIsALineEnd",
+                               QStringLiteral("c\u2029d"),
+                               QStringLiteral("c\u2029d"),
+                               {}},
+                      FindCase{"BlanksArePartOfThePhrase", "a b  a b", "a b", {0, 5}},
+                      FindCase{"LongerThanTheText", "ab", "abc", {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FindFirst, StartsAtTheGivenPlace) {
@@ -91,8 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"ShorterThanThePhrase", "ab", "abc", false},
         BytesCase{"Windows1251AroundTheHit", "\xCF\xF0\xE8 word \xE2\xE5", "WORD", true},
         BytesCase{"Windows1251WithoutIt", "\xCF\xF0\xE8 ward \xE2\xE5", "WORD", false},
-        BytesCase{"TheKelvinSignIsAK", "\xE2\x84\xAA" "elvin", "kelvin", true},
-        BytesCase{"TheLongSIsAnS", "me\xC5\xBF" "sage", "message", true},
+        BytesCase{"TheKelvinSignIsAK",
+                  "\xE2\x84\xAA"
+                  "elvin",
+                  "kelvin", true},
+        BytesCase{"TheLongSIsAnS",
+                  "me\xC5\xBF"
+                  "sage",
+                  "message", true},
         BytesCase{"APhraseBeyondAsciiCannotBeTold", "nothing", u"привет"_qs, true},
         BytesCase{"ALineBreakInThePhraseFindsNothing", "a\nb", "a\nb", false},
         BytesCase{"TheEmptyPhraseFindsNothing", "abc", "", false}),
@@ -123,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MiddleLine", "a\n  the hit here  \nb", 6, 3, 80, "the hit here"},
         LineCase{"LastLine", "a\nlast", 2, 4, 80, "last"},
         LineCase{"TabsShownAsSpaces", "a\tb", 2, 1, 80, "a b"},
-        LineCase{"LongLineCutRoundTheHit", QString(50, u'x') + "HIT" + QString(50, u'y'), 50, 3,
-                 20, "…xxxxxHITyyyyyyyyyyyy…"},
+        LineCase{"LongLineCutRoundTheHit", QString(50, u'x') + "HIT" + QString(50, u'y'), 50, 3, 20,
+                 "…xxxxxHITyyyyyyyyyyyy…"},
         LineCase{"LongLineHitAtItsStart", "HIT" + QString(50, u'y'), 0, 3, 10, "HITyyyyyyy…"},
         LineCase{"LongLineHitAtItsEnd", QString(50, u'x') + "HIT", 50, 3, 12, "…xxxHIT"}),
     [](const auto& info) { return std::string(info.param.label); });

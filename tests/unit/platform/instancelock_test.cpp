@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The flock backend of the one-copy lock, on folders of its own.
+#include "platform/instancelock.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "platform/instancelock.h"
 
 namespace memlet {
 
@@ -23,7 +23,7 @@ using Result = InstanceLock::Result;
 
 // Sets an environment variable for the test's lifetime.
 class ScopedEnv final {
-public:
+  public:
     ScopedEnv(const char* name, const QByteArray& value)
         : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
         qputenv(name, value);
@@ -35,14 +35,14 @@ public:
             qunsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     bool had_;
     QByteArray old_;
 };
 
 class InstanceLockTest : public ::testing::Test {
-protected:
+  protected:
     InstanceLockTest()
         : data_("XDG_DATA_HOME", dir_.filePath(QStringLiteral("share")).toLocal8Bit()) {
         QDir().mkpath(program());
@@ -77,7 +77,8 @@ TEST_F(InstanceLockTest, TheRuntimeFolderPlaysNoPart) {
         ScopedEnv runtime("XDG_RUNTIME_DIR", dir_.filePath(QStringLiteral("run1")).toLocal8Bit());
         ASSERT_EQ(first->acquire(program(), QStringLiteral("memlet")), Result::Acquired);
     }
-    for (const QByteArray& other : {dir_.filePath(QStringLiteral("run2")).toLocal8Bit(), QByteArray()}) {
+    for (const QByteArray& other :
+         {dir_.filePath(QStringLiteral("run2")).toLocal8Bit(), QByteArray()}) {
         ScopedEnv runtime("XDG_RUNTIME_DIR", other);
         auto second = makeFlockInstanceLock();
         EXPECT_EQ(second->acquire(program(), QStringLiteral("memlet")), Result::HeldElsewhere)
@@ -125,7 +126,8 @@ TEST_F(InstanceLockTest, AProgramFolderThatRefusesTheFileFallsBackToThePerUserFo
     QFile(blocked).open(QIODevice::WriteOnly);
     auto first = makeFlockInstanceLock();
     ASSERT_EQ(first->acquire(blocked, QStringLiteral("memlet")), Result::Acquired);
-    EXPECT_TRUE(first->path().startsWith(perUser() + QLatin1Char('/'))) << first->path().toStdString();
+    EXPECT_TRUE(first->path().startsWith(perUser() + QLatin1Char('/')))
+        << first->path().toStdString();
     EXPECT_TRUE(QFileInfo::exists(first->path()));
     // The fallback is still one lock per folder: a second copy on that folder is refused, one
     // on another refusing folder is not.
@@ -163,7 +165,8 @@ TEST_F(InstanceLockTest, ALockFileOfAnotherUserStillExcludes) {
         if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
             ::_exit(2);
         auto lock = makeFlockInstanceLock();
-        ::_exit(lock->acquire(program(), QStringLiteral("memlet")) == Result::HeldElsewhere ? 0 : 1);
+        ::_exit(lock->acquire(program(), QStringLiteral("memlet")) == Result::HeldElsewhere ? 0
+                                                                                            : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -8,7 +8,7 @@ namespace memlet {
 namespace {
 
 class ListedScreens final : public ScreenInfo {
-public:
+  public:
     std::vector<Monitor> all;
     std::vector<Monitor> monitors() const override { return all; }
     double scale() const override { return 1.0; }
@@ -24,13 +24,10 @@ TEST(ScreenInfo, TheChosenMonitorWhileConnectedTheFirstListedOtherwise) {
         bool connected;
     };
     const Monitor none{QString(), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)};
-    for (const Row& r : {Row{{left, right}, "", left, true},
-                         Row{{left, right}, "R", right, true},
-                         Row{{right, left}, "", right, true},
-                         Row{{left}, "R", left, false},
+    for (const Row& r : {Row{{left, right}, "", left, true}, Row{{left, right}, "R", right, true},
+                         Row{{right, left}, "", right, true}, Row{{left}, "R", left, false},
                          // Names are told apart exactly, as the system gives them.
-                         Row{{left, right}, "r", left, false},
-                         Row{{}, "", none, true},
+                         Row{{left, right}, "r", left, false}, Row{{}, "", none, true},
                          Row{{}, "R", none, false}}) {
         ListedScreens screens;
         screens.all = r.all;

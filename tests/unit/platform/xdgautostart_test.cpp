@@ -17,7 +17,7 @@ std::unique_ptr<Autostart> makeXdgAutostart(const QString& name);
 namespace {
 
 class XdgAutostartTest : public ::testing::Test {
-protected:
+  protected:
     XdgAutostartTest() {
         saved_ = qgetenv("XDG_CONFIG_HOME");
         hadSaved_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");

@@ -133,8 +133,8 @@ TEST(TextCodecTest, MixedInvalidSequenceKeepsEveryByte) {
         "\xBF";
     DecodedText d = decodeText(bytes);
     ASSERT_EQ(d.encoding, TextEncoding::Utf8);
-    EXPECT_EQ(d.text, QString::fromUtf8("Пр") + QChar(byteEscape(0xE8)) + "abc" +
-                          QChar(byteEscape(0xBF)));
+    EXPECT_EQ(d.text,
+              QString::fromUtf8("Пр") + QChar(byteEscape(0xE8)) + "abc" + QChar(byteEscape(0xBF)));
     EXPECT_EQ(encodeText(d.text, TextEncoding::Utf8), bytes);
     // Read in windows-1251 all the same, every byte is one character and comes back.
     const QString cp = decodeAs(bytes, TextEncoding::Cp1251);
