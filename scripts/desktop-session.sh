@@ -32,7 +32,9 @@ desktop_xvfb() {
     n=${MEMLET_DISPLAY_BASE:-90}
     for _ in $(seq 1 50); do
         n=$(desktop_free_display "$n")
-        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+        # -noreset: a server that resets when its last client leaves hangs up on the next one
+        # that connects in that moment (the window manager, right after the check below).
+        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
         pid=$!
         for i in $(seq 1 100); do
             [ -e "/tmp/.X$n-lock" ] && [ -S "/tmp/.X11-unix/X$n" ] && break
@@ -53,30 +55,59 @@ desktop_xvfb() {
     return 1
 }
 
-desktop_wm_openbox() { openbox --sm-disable >/dev/null 2>&1 & }
-desktop_wm_xfwm4() { xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & }
+# Each writes its output to $MEMLET_WM_LOG: a start that fails says why.
+desktop_wm_openbox() { openbox --sm-disable >"$MEMLET_WM_LOG" 2>&1 & }
+desktop_wm_xfwm4() { xfwm4 --compositor=off --sm-client-disable >"$MEMLET_WM_LOG" 2>&1 & }
 # icewm with its taskbar at the bottom, as it starts by default.
-desktop_wm_icewm() { HOME=$MEMLET_WM_HOME icewm >/dev/null 2>&1 & }
+desktop_wm_icewm() { HOME=$MEMLET_WM_HOME icewm >"$MEMLET_WM_LOG" 2>&1 & }
 # fluxbox writes its default configuration into the home folder at its first start; without a
 # wallpaper it sets none (its own setter would pop up a message window).
 desktop_wm_fluxbox() {
     mkdir -p "$MEMLET_WM_HOME/.fluxbox"
     echo 'background: none' >"$MEMLET_WM_HOME/.fluxbox/overlay"
-    HOME=$MEMLET_WM_HOME fluxbox >/dev/null 2>&1 &
+    HOME=$MEMLET_WM_HOME fluxbox >"$MEMLET_WM_LOG" 2>&1 &
 }
 desktop_wm_metacity() {
-    HOME=$MEMLET_WM_HOME GSETTINGS_BACKEND=memory metacity --no-composite >/dev/null 2>&1 &
+    HOME=$MEMLET_WM_HOME GSETTINGS_BACKEND=memory metacity --no-composite >"$MEMLET_WM_LOG" 2>&1 &
 }
 
 # The taskbar is up once the work area leaves room for it.
 desktop_ready_icewm() {
     local i height
     height=$(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[2]}')
-    for i in $(seq 1 100); do
+    for i in $(seq 1 400); do
         xprop -root _NET_WORKAREA 2>/dev/null |
             awk -F', ' -v h="$height" '/=/{exit !($4 + 0 > 0 && $4 + 0 < h)} END{}' && return 0
         sleep 0.05
     done
+    echo "icewm's taskbar never took its room: $(xprop -root _NET_WORKAREA 2>&1)" >&2
+    return 1
+}
+
+# The window manager owns the screen once it has set _NET_SUPPORTING_WM_CHECK, and answers
+# activation requests once _NET_SUPPORTED lists them.
+desktop_wm_owns_screen() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+        xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'
+}
+
+# desktop_wait_wm NAME PID: up to 20 s (a loaded machine may take seconds) for the window
+# manager to own the screen; fails at once when it ends first, with its own output.
+desktop_wait_wm() {
+    local wm=$1 pid=$2 deadline=$((SECONDS + 20))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "the window manager $wm ended at its start on $DISPLAY:" \
+                "$(tail -c 600 "$MEMLET_WM_LOG" 2>/dev/null)" >&2
+            return 1
+        fi
+        desktop_wm_owns_screen && return 0
+        sleep 0.05
+    done
+    echo "the window manager $wm never took the screen $DISPLAY in 20 s" \
+        "(_NET_SUPPORTING_WM_CHECK: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1));" \
+        "its output: $(tail -c 600 "$MEMLET_WM_LOG" 2>/dev/null)" >&2
+    return 1
 }
 
 desktop_start() {
@@ -97,17 +128,15 @@ desktop_start() {
     export MEMLET_WM_HOME=$(mktemp -d /tmp/memlet-wm-home.XXXXXX)
     MEMLET_DESKTOP_DIRS="$MEMLET_DESKTOP_DIRS $MEMLET_WM_HOME"
     declare -F "desktop_wm_$wm" >/dev/null || { echo "unknown window manager $wm" >&2; return 1; }
+    export MEMLET_WM_LOG=$MEMLET_WM_HOME/wm.log
     "desktop_wm_$wm"
-    MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $!"
-    # The window manager owns the screen once it has set _NET_SUPPORTING_WM_CHECK, and answers
-    # activation requests once _NET_SUPPORTED lists them; a loaded machine may take seconds.
-    for i in $(seq 1 400); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
-        sleep 0.05
-    done
-    if declare -F "desktop_ready_$wm" >/dev/null; then "desktop_ready_$wm"; fi
-    return 0
+    local wm_pid=$!
+    MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $wm_pid"
+    desktop_wait_wm "$wm" "$wm_pid" || return 1
+    if declare -F "desktop_ready_$wm" >/dev/null; then "desktop_ready_$wm" || return 1; fi
+    # Still there once ready: one that gives up after taking the screen fails here too.
+    kill -0 "$wm_pid" 2>/dev/null ||
+        { echo "the window manager $wm ended: $(tail -c 600 "$MEMLET_WM_LOG")" >&2; return 1; }
 }
 
 desktop_stop() {

@@ -15,6 +15,9 @@
 #   wait_geometry PID WANT    up to 10 s for that process's main window to have WANT
 #   other_window GEOMETRY     another program's window (xlogo) there; its id in $other
 #   wait_for CMD...           retries a command for up to 10 s
+#   wait_long CMD...          the same for up to 30 s
+#   memlet_popup              the id of a popup (a menu, a drop-down list) of the program shown
+#   memlet_focused ID         the keyboard focus is in that window
 #   ends_within SECONDS PID   waits for a child process to end; its exit status goes to $status
 #   memlet_type_shown TEXT    slides the window in (a click on the strip at the left edge) and
 #                             types TEXT at the end of the note
@@ -54,7 +57,8 @@ desktop_test_begin() {
     export XDG_RUNTIME_DIR=$APPDIR/runtime
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     trap desktop_test_cleanup EXIT
-    desktop_start "${1:-openbox}" "${2:-1920x1080}"
+    # A test without its window manager would fail later, and for another reason.
+    desktop_start "${1:-openbox}" "${2:-1920x1080}" || fail "no desktop session under ${1:-openbox}"
 }
 
 wait_for() {
@@ -78,9 +82,11 @@ ends_within() {
 }
 
 memlet_type_shown() {
-    memlet_slide_in 0 540 >/dev/null ||
+    local id
+    id=$(memlet_slide_in 0 540) ||
         fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
-    sleep 0.3
+    wait_long memlet_focused "$id" ||
+        fail "the shown window $id never got the keyboard focus (it is in $(xdotool getwindowfocus))"
     xdotool key --clearmodifiers ctrl+End
     xdotool type --delay 10 "$1"
 }
@@ -149,6 +155,18 @@ memlet_slide_in() {
     done
     return 1
 }
+
+memlet_popup() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid "${1:-$MEMLET_PID}" 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+            { echo "$id"; return 0; }
+    done
+    return 1
+}
+no_popup() { ! memlet_popup "$@" >/dev/null; }
+
+memlet_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 memlet_mapped() {
     local id

@@ -15,62 +15,69 @@ crlf "[Options]" "CurrentNoteName=Work" >"$APPDIR/memlet.ini"
 memlet_start
 win=$(memlet_window)
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
-sleep 0.5
+wait_long memlet_focused "$win" ||
+    fail "the shown window never got the keyboard focus (it is in $(xdotool getwindowfocus))"
 read -r wx wy _ _ < <(window_geometry "$win")
 
 # Window points of the notes page, which lies below the tab row.
 tabs=28
+# The panels are widgets inside the window, which X does not see: a click on them gets a short
+# pause for the program to take it; menus are windows of their own, waited for.
 at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.4; }
-list_menu() { at $((9 + 24)) $((tabs + 8 + 10)); }   # NL_Menu
+list_menu() {  # NL_Menu
+    xdotool mousemove $((wx + 9 + 24)) $((wy + tabs + 8 + 10)) click 1
+    wait_for memlet_popup || fail "the list menu did not open"
+}
 look_button() { at $((313 + 36)) $((tabs + 8 + 10)); }  # N_Menu
 # The list menu's Nth item, chosen with the keyboard.
 menu_item() {
     list_menu
     xdotool key --delay 80 --repeat "$1" Down
     xdotool key Return
+    wait_for no_popup || fail "the list menu stayed open after Return"
     sleep 0.4
 }
 list() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
 # Letters outside the keymap are typed by remapping a spare key for each; on a loaded machine
 # the program may read a key before its new mapping: slowly, then.
 type_text() { xdotool type --delay 120 "$1"; sleep 0.2; }
-save() { xdotool key --clearmodifiers ctrl+s; sleep 0.4; }
+save() { xdotool key --clearmodifiers ctrl+s; }  # each is followed by the wait for its note
 note() { tr -d '\r' <"$APPDIR/Data/$1.note" | paste -sd'|' -; }
 expect_note() {
     wait_for bash -c "[ \"\$(tr -d '\r' <'$APPDIR/Data/$1.note' | paste -sd'|' -)\" = '$2' ]" ||
         fail "$3: $1.note holds '$(note "$1")', not '$2'"
 }
-expect_list() { [ "$(list)" = "$1" ] || fail "$2: noteslist is '$(list)', not '$1'"; }
+# The list file is written after the panel closes: a loaded machine may take a while.
+expect_list() { wait_for bash -c "[ \"\$(tr -d '\r' <'$APPDIR/Data/noteslist' | paste -sd, -)\" = '$1' ]" ||
+    fail "$2: noteslist is '$(list)', not '$1'"; }
 
 # ---- the name panel closed by Enter, after adding -------------------------------------------
 menu_item 1  # Добавить...
 type_text 'Покупки'
 xdotool key Return
-sleep 0.4
 expect_list "Work,Покупки" "after adding"
 type_text 'Молоко'
 xdotool key Return
 type_text 'хлеб'
 shot panelkeys-after-add
-expect_list "Work,Покупки" "typing after the add"
 save
 expect_note "Покупки" "Молоко|хлеб" "typing after the add"
+# Once the typing has reached the note, a panel that took it would have written the list too.
+expect_list "Work,Покупки" "typing after the add"
 
 # ---- the name panel closed by Enter, after renaming -----------------------------------------
 menu_item 2  # Переименовать...
 type_text 'Еда'
 xdotool key Return
-sleep 0.4
 expect_list "Work,Еда" "after renaming"
-[ -e "$APPDIR/Data/Еда.note" ] || fail "the rename did not move the note file"
+wait_for test -e "$APPDIR/Data/Еда.note" || fail "the rename did not move the note file: $(ls "$APPDIR/Data")"
 xdotool key --clearmodifiers ctrl+End
 type_text 'QQQ'
 xdotool key Return
-sleep 0.4
-expect_list "Work,Еда" "typing after the rename"
-[ -e "$APPDIR/Data/Еда.note" ] || fail "typing after the rename moved the note file"
 save
 expect_note "Еда" "Молоко|хлебQQQ" "typing after the rename"
+expect_list "Work,Еда" "typing after the rename"
+[ -e "$APPDIR/Data/Еда.note" ] || fail "typing after the rename moved the note file"
 
 # ---- the name panel closed by its buttons and by Escape -------------------------------------
 menu_item 1
@@ -85,10 +92,9 @@ xdotool key Escape
 sleep 0.4
 type_text 'b'
 xdotool key Return
-sleep 0.3
-expect_list "Work,Еда" "after cancelling the name panel"
 save
 expect_note "Еда" "Молоко|хлебQQQ|ab" "typing after cancelling"
+expect_list "Work,Еда" "after cancelling the name panel"
 
 # ---- the look panel closed by Ok, by Отмена and by Escape -----------------------------------
 look_button
@@ -106,16 +112,19 @@ type_text 'e'
 # A colour picked from the colour menu, then Escape: the keys still reach the editor.
 look_button
 bx=$((220 + 16 + 40)) by=$((57 + 232 + 8))
-at $bx $by
-xdotool mousemove $((wx + bx + 4 + 10)) $((wy + by + 4 + 5 * 21 + 10)) click 1
-sleep 0.4
+# The colour menu's sixth colour.
+pick_colour() {
+    xdotool mousemove $((wx + bx)) $((wy + by)) click 1
+    wait_for memlet_popup || fail "the colour menu did not open"
+    xdotool mousemove $((wx + bx + 4 + 10)) $((wy + by + 4 + 5 * 21 + 10)) click 1
+    wait_for no_popup || fail "the colour menu stayed open after a pick"
+}
+pick_colour
 xdotool key Escape
 sleep 0.4
 type_text 'f'
 look_button
-at $bx $by
-xdotool mousemove $((wx + bx + 4 + 10)) $((wy + by + 4 + 5 * 21 + 10)) click 1
-sleep 0.4
+pick_colour
 at $((220 + 16 + 40)) $((57 + 253 + 8))
 type_text 'g'
 # Enter in the size box applies the size and leaves the panel open; Ok then stores it.
