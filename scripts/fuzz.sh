@@ -10,8 +10,15 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-8}
 dir=$top/build-fuzz
 
-CC=clang CXX=clang++ cmake -S "$top/tests/fuzz" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+# The preset "fuzz" (CMakePresets.json): the tree with clang and MEMLET_FUZZ, of which only the
+# fuzz targets are built. A folder once configured from tests/fuzz alone is configured afresh.
+rm -f "$dir/summary"
+fresh=()
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$top" "$dir/CMakeCache.txt"; then
+    fresh=(--fresh)
+fi
+(cd "$top" && cmake --preset fuzz "${fresh[@]}" >/dev/null && cmake --build --preset fuzz -j"$(nproc)")
+bin=$dir/tests/fuzz
 
 targets=()
 for src in "$top"/tests/fuzz/fuzz_*.cpp; do
@@ -24,13 +31,13 @@ for t in "${targets[@]}"; do
     mkdir -p "$dir/work/$t" "$dir/logs"
     # Findings of this run only; copy a crasher into tests/fuzz/regressions/$t/ to keep it.
     rm -rf "$dir/findings/$t" && mkdir -p "$dir/findings/$t"
-    "$dir/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    "$bin/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$dir/findings/$t/" "$dir/work/$t" \
         "$top/tests/fuzz/corpus/$t" "$top/tests/fuzz/regressions/$t" >"$dir/logs/$t.log" 2>&1 &
     pids+=($!)
 done
 
-status=0
+status=0 failed=0
 for i in "${!targets[@]}"; do
     wait "${pids[$i]}" || true
 done
@@ -42,6 +49,7 @@ for t in "${targets[@]}"; do
     corpus=$(find "$dir/work/$t" -type f | wc -l)
     mapfile -t found < <(find "$dir/findings/$t" -type f | sort)
     printf '%-18s %12s %8s  %s\n' "$t" "${execs:-?}" "$corpus" "${#found[@]}"
+    if [ ${#found[@]} -gt 0 ] || [ -z "$execs" ]; then failed=$((failed + 1)); fi
     for f in "${found[@]}"; do
         echo "    $f"
         status=1
@@ -52,5 +60,7 @@ for t in "${targets[@]}"; do
         status=1
     fi
 done
+# For the test command's summary: a target without findings passed.
+echo "${#targets[@]} $failed" >"$dir/summary"
 [ $status -eq 0 ] || echo "Findings above; the logs are in $dir/logs." >&2
 exit $status
