@@ -1,23 +1,43 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages that building, running and testing Memlet need.
-# As root it runs apt-get directly; otherwise through sudo.
+# Installs the Debian 12 packages Memlet needs, those not installed yet.
+#   scripts/install-deps.sh [run]   to build and run the program; with no display at hand, also
+#                                   what starts it on a virtual one (Xvfb, openbox) and takes its
+#                                   screenshots
+#   scripts/install-deps.sh test    all that and what the tests need
+#   scripts/install-deps.sh --list run|test   prints the list and installs nothing
+# As root it runs apt-get directly; otherwise through sudo, which it says before asking.
 set -euo pipefail
 
-packages=(
+run_packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-    libxcb1-dev libxcb-randr0-dev libgl-dev libxkbcommon-dev libsm-dev libice-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
-    clang libclang-rt-14-dev
-    xvfb xauth openbox xfwm4 icewm fluxbox metacity xdotool wmctrl trayer x11-utils x11-apps
-    x11-xserver-utils imagemagick dbus
-    desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
-    xpad
-    libglib2.0-bin
-    x11-xserver-utils fonts-urw-base35
+    libxcb1-dev libxcb-randr0-dev libgl-dev libxkbcommon-dev libicu-dev
+)
+# What scripts/run.sh uses when there is no display: the virtual one, its window manager and bus,
+# the click on the strip and the screenshots.
+headless_packages=(xvfb xauth openbox dbus xdotool x11-utils imagemagick fonts-dejavu-core)
+test_packages=(
+    "${headless_packages[@]}"
+    libsm-dev libice-dev libgtest-dev libgmock-dev
+    clang libclang-rt-14-dev clang-format
+    xfwm4 icewm fluxbox metacity wmctrl trayer x11-apps x11-xserver-utils
+    desktop-file-utils appstream dex fonts-liberation2 fonts-urw-base35 librsvg2-bin
+    xpad libglib2.0-bin
     mutter kwin-wayland sway qt6-wayland xwayland
 )
+
+list=false
+if [ "${1:-}" = --list ]; then list=true; shift; fi
+case ${1:-run} in
+    run)
+        packages=("${run_packages[@]}")
+        [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || packages+=("${headless_packages[@]}")
+        ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 [--list] run|test" >&2; exit 2 ;;
+esac
+if $list; then printf '%s\n' "${packages[@]}"; exit 0; fi
 
 missing=()
 for p in "${packages[@]}"; do

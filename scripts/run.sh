@@ -4,13 +4,17 @@
 # on a private virtual display and saves screenshots of what it shows.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
+# Only what building and running need: the tests' packages are scripts/test.sh's.
+"$top/scripts/install-deps.sh" run
 if [ -x "$top/build/app/memlet" ]; then
     echo "Building Memlet in $top/build (only what changed since the last build)."
 else
     echo "Building Memlet in $top/build: the first build takes a minute or more."
 fi
-"$top/scripts/build.sh" "$top/build" -DMEMLET_TESTS=OFF
+# The program alone, whatever an earlier cache of build/ says.
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEMLET_TESTS=OFF \
+    -DMEMLET_BENCH=OFF -DMEMLET_FUZZ=OFF >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target memlet
 
 # A portable copy: the settings file and the notes live beside the program.
 run_dir=$top/run
