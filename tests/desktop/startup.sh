@@ -18,10 +18,13 @@ shot startup
 (cd "$APPDIR" && exec ./memlet) >/dev/null 2>&1 &
 second=$!
 TEST_PIDS=$second
-wait_for xdotool search --all --pid "$second" --name 'Memlet 2: повторный запуск' || fail "no warning"
-warn=$(xdotool search --all --pid "$second" --name 'Memlet 2: повторный запуск' | head -1)
+# The warning as the user sees it: mapped (its X window exists, with its title, before that).
+wait_long xdotool search --all --onlyvisible --pid "$second" --name 'Memlet 2: повторный запуск' ||
+    fail "no warning: $(unmapped_why "$second")"
+warn=$(xdotool search --all --onlyvisible --pid "$second" --name 'Memlet 2: повторный запуск' | head -1)
 # The icon is set once the strip is up; a box of the start-up sequence already has it.
-xprop -id "$warn" _NET_WM_ICON | grep -q 'Icon (' || fail "the warning has no icon"
+wait_for bash -c "xprop -id $warn _NET_WM_ICON | grep -q 'Icon ('" ||
+    fail "the warning has no icon: $(xprop -id "$warn" _NET_WM_ICON 2>&1 | head -c 200)"
 shot second-instance
 xdotool windowactivate --sync "$warn" key Return
 wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after OK"
