@@ -105,7 +105,7 @@ static void delete_properties(SmsConn conn, SmPointer data, int count, char** na
 }
 static void get_properties(SmsConn conn, SmPointer data) {
     (void)data;
-    SmsReturnProperties(conn, 0, NULL);
+    SmsReturnProperties(conn, 0, nullptr);
 }
 
 static Status new_client(SmsConn conn, SmPointer data, unsigned long* mask, SmsCallbacks* cb,
@@ -140,12 +140,12 @@ static void no_exit_on_io_error(IceConn conn) { (void)conn; }
 int main() {
     char error[256];
     IceSetIOErrorHandler(no_exit_on_io_error);
-    if (!SmsInitialize("memlet-test", "1", new_client, NULL, any_host, sizeof error, error)) {
+    if (!SmsInitialize("memlet-test", "1", new_client, nullptr, any_host, sizeof error, error)) {
         fprintf(stderr, "SmsInitialize: %s\n", error);
         return 1;
     }
     int listen_count = 0;
-    IceListenObj* listeners = NULL;
+    IceListenObj* listeners = nullptr;
     if (!IceListenForConnections(&listen_count, &listeners, sizeof error, error)) {
         fprintf(stderr, "IceListenForConnections: %s\n", error);
         return 1;
@@ -158,9 +158,9 @@ int main() {
 
     struct sigaction action {};
     action.sa_handler = on_usr1;
-    sigaction(SIGUSR1, &action, NULL);
+    sigaction(SIGUSR1, &action, nullptr);
     action.sa_handler = on_term;
-    sigaction(SIGTERM, &action, NULL);
+    sigaction(SIGTERM, &action, nullptr);
 
     IceConn conns[MAX_CLIENTS];  // every accepted connection, registered or not yet
     int conn_count = 0;
@@ -186,7 +186,7 @@ int main() {
         for (int i = conn_count - 1; i >= 0; --i) {
             if (!(fds[first_conn + i].revents & (POLLIN | POLLHUP))) continue;
             IceConn ice = conns[i];
-            if (IceProcessMessages(ice, NULL, NULL) != IceProcessMessagesIOError &&
+            if (IceProcessMessages(ice, nullptr, nullptr) != IceProcessMessagesIOError &&
                 IceConnectionStatus(ice) != IceConnectIOError)
                 continue;
             for (int c = 0; c < client_count; ++c) {
