@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two-core acceptance of the test command: N runs in a row of .ci/run, each in a fresh clone
-# of this checkout's HEAD, pinned to two cores beside two busy loops pinned to the same cores.
+# of this checkout's HEAD at its start, pinned to two cores beside two busy loops pinned to the same cores.
 #   scripts/loaded-runs.sh [N] [CORES] [LOGDIR]   (5, 0,1, /tmp/memlet-loaded-runs)
 # Prints one line a run: its number, start, minutes, exit status and the summary line.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5} cores=${2:-0,1} logs=${3:-/tmp/memlet-loaded-runs}
 mkdir -p "$logs"
-commit=$(git -C "$top" rev-parse --short HEAD)
 for i in $(seq 1 "$runs"); do
     clone=$(mktemp -d /tmp/memlet-loaded.XXXXXX)
     git clone -q "$top" "$clone/src"
+    commit=$(git -C "$clone/src" rev-parse --short HEAD)
     loops=()
     for _ in 1 2; do
         taskset -c "$cores" sh -c 'while :; do :; done' &

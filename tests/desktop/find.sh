@@ -24,7 +24,8 @@ start_shown() {
     shown_fields=$3 shown_place=$4
     xdotool mousemove "$1" "$2" click 1
     wait_for window_shown || fail "the window did not slide in: $(window_geometry "$win")"
-    sleep 0.3
+    wait_long memlet_focused "$win" ||
+        fail "the shown window never got the keyboard focus (it is in $(xdotool getwindowfocus))"
 }
 # The shown window is a native window of its own, not the strip's.
 window_shown() {
@@ -41,6 +42,8 @@ popups() {
         xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
     done
 }
+has_popups() { [ -n "$(popups)" ]; }
+no_popups() { [ -z "$(popups)" ]; }
 week() { cat "$APPDIR/Data/Week.note"; }
 
 # ---- in the note ---------------------------------------------------------------------------
@@ -55,7 +58,7 @@ window_shown || fail "the window left its place while finding"
 # ---- across the notes ----------------------------------------------------------------------
 # Tab reaches the toggle, Space ticks it, and the focus goes back to the field.
 xdotool key --clearmodifiers Tab space
-wait_for test -n "$(popups)" || fail "no list of the notes with hits"
+wait_for has_popups || fail "no list of the notes with hits"
 sleep 0.3
 shot find-notes
 window_shown || fail "the list of hits made the window slide out"
@@ -67,8 +70,7 @@ read -r _ wy _ wh <<<"$(window_geometry "$win")"
 # Escape closes the list, a second one the bar: the editor has the focus again, with the second
 # hit selected, and typing replaces it.
 xdotool key --clearmodifiers Escape
-sleep 0.2
-test -z "$(popups)" || fail "Escape left the list open"
+wait_for no_popups || fail "Escape left the list open"
 xdotool key --clearmodifiers Escape
 sleep 0.2
 xdotool type --delay 30 'X'
@@ -80,10 +82,9 @@ wait_for grep -q 'X the budget' "$APPDIR/Data/Week.note" \
 # Opened again, the bar selects the next hit after the cursor, the last one; with no note
 # chosen in the list, Enter goes round to the first.
 xdotool key --clearmodifiers ctrl+f
-wait_for test -n "$(popups)" || fail "no list of the notes with hits the second time"
+wait_for has_popups || fail "no list of the notes with hits the second time"
 xdotool key --clearmodifiers Return
-sleep 0.2
-test -z "$(popups)" || fail "Enter left the list open"
+wait_for no_popups || fail "Enter left the list open"
 xdotool key --clearmodifiers Escape
 xdotool type --delay 30 'Y'
 xdotool key --clearmodifiers ctrl+s
@@ -95,12 +96,11 @@ wait_for grep -q '^Y the week' "$APPDIR/Data/Week.note" \
 xdotool key --clearmodifiers ctrl+End
 xdotool type --delay 30 ' unsaved'
 xdotool key --clearmodifiers ctrl+f
-wait_for test -n "$(popups)" || fail "no list of the notes with hits the third time"
+wait_for has_popups || fail "no list of the notes with hits the third time"
 xdotool key --clearmodifiers Down Return
 wait_for grep -q 'unsaved' "$APPDIR/Data/Week.note" \
     || fail "the pick did not save the open note first: $(week | cat -A)"
-sleep 0.3
-test -z "$(popups)" || fail "the list stayed open after the pick"
+wait_for no_popups || fail "the list stayed open after the pick"
 shot find-pick
 window_shown || fail "the pick made the window slide out"
 # Trip is open with its first hit selected.
@@ -121,7 +121,7 @@ xdotool key --clearmodifiers ctrl+f
 sleep 0.2
 xdotool type --delay 30 'plan'
 xdotool key --clearmodifiers Tab space
-wait_for test -n "$(popups)" || fail "no list of the notes with hits at the bottom edge"
+wait_for has_popups || fail "no list of the notes with hits at the bottom edge"
 sleep 0.3
 shot find-bottom
 read -r _ ly _ lh <<<"$(window_geometry "$(popups | head -1)")"

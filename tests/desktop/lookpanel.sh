@@ -10,12 +10,14 @@ desktop_test_begin "${MEMLET_WM:-openbox}"
 pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 2p | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 
 memlet_start
 win=$(memlet_window)
 # The window starts docked at the left edge, hidden; a click on its grip line slides it in.
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
-sleep 0.5
+wait_long memlet_focused "$win" ||
+    fail "the shown window never got the keyboard focus (it is in $(xdotool getwindowfocus))"
 read -r wx wy _ _ < <(window_geometry "$win")
 shown="$(window_geometry "$win")"
 
@@ -28,14 +30,15 @@ before_editor=$(pixel $editor_x $editor_y)
 
 xdotool mousemove --window "$win" $((313 + 36)) $((tabs + 8 + 10)) click 1
 
-sleep 0.5
-[ "$(pixel $list_x $list_y)" = "255,255,255" ] \
+wait_for pixel_is $list_x $list_y 255,255,255 \
     || fail "the panel's font list is not showing (pixel $(pixel $list_x $list_y), was $before_list)"
 
 # bBkColor is at 16,232 of the panel, 81 x 17; the menu opens at the cursor.
 bx=$((220 + 16 + 40)) by=$((57 + 232 + 8))
 xdotool mousemove --window "$win" $bx $by click 1
-sleep 0.7
+wait_for memlet_popup || fail "the colour menu did not open"
+# Drawn once mapped: the screenshot is for a person, the check below is on the editor.
+sleep 0.3
 shot lookpanel-colormenu
 [ "$(pixel $editor_x $editor_y)" = "$before_editor" ] || fail "opening the menu changed the editor"
 
@@ -43,7 +46,8 @@ shot lookpanel-colormenu
 # frame and margin are 4 pixels, each swatch 20 with 1 between.
 sx=$((wx + bx + 4 + 10)) sy=$((wy + by + 4 + 5 * 21 + 10))
 xdotool mousemove $sx $sy click 1
-sleep 0.7
+wait_for no_popup || fail "the colour menu stayed open after the pick"
+wait_for pixel_is $editor_x $editor_y 255,0,0 || true
 shot lookpanel-after-pick
 
 after=$(pixel $editor_x $editor_y)

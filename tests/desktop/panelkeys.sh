@@ -12,6 +12,18 @@ crlf Work >"$APPDIR/Data/noteslist"
 printf 'start' >"$APPDIR/Data/Work.note"
 crlf "[Options]" "CurrentNoteName=Work" >"$APPDIR/memlet.ini"
 
+# The Russian letters typed below, each on a spare key of the keyboard before the program starts.
+# Without them xdotool maps a spare key for each letter and maps it back right after the press:
+# a program that reads the press later, on a loaded machine, finds the key empty.
+letters="pe:PE o:O ka:KA u:U i:I em:EM el:EL ha:HA ie:IE be:BE de:DE a:A"
+mapfile -t spare < <(xmodmap -pke | awk '$1 == "keycode" && $2 > 100 && NF == 3 { print $2 }')
+[ ${#spare[@]} -ge 12 ] || fail "only ${#spare[@]} spare keys for the Russian letters"
+k=0
+for pair in $letters; do
+    xmodmap -e "keycode ${spare[$k]} = Cyrillic_${pair%%:*} Cyrillic_${pair##*:}"
+    k=$((k + 1))
+done
+
 memlet_start
 win=$(memlet_window)
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
@@ -38,8 +50,7 @@ menu_item() {
     sleep 0.4
 }
 list() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
-# Letters outside the keymap are typed by remapping a spare key for each; on a loaded machine
-# the program may read a key before its new mapping: slowly, then.
+# Slowly, still: a key is a key press and a release, each of which the program handles in turn.
 type_text() { xdotool type --delay 120 "$1"; sleep 0.2; }
 save() { xdotool key --clearmodifiers ctrl+s; }  # each is followed by the wait for its note
 note() { tr -d '\r' <"$APPDIR/Data/$1.note" | paste -sd'|' -; }
