@@ -41,7 +41,7 @@ desktop_xvfb() {
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.05
         done
-        if kill -0 "$pid" 2>/dev/null && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
+        if kill -0 "$pid" 2>/dev/null && [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ] &&
             DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
             MEMLET_DESKTOP_PIDS="$MEMLET_DESKTOP_PIDS $pid"
             export DISPLAY=":$n"
