@@ -21,7 +21,11 @@ desktop_window_managers() { echo openbox xfwm4 icewm fluxbox metacity; }
 
 desktop_free_display() {
     local n=${1:-90}
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    # .tXN-lock is a server's lock being made, or one a killed server left half made: a server
+    # that meets it retries for seconds before it gives up.
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.tX$n-lock" ]; do
+        n=$((n + 1))
+    done
     echo "$n"
 }
 

@@ -18,6 +18,7 @@
 #   wait_long CMD...          the same for up to 30 s
 #   memlet_popup              the id of a popup (a menu, a drop-down list) of the program shown
 #   memlet_focused ID         the keyboard focus is in that window
+#   has_icon ID               the window has an icon (_NET_WM_ICON)
 #   ends_within SECONDS PID   waits for a child process to end; its exit status goes to $status
 #   memlet_type_shown TEXT    slides the window in (a click on the strip at the left edge) and
 #                             types TEXT at the end of the note
@@ -165,6 +166,14 @@ memlet_popup() {
     return 1
 }
 no_popup() { ! memlet_popup "$@" >/dev/null; }
+
+# Read to the end: with pipefail, grep -q quitting at the first line of a big icon kills xprop
+# with SIGPIPE, and the window looked as if it had none.
+has_icon() {
+    local icons
+    icons=$(xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -c 'Icon (' || true)
+    [ "${icons:-0}" -gt 0 ]
+}
 
 memlet_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 

@@ -23,8 +23,7 @@ wait_long xdotool search --all --onlyvisible --pid "$second" --name 'Memlet 2: �
     fail "no warning: $(unmapped_why "$second")"
 warn=$(xdotool search --all --onlyvisible --pid "$second" --name 'Memlet 2: повторный запуск' | head -1)
 # The icon is set once the strip is up; a box of the start-up sequence already has it.
-wait_for bash -c "xprop -id $warn _NET_WM_ICON | grep -q 'Icon ('" ||
-    fail "the warning has no icon: $(xprop -id "$warn" _NET_WM_ICON 2>&1 | head -c 200)"
+has_icon "$warn" || fail "the warning has no icon: $(xprop -id "$warn" _NET_WM_ICON 2>&1 | head -c 200)"
 shot second-instance
 xdotool windowactivate --sync "$warn" key Return
 wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after OK"
@@ -33,7 +32,7 @@ kill -0 "$MEMLET_PID" || fail "the first copy ended"
 # Exit ends the program: slide the window in, open the settings tab, press "Выход".
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in"
 read -r wx wy ww wh < <(window_geometry "$win")
-xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (' || fail "the shown window has no icon"
+has_icon "$win" || fail "the shown window has no icon: $(xprop -id "$win" _NET_WM_ICON 2>&1 | head -c 200)"
 xdotool mousemove $((wx + 130)) $((wy + 14)) click 1
 sleep 0.5
 shot settings-tab
