@@ -23,7 +23,7 @@ slide_in() {
     wait_for window_hidden || fail "no hidden window to slide in"
     xdotool mousemove 0 540 click 1
     wait_for window_shown || fail "the window did not slide in"
-    sleep 0.3
+    wait_long main_focused || fail "the shown window did not get the focus: $(focus_is)"
 }
 slide_out() {  # working elsewhere hides the window
     xdotool mousemove 1500 500 click 1

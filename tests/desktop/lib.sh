@@ -19,6 +19,7 @@
 #   memlet_popup              the id of a popup (a menu, a drop-down list) of the program shown
 #   memlet_focused ID         the keyboard focus is in that window
 #   has_icon ID               the window has an icon (_NET_WM_ICON)
+#   main_focused              the main window has the focus; focus_is says where it is
 #   ends_within SECONDS PID   waits for a child process to end; its exit status goes to $status
 #   memlet_type_shown TEXT    slides the window in (a click on the strip at the left edge) and
 #                             types TEXT at the end of the note
@@ -176,6 +177,9 @@ has_icon() {
 }
 
 memlet_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# The main window (after a slide in: the shown one, a native window of its own) has the focus.
+main_focused() { memlet_focused "$(memlet_window)"; }
+focus_is() { echo "the focus is in $(xdotool getwindowfocus 2>&1), the main window is $(memlet_window)"; }
 
 memlet_mapped() {
     local id

@@ -121,7 +121,7 @@ options_shot() {
         sleep 0.1
     done
     # The shown window is a new native one, made just after the slide.
-    sleep 0.5
+    wait_long main_focused || fail "$name: the shown window did not get the focus: $(focus_is)"
     win=$(memlet_window)
     read -r wx wy ww _ < <(window_geometry "$win")
     # The second main tab "Настройки".

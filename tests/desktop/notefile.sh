@@ -24,7 +24,7 @@ slide_in() {
     wait_for window_hidden || fail "no hidden window to slide in"
     xdotool mousemove 0 540 click 1
     wait_for window_shown || fail "the window did not slide in"
-    sleep 0.3
+    wait_long main_focused || fail "the shown window did not get the focus: $(focus_is)"
 }
 slide_out() {  # working in another program hides the window
     xdotool windowactivate "$other" 2>/dev/null || true
@@ -47,7 +47,8 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
     slide_in
     xdotool key --clearmodifiers ctrl+End
     xdotool type --delay 20 ' typed before the pause'
-    sleep 3
+    # Saved a second after the typing stops.
+    wait_for grep -qx 'start typed before the pause' "$APPDIR/Data/Work.note" || true
     shot notefile-$wm-autosave
     kill_memlet
     [ "$(cat "$APPDIR/Data/Work.note")" = 'start typed before the pause' ] \

@@ -33,7 +33,7 @@ slide_in() {
     wait_for window_shown \
         || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
     win=$(memlet_window)
-    sleep 0.3
+    wait_long main_focused || fail "the shown window did not get the focus: $(focus_is)"
 }
 
 

@@ -49,15 +49,23 @@ hidden || fail "Super+Shift+N moved the window"
 # The tray icon: the program's other window of that title, embedded in trayer.
 icon=""
 main=$(memlet_window)
-for id in $(xdotool search --pid "$MEMLET_PID"); do
-    [ "$id" = "$main" ] && continue
-    read -r _ _ w h < <(window_geometry "$id")
-    # The embedded icon: a small window that trayer shows.
-    if [ "${w:-0}" -gt 1 ] && [ "${w:-0}" -le 64 ] && xwininfo -id "$id" | grep -q IsViewable; then
-        icon=$id
-    fi
-done
-[ -n "$icon" ] || fail "no tray icon"
+tray_icon() {
+    local id w
+    for id in $(xdotool search --pid "$MEMLET_PID"); do
+        [ "$id" = "$main" ] && continue
+        read -r _ _ w _ < <(window_geometry "$id")
+        # The embedded icon: a small window that trayer shows.
+        if [ "${w:-0}" -gt 1 ] && [ "${w:-0}" -le 64 ] && xwininfo -id "$id" | grep -q IsViewable; then
+            icon=$id
+            return 0
+        fi
+    done
+    return 1
+}
+# trayer embeds the icon when it sees it: a loaded machine may take a moment.
+wait_long tray_icon || true
+tray_icon || fail "no tray icon: $(for id in $(xdotool search --pid "$MEMLET_PID"); do
+    echo "$id $(window_geometry "$id")"; done | tr '\n' ';')"
 read -r tx ty tw th < <(window_geometry "$icon")
 shot triggers-tray
 # The click is the release after a press on the icon: the press alone moves nothing, and a
