@@ -90,7 +90,9 @@ run_edge() {
     grep -q 'cannot dock' "$APPDIR/stdout.log" && fail "it said it cannot dock: $(cat "$APPDIR/stdout.log")"
     xdotool mousemove $click click 1
     wait_for at "$shown" || fail "$where: a click on the strip gave $(window_geometry "$(memlet_window)")"
-    wait_for active || fail "$where: the shown window is not the active one"
+    wait_for active || fail "$where: the shown window is not the active one (active:" \
+        "$(xdotool getactivewindow 2>&1) \"$(xdotool getactivewindow getwindowname 2>&1)\"," \
+        "shown: $(memlet_window) at $(window_geometry "$(memlet_window)"), focus: $(xdotool getwindowfocus 2>&1))"
     window_shot "wayland-$compositor-$p-shown"
     xdotool windowactivate "$other" 2>/dev/null || true
     wait_for at "$hidden" || fail "$where: leaving it gave $(window_geometry "$(memlet_window)")"

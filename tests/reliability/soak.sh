@@ -70,11 +70,11 @@ for cycle in $(seq 1 "$CYCLES"); do
         # Another note from the list, and a marker typed at its end.
         current=$(((current + 1) % ${#notes[@]}))
         xdotool mousemove 170 362 click 1
-        sleep 0.2
+        wait_for memlet_popup || fail "cycle $cycle: the notes list did not drop down"
         xdotool key Home
         for _ in $(seq 1 "$current"); do xdotool key Down; done
         xdotool key Return
-        sleep 0.2
+        wait_for no_popup || fail "cycle $cycle: the notes list stayed open after Return"
         marker="marker$(printf '%05d' "$cycle")"
         xdotool key --clearmodifiers ctrl+End
         xdotool type --delay 10 " $marker"
