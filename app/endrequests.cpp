@@ -83,9 +83,7 @@ EndRequests::~EndRequests() {
     nextMessageHandler = nullptr;
 }
 
-int EndRequests::exec(StartUp startUp) {
-    if (startUp == StartUp::BeforeTheLoop)
-        QTimer::singleShot(0, &form_, [this] { form_.mainLoopStarted(); });
+int EndRequests::exec() {
     return app_.exec();
 }
 
