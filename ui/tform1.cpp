@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/programpaths.h"
 #include "dock/devicegeometry.h"
 #include "dock/dock.h"
 #include "dock/triggers.h"
@@ -166,7 +165,7 @@ void TForm1::startAfterStrip(const StartOptions& options) {
 
 bool TForm1::showStripFirst() {
     const QString exeDir = platform_.location->exeDir();
-    const QString baseName = baseNameOfPath(platform_.location->programFile());
+    const QString baseName = platform_.location->baseName();
     if (platform_.instanceLock->acquire(exeDir, baseName) != InstanceLock::Result::Acquired)
         return false;
     lockedEarly_ = true;
@@ -211,9 +210,8 @@ void TForm1::startupSequence() {
 
     namePanel_->NL_Edit->move(184, 54);                             // 1
     noteState_.NoteModified = false;                                // 2
-    const QString programFile = platform_.location->programFile();  // 3
     context_.ExeDir = platform_.location->exeDir();
-    context_.ProgramBaseName = baseNameOfPath(programFile);
+    context_.ProgramBaseName = platform_.location->baseName();
     keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4
     context_.settings = std::make_unique<ProgramSettings>(        // 5
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
