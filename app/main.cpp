@@ -8,11 +8,11 @@
 #include "app/commanddispatch.h"
 #include "app/endrequests.h"
 #include "app/sessionplatform.h"
-#include "form/captioncheck.h"
-#include "form/caretrest.h"
-#include "form/errorreporter.h"
 #include "platform/platform.h"
 #include "ui/tform1.h"
+#include "uikit/captioncheck.h"
+#include "uikit/caretrest.h"
+#include "uikit/errorreporter.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
 #include "dock/slidepace.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-#include "form/trackbar.h"
 #include "platform/platform.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
+#include "uikit/trackbar.h"
 
 namespace memlet {
 

@@ -8,12 +8,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "form/captionfit.h"
-#include "form/errorreporter.h"
-#include "form/floatingpanel.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
-#include "form/paneldrag.h"
 #include "notes/colorpopup.h"
 #include "notes/colorstring.h"
 #include "notes/fontlistbox.h"
@@ -21,6 +15,12 @@
 #include "notes/notestate.h"
 #include "notes/sizespinbox.h"
 #include "settings/inifile.h"
+#include "uikit/captionfit.h"
+#include "uikit/errorreporter.h"
+#include "uikit/floatingpanel.h"
+#include "uikit/formcontext.h"
+#include "uikit/navigation.h"
+#include "uikit/paneldrag.h"
 
 namespace memlet {
 

@@ -13,17 +13,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "form/errorreporter.h"
-#include "form/floatingpanel.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
-#include "form/paneldrag.h"
+#include "base/error.h"
 #include "notes/notename.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/notetrash.h"
 #include "notes/scopeexit.h"
-#include "settings/error.h"
+#include "uikit/errorreporter.h"
+#include "uikit/floatingpanel.h"
+#include "uikit/formcontext.h"
+#include "uikit/navigation.h"
+#include "uikit/paneldrag.h"
 
 namespace memlet {
 namespace {

@@ -14,9 +14,6 @@
 #include <QTextBlock>
 #include <algorithm>
 
-#include "form/anchors.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
 #include "notes/findbar.h"
 #include "notes/findtexts.h"
 #include "notes/noteloader.h"
@@ -24,6 +21,9 @@
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
 #include "notes/textfind.h"
+#include "uikit/anchors.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
 
 namespace memlet {
 namespace {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/notehit.h"
 
+#include "base/textcodec.h"
 #include "notes/notetextformat.h"
 #include "notes/textfind.h"
-#include "settings/textcodec.h"
 
 namespace memlet {
 

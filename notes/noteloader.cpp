@@ -9,10 +9,10 @@
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "form/errorreporter.h"
 #include "notes/notefiles.h"
 #include "notes/notestate.h"
 #include "notes/scopeexit.h"
+#include "uikit/errorreporter.h"
 
 namespace memlet {
 namespace {

@@ -18,9 +18,6 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "form/anchors.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
 #include "notes/autosave.h"
 #include "notes/colorstring.h"
 #include "notes/notefiles.h"
@@ -33,6 +30,9 @@
 #include "notes/scopeexit.h"
 #include "notes/systemcolors.h"
 #include "settings/inifile.h"
+#include "uikit/anchors.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
 
 namespace memlet {
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/textcodec.h"
 #include "notes/notedisk.h"
 #include "notes/notetextformat.h"
-#include "settings/textcodec.h"
 
 class QPlainTextEdit;
 

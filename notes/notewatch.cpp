@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
 #include "notes/notefiles.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/notetextformat.h"
 #include "notes/sortednameslist.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
 
 namespace memlet {
 

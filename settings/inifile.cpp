@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "settings/atomicfile.h"
-#include "settings/error.h"
+#include "base/atomicfile.h"
+#include "base/error.h"
+#include "base/textcodec.h"
 #include "settings/initext.h"
 #include "settings/intparse.h"
-#include "settings/textcodec.h"
 
 namespace memlet {
 

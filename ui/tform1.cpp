@@ -19,8 +19,6 @@
 #include "dock/devicegeometry.h"
 #include "dock/dock.h"
 #include "dock/triggers.h"
-#include "form/afterfirstpaint.h"
-#include "form/trackbar.h"
 #include "notes/lookpanel.h"
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
@@ -29,6 +27,8 @@
 #include "platform/remotecommands.h"
 #include "platform/windowstate.h"
 #include "ui/optionspage.h"
+#include "uikit/afterfirstpaint.h"
+#include "uikit/trackbar.h"
 
 namespace memlet {
 
@@ -208,8 +208,8 @@ void TForm1::startupSequence() {
         errors_.propagate([&] { box->setChecked(ticked); });
     };
 
-    namePanel_->NL_Edit->move(184, 54);                             // 1
-    noteState_.NoteModified = false;                                // 2
+    namePanel_->NL_Edit->move(184, 54);  // 1
+    noteState_.NoteModified = false;     // 2
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = platform_.location->baseName();
     keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4

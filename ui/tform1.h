@@ -2,18 +2,18 @@
 #pragma once
 
 #include <QStringList>
-#include <functional>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
 #include "notes/notestate.h"
 #include "ui/programend.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
+#include "uikit/navigation.h"
 
 class QTabWidget;
 

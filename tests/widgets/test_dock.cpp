@@ -15,11 +15,11 @@
 #include "dock/dock.h"
 #include "dock/slidepace.h"
 #include "dock/triggers.h"
-#include "form/navigation.h"
-#include "form/trackbar.h"
 #include "formfixture.h"
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
+#include "uikit/navigation.h"
+#include "uikit/trackbar.h"
 
 namespace memlet::testing {
 namespace {

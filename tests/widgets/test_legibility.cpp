@@ -25,7 +25,6 @@
 #include <QTest>
 #include <memory>
 
-#include "form/captioncheck.h"
 #include "formfixture.h"
 #include "notes/colorpopup.h"
 #include "notes/fontlistbox.h"
@@ -36,6 +35,7 @@
 #include "notes/sortednameslist.h"
 #include "ui/aboutpage.h"
 #include "ui/optionspage.h"
+#include "uikit/captioncheck.h"
 
 namespace memlet::testing {
 namespace {

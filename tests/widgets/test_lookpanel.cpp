@@ -21,7 +21,6 @@
 #include <functional>
 
 #include "dock/dock.h"
-#include "form/navigation.h"
 #include "formfixture.h"
 #include "notes/colorpopup.h"
 #include "notes/fontlistbox.h"
@@ -30,6 +29,7 @@
 #include "notes/notespage.h"
 #include "notes/sizespinbox.h"
 #include "settings/inifile.h"
+#include "uikit/navigation.h"
 
 namespace memlet::testing {
 namespace {

@@ -19,12 +19,12 @@
 #include <optional>
 
 #include "dock/dock.h"
-#include "form/navigation.h"
 #include "formfixture.h"
 #include "notes/namepanel.h"
 #include "notes/notespage.h"
 #include "notes/notestate.h"
 #include "notes/sortednameslist.h"
+#include "uikit/navigation.h"
 
 namespace memlet::testing {
 namespace {

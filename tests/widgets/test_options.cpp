@@ -19,12 +19,12 @@
 #include <QWheelEvent>
 #include <vector>
 
-#include "form/trackbar.h"
+#include "base/error.h"
 #include "formfixture.h"
 #include "platform/testing/testplatform.h"
-#include "settings/error.h"
 #include "ui/aboutpage.h"
 #include "ui/optionspage.h"
+#include "uikit/trackbar.h"
 
 namespace memlet::testing {
 namespace {

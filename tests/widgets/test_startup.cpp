@@ -9,10 +9,10 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "form/trackbar.h"
 #include "formfixture.h"
 #include "platform/testing/testplatform.h"
 #include "ui/optionspage.h"
+#include "uikit/trackbar.h"
 
 namespace memlet::testing {
 namespace {
