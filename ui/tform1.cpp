@@ -28,6 +28,7 @@
 #include "platform/windowstate.h"
 #include "ui/optionspage.h"
 #include "uikit/afterfirstpaint.h"
+#include "uikit/guardedconnect.h"
 #include "uikit/trackbar.h"
 
 namespace memlet {
@@ -118,14 +119,12 @@ void TForm1::buildPages() {
 }
 
 void TForm1::bindHandlers() {
-    connect(optionsPage_->bQuit, &QPushButton::clicked, this,
-            [this] { errors_.guard([&] { bQuitClick(); }); });
-    connect(optionsPage_->Button1, &QPushButton::clicked, this, [this] {
-        errors_.guard([&] {
-            // Blanks at the ends are typing slips; the folder is what the field shows after Apply.
-            optionsPage_->DataDirV->setText(optionsPage_->DataDirV->text().trimmed());
-            notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text());
-        });
+    connectGuarded(errors_, optionsPage_->bQuit, &QPushButton::clicked, this,
+                   [this] { bQuitClick(); });
+    connectGuarded(errors_, optionsPage_->Button1, &QPushButton::clicked, this, [this] {
+        // Blanks at the ends are typing slips; the folder is what the field shows after Apply.
+        optionsPage_->DataDirV->setText(optionsPage_->DataDirV->text().trimmed());
+        notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text());
     });
 }
 
