@@ -211,7 +211,8 @@ void OptionsPage::isFocusOnSelectNoteClick() {
 void OptionsPage::isStartUpClick() {
     if (isStartUp->isChecked())
         context_.platform.autostart->registerProgram(context_.platform.location->programFile());
-    else if (context_.platform.autostart->exists())
+    // Another copy may have taken the entry since this one started: that one stays.
+    else if (autostartClaim(context_.platform).mayRewrite)
         context_.platform.autostart->remove();
 }
 

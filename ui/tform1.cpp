@@ -251,11 +251,11 @@ void TForm1::startupSequence() {
     setBox(o.isTrayIcon, platform_.tray->isOn());                              // 20
     const int viewType = settings.readInteger(QStringLiteral("ViewType"), 0);  // 21
     o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
-    dock_->clampWidthToScreen();                         // 22
-    optionsPage_->applyViewStyleAtStart();               // 23
-    dock_->applySizeFromSliders();                       // 24
-    dock_->PlaceAtStart();                               // 25
-    setBox(o.isStartUp, platform_.autostart->exists());  // 26
+    dock_->clampWidthToScreen();                            // 22
+    optionsPage_->applyViewStyleAtStart();                  // 23
+    dock_->applySizeFromSliders();                          // 24
+    dock_->PlaceAtStart();                                  // 25
+    setBox(o.isStartUp, autostartClaim(platform_).ticked);  // 26
 }
 
 void TForm1::singleInstanceGuard() {
