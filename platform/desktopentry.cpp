@@ -77,7 +77,6 @@ QString desktopStringValue(const QString& text) {
         else
             value += c;
     }
-    if (value.endsWith(QLatin1Char(' '))) value.replace(value.size() - 1, 1, QStringLiteral("\\s"));
     return value;
 }
 

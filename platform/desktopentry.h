@@ -9,8 +9,8 @@ namespace memlet {
 // character, then escaped as a desktop-file string value ("\\" for a backslash, "%%" for "%").
 QString desktopExecArgument(const QString& argument);
 
-// A text as a desktop-file string value: "\\", "\n", "\t", "\r", and "\s" for a trailing blank
-// that a reader would trim. No field codes: the TryExec= form of a path.
+// A text as a desktop-file string value: "\\", "\n", "\t" and "\r" escaped, blanks kept (GLib and
+// dex keep a trailing one). No field codes: the TryExec= form of a path.
 QString desktopStringValue(const QString& text);
 
 // The whole autostart entry for the program at `programPath`.

@@ -151,7 +151,7 @@ TEST(DesktopStringValue, EscapesOnlyWhatAStringValueMust) {
         {"percent and dollar", "/opt/100%/$HOME/memlet", "/opt/100%/$HOME/memlet"},
         {"backslash", R"(/opt/a\b/memlet)", R"(/opt/a\\b/memlet)"},
         {"line breaks and tab", "/opt/a\nb\rc\td/memlet", R"(/opt/a\nb\rc\td/memlet)"},
-        {"trailing blank, which a reader trims", "/opt/x/memlet ", R"(/opt/x/memlet\s)"},
+        {"trailing blank, which readers keep", "/opt/x/memlet ", "/opt/x/memlet "},
         {"cyrillic", "/home/юзер/Заметки/memlet", "/home/юзер/Заметки/memlet"},
     };
     for (const Case& c : cases) {
