@@ -10,7 +10,7 @@
 #include "form/errorreporter.h"
 #include "form/formcontext.h"
 #include "form/navigation.h"
-#include "notes/notestate.h"
+#include "notes/model/notestate.h"
 #include "ui/programend.h"
 
 class QTabWidget;

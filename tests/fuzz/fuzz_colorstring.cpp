@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzztext.h"
-#include "notes/colorstring.h"
+#include "notes/store/colorstring.h"
 #include "settings/error.h"
 #include "settings/intparse.h"
 

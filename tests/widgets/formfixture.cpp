@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "dock/dock.h"
-#include "notes/notespage.h"
+#include "notes/view/notespage.h"
 
 namespace memlet::testing {
 

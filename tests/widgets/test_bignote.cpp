@@ -15,11 +15,11 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/autosave.h"
-#include "notes/noteloader.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/autosave.h"
+#include "notes/model/notestate.h"
+#include "notes/view/noteloader.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 
 namespace memlet::testing {
 namespace {

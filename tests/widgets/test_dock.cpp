@@ -18,8 +18,8 @@
 #include "form/navigation.h"
 #include "form/trackbar.h"
 #include "formfixture.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
 
 namespace memlet::testing {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "app/endrequests.h"
 #include "formfixture.h"
-#include "notes/notespage.h"
+#include "notes/view/notespage.h"
 
 namespace memlet::testing {
 namespace {

@@ -21,11 +21,11 @@
 
 #include "../support/foldersnapshot.h"
 #include "formfixture.h"
-#include "notes/findbar.h"
-#include "notes/notefinder.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/notestate.h"
+#include "notes/view/findbar.h"
+#include "notes/view/notefinder.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "notes/sortednameslist.h"
+#include "notes/view/sortednameslist.h"
 
 namespace memlet {
 namespace {

@@ -23,12 +23,12 @@
 #include "dock/dock.h"
 #include "form/navigation.h"
 #include "formfixture.h"
-#include "notes/colorpopup.h"
-#include "notes/fontlistbox.h"
-#include "notes/fontlistdelegate.h"
-#include "notes/lookpanel.h"
-#include "notes/notespage.h"
-#include "notes/sizespinbox.h"
+#include "notes/view/colorpopup.h"
+#include "notes/view/fontlistbox.h"
+#include "notes/view/fontlistdelegate.h"
+#include "notes/view/lookpanel.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sizespinbox.h"
 #include "settings/inifile.h"
 
 namespace memlet::testing {

@@ -21,10 +21,10 @@
 #include "dock/dock.h"
 #include "form/navigation.h"
 #include "formfixture.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/notestate.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 
 namespace memlet::testing {
 namespace {

@@ -20,10 +20,10 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/notelookfile.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/notestate.h"
+#include "notes/store/notelookfile.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 
 namespace memlet::testing {
 namespace {

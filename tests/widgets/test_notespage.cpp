@@ -30,10 +30,10 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/autosave.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/autosave.h"
+#include "notes/model/notestate.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 #include "ui/optionspage.h"
 
 namespace memlet::testing {

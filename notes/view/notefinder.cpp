@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "notes/view/notefinder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTextBlock>
+#include <algorithm>
+
+#include "form/anchors.h"
+#include "form/errorreporter.h"
+#include "form/formcontext.h"
+#include "notes/model/notestate.h"
+#include "notes/store/findtexts.h"
+#include "notes/store/textfind.h"
+#include "notes/view/findbar.h"
+#include "notes/view/noteloader.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
+
+namespace memlet {
+namespace {
+
+// More marks than a screen can show are never needed; a long run of tiny hits in one wrapped
+// line is cut there.
+constexpr qsizetype kMostMarks = 4000;
+const QColor kHitColor(255, 235, 59);
+const QColor kCurrentHitColor(255, 150, 50);
+
+bool holdsLineBreak(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n';
+    });
+}
+
+}  // namespace
+
+NoteFinder::NoteFinder(FormContext& context, NoteState& state, NotesPage& page)
+    : QObject(&page), context_(context), state_(state), page_(page) {
+    Bar = new FindBar(page.NotesPanel);
+
+    FindAction = new QAction(QStringLiteral("Найти"), this);
+    FindAction->setObjectName(QStringLiteral("FindAction"));
+    FindAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindAction->setShortcutContext(Qt::WidgetShortcut);
+    editor()->addAction(FindAction);
+    Bar->FindField->addAction(FindAction);
+    auto stepAction = [this](const char* name, QKeySequence keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        // In the field and in the editor alike, while the bar is open.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setEnabled(false);
+        page_.NotesPanel->addAction(action);
+        return action;
+    };
+    FindNextAction = stepAction("FindNextAction", QKeySequence(Qt::Key_F3));
+    FindPreviousAction = stepAction("FindPreviousAction", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+
+    // Tab from the editor reaches the bar while it is open; closed, it is skipped.
+    QWidget::setTabOrder(editor(), Bar->FindField);
+    QWidget::setTabOrder(Bar->FindField, Bar->FindAllNotes);
+
+    hitsModel_ = new QStandardItemModel(this);
+    FindHits = new QCompleter(hitsModel_, this);
+    FindHits->setObjectName(QStringLiteral("FindHits"));
+    FindHits->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    FindHits->setMaxVisibleItems(12);
+    FindHits->setWidget(Bar->FindField);
+    if (auto* view = qobject_cast<QListView*>(FindHits->popup())) view->setUniformItemSizes(true);
+    FindHits->popup()->setObjectName(QStringLiteral("FindHitsList"));
+    // Ours runs before the completer's own filter: Enter picks, Escape only closes the list.
+    FindHits->popup()->installEventFilter(this);
+    page.NotesPanel->installEventFilter(this);
+    editor()->viewport()->installEventFilter(this);
+
+    recount_.setSingleShot(true);
+    recount_.setInterval(150);
+    repaint_.setSingleShot(true);
+    repaint_.setInterval(0);
+    searching_.setSingleShot(true);
+    searching_.setInterval(50);
+
+    ErrorReporter& errors = context_.errors;
+    auto bind = [this, &errors](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this,
+                [this, &errors, handler] { errors.guard([&] { (this->*handler)(); }); });
+    };
+    bind(FindAction, &QAction::triggered, &NoteFinder::open);
+    bind(FindNextAction, &QAction::triggered, &NoteFinder::findNext);
+    bind(FindPreviousAction, &QAction::triggered, &NoteFinder::findPrevious);
+    bind(Bar, &FindBar::nextWanted, &NoteFinder::findNext);
+    bind(Bar, &FindBar::previousWanted, &NoteFinder::findPrevious);
+    bind(Bar, &FindBar::closeWanted, &NoteFinder::close);
+    bind(Bar, &FindBar::listWanted, &NoteFinder::showHitsList);
+    bind(Bar, &FindBar::phraseChanged, &NoteFinder::onPhraseChanged);
+    bind(Bar->FindAllNotes, &QCheckBox::toggled, &NoteFinder::onScopeToggled);
+    bind(editor(), &QPlainTextEdit::textChanged, &NoteFinder::onTextChanged);
+    bind(&recount_, &QTimer::timeout, &NoteFinder::updateHighlights);
+    bind(&repaint_, &QTimer::timeout, &NoteFinder::updateHighlights);
+    bind(&searching_, &QTimer::timeout, &NoteFinder::updateStatus);
+    connect(editor(), &QPlainTextEdit::cursorPositionChanged, &repaint_,
+            qOverload<>(&QTimer::start));
+    connect(editor()->verticalScrollBar(), &QScrollBar::valueChanged, &repaint_,
+            qOverload<>(&QTimer::start));
+    connect(&search_, &NotesSearch::finished, this, [this, &errors](const NotesSearchResult& r) {
+        errors.guard([&] { showNotesResult(r); });
+    });
+    connect(FindHits, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this, &errors](const QModelIndex& index) {
+                errors.guard([&] { pickNote(index.data(Qt::UserRole).toString()); });
+            });
+}
+
+QPlainTextEdit* NoteFinder::editor() const { return page_.Note; }
+
+bool NoteFinder::isOpen() const { return !Bar->isHidden(); }
+
+// ---- opening and closing -------------------------------------------------------------------
+
+void NoteFinder::open() {
+    if (!isOpen()) {
+        QWidget* panel = page_.NotesPanel;
+        const QRect g = editor()->geometry();
+        designedDistances_ = QMargins(g.left(), g.top(), panel->width() - g.right() - 1,
+                                      panel->height() - g.bottom() - 1);
+        QMargins shorter = designedDistances_;
+        shorter.setBottom(shorter.bottom() + FindBar::kHeight + 3);
+        setAnchorDistances(editor(), shorter);
+        placeBar();
+        Bar->show();
+        FindNextAction->setEnabled(true);
+        FindPreviousAction->setEnabled(true);
+    }
+    // A word selected in the editor is what the user wants to find.
+    const QString selected = editor()->textCursor().selectedText();
+    if (!selected.isEmpty() && selected.size() <= 200 && !holdsLineBreak(selected)) {
+        const QSignalBlocker quiet(Bar->FindField);
+        Bar->FindField->setText(selected);
+    }
+    onPhraseChanged();
+    Bar->FindField->setFocus(Qt::ShortcutFocusReason);
+    Bar->FindField->selectAll();
+}
+
+void NoteFinder::close() {
+    if (!isOpen()) return;
+    search_.cancel();
+    searching_.stop();
+    FindHits->popup()->hide();
+    Bar->hide();
+    FindNextAction->setEnabled(false);
+    FindPreviousAction->setEnabled(false);
+    setAnchorDistances(editor(), designedDistances_);
+    editor()->setExtraSelections({});
+    if (editor()->isEnabled())
+        editor()->setFocus(Qt::OtherFocusReason);
+    else
+        page_.NotesNamesList->setFocus(Qt::OtherFocusReason);
+}
+
+void NoteFinder::placeBar() {
+    const QWidget* panel = page_.NotesPanel;
+    const int left = designedDistances_.left(), right = designedDistances_.right();
+    const int bottom = designedDistances_.bottom();
+    Bar->setGeometry(left, panel->height() - bottom - FindBar::kHeight,
+                     panel->width() - left - right, FindBar::kHeight);
+}
+
+// ---- the current note ----------------------------------------------------------------------
+
+const QString& NoteFinder::noteText() {
+    if (!textValid_) {
+        text_ = NoteState::editorText(*editor());
+        textValid_ = true;
+    }
+    return text_;
+}
+
+const QList<qsizetype>& NoteFinder::hits() {
+    const QString phrase = Bar->phrase();
+    if (!hitsValid_ || hitsPhrase_ != phrase) {
+        hits_ = findAll(noteText(), phrase);
+        hitsPhrase_ = phrase;
+        hitsValid_ = true;
+    }
+    return hits_;
+}
+
+void NoteFinder::onTextChanged() {
+    textValid_ = false;
+    hitsValid_ = false;
+    if (isOpen()) recount_.start();
+}
+
+void NoteFinder::onPhraseChanged() {
+    if (!isOpen()) return;
+    const QList<qsizetype>& found = hits();
+    QTextCursor cursor = editor()->textCursor();
+    // As the phrase grows the hit stays where it is, or moves on to the next one that fits.
+    const qsizetype from = cursor.selectionStart();
+    if (found.isEmpty()) {
+        if (cursor.hasSelection()) {
+            cursor.setPosition(from);
+            editor()->setTextCursor(cursor);
+        }
+    } else {
+        const auto at = std::lower_bound(found.begin(), found.end(), from);
+        selectHit(at == found.end() ? 0 : at - found.begin());
+    }
+    updateHighlights();
+    if (Bar->FindAllNotes->isChecked()) startNotesSearch();
+}
+
+void NoteFinder::findNext() { go(Step::Next); }
+void NoteFinder::findPrevious() { go(Step::Previous); }
+
+void NoteFinder::go(Step step) {
+    if (!isOpen()) return;
+    const QList<qsizetype>& found = hits();
+    if (!found.isEmpty()) {
+        const qsizetype from = editor()->textCursor().selectionStart();
+        qsizetype index;
+        if (step == Step::Next) {
+            const auto at = currentHit() >= 0 ? std::upper_bound(found.begin(), found.end(), from)
+                                              : std::lower_bound(found.begin(), found.end(), from);
+            index = at == found.end() ? 0 : at - found.begin();
+        } else {
+            const auto at = std::lower_bound(found.begin(), found.end(), from);
+            index = (at == found.begin() ? found.size() : at - found.begin()) - 1;
+        }
+        selectHit(index);
+    }
+    updateHighlights();
+}
+
+void NoteFinder::selectHit(qsizetype index) {
+    QTextCursor cursor(editor()->document());
+    cursor.setPosition(static_cast<int>(hits_.at(index)));
+    cursor.setPosition(static_cast<int>(hits_.at(index) + hitsPhrase_.size()),
+                       QTextCursor::KeepAnchor);
+    editor()->setTextCursor(cursor);
+    // A hit out of sight comes to the middle, where the eye looks for it.
+    if (!editor()->viewport()->rect().contains(editor()->cursorRect())) editor()->centerCursor();
+}
+
+qsizetype NoteFinder::currentHit() {
+    const QTextCursor cursor = editor()->textCursor();
+    const QList<qsizetype>& found = hits();
+    if (!cursor.hasSelection() ||
+        cursor.selectionEnd() - cursor.selectionStart() != hitsPhrase_.size())
+        return -1;
+    const auto at = std::lower_bound(found.begin(), found.end(), cursor.selectionStart());
+    return at != found.end() && *at == cursor.selectionStart() ? at - found.begin() : -1;
+}
+
+void NoteFinder::updateHighlights() {
+    repaint_.stop();
+    if (!isOpen() || Bar->phrase().isEmpty()) {
+        editor()->setExtraSelections({});
+        updateStatus();
+        return;
+    }
+    // Only the hits in sight are marked: a screen's worth, however many the note holds.
+    const QList<qsizetype>& found = hits();
+    const QRect view = editor()->viewport()->rect();
+    const qsizetype length = hitsPhrase_.size();
+    const qsizetype first = editor()->cursorForPosition(view.topLeft()).position() - length;
+    const qsizetype last = editor()->cursorForPosition(view.bottomRight()).position();
+    const qsizetype current = currentHit();
+    QList<QTextEdit::ExtraSelection> marks;
+    for (auto at = std::lower_bound(found.begin(), found.end(), first);
+         at != found.end() && *at <= last && marks.size() < kMostMarks; ++at) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(editor()->document());
+        mark.cursor.setPosition(static_cast<int>(*at));
+        mark.cursor.setPosition(static_cast<int>(*at + length), QTextCursor::KeepAnchor);
+        mark.format.setBackground(at - found.begin() == current ? kCurrentHitColor : kHitColor);
+        mark.format.setForeground(Qt::black);
+        marks.append(mark);
+    }
+    editor()->setExtraSelections(marks);
+    updateStatus();
+}
+
+void NoteFinder::updateStatus() {
+    const QString phrase = Bar->phrase();
+    if (phrase.isEmpty()) {
+        Bar->setStatus({});
+        return;
+    }
+    QStringList parts;
+    const QList<qsizetype>& found = hits();
+    const qsizetype current = currentHit();
+    if (!found.isEmpty())
+        parts << (current >= 0 ? hitCountText(current + 1, found.size())
+                               : hitTotalText(found.size()));
+    bool notFound = found.isEmpty();
+    if (Bar->FindAllNotes->isChecked()) {
+        if (notesSearched_ && notesResult_.phrase == phrase) {
+            const NotesSearchResult& r = notesResult_;
+            if (!r.hits.isEmpty()) parts << notesWithHitsText(r.hits.size());
+            notFound = notFound && r.hits.isEmpty();
+            if (r.folderMissing) parts << QStringLiteral("папка заметок не найдена");
+            if (r.skipped() > 0) parts << unreadNotesText(r.skipped());
+        } else {
+            notFound = false;
+            if (search_.isRunning() && !searching_.isActive()) parts << QStringLiteral("поиск…");
+        }
+    }
+    if (notFound) parts.prepend(QStringLiteral("Не найдено"));
+    QString status = parts.join(QStringLiteral(" · "));
+    if (!status.isEmpty()) status[0] = status[0].toUpper();
+    Bar->setStatus(status);
+}
+
+// ---- across the notes ----------------------------------------------------------------------
+
+void NoteFinder::onScopeToggled() {
+    // The phrase is still being typed: the toggle gives the field its focus back.
+    if (isOpen()) Bar->FindField->setFocus(Qt::OtherFocusReason);
+    startNotesSearch();
+}
+
+void NoteFinder::startNotesSearch() {
+    const QString phrase = Bar->phrase();
+    notesSearched_ = false;
+    notesResult_ = NotesSearchResult{};
+    if (phrase.isEmpty() || !Bar->FindAllNotes->isChecked()) {
+        search_.cancel();
+        searching_.stop();
+        hitsModel_->setRowCount(0);
+        FindHits->popup()->hide();
+        updateStatus();
+        return;
+    }
+    QList<NoteSource> notes;
+    const QStringList names = page_.NotesNamesList->names();
+    const QStringList paths = state_.notePathsFor(names);
+    notes.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) notes.append({names[i], paths[i]});
+    search_.start(state_.DataPath(), notes, phrase);
+    searching_.start();
+    updateStatus();
+}
+
+void NoteFinder::showNotesResult(const NotesSearchResult& result) {
+    if (result.phrase != Bar->phrase() || !Bar->FindAllNotes->isChecked()) return;
+    searching_.stop();
+    notesResult_ = result;
+    notesSearched_ = true;
+    QList<QStandardItem*> rows;
+    rows.reserve(result.hits.size());
+    for (const NoteMatch& match : result.hits) {
+        auto* row = new QStandardItem(
+            match.line.isEmpty() ? match.name : match.name + QStringLiteral(" — ") + match.line);
+        row->setData(match.name, Qt::UserRole);
+        row->setEditable(false);
+        rows.append(row);
+    }
+    hitsModel_->setRowCount(0);
+    if (!rows.isEmpty()) hitsModel_->invisibleRootItem()->appendRows(rows);
+    updateStatus();
+    if (rows.isEmpty())
+        FindHits->popup()->hide();
+    else if (isOpen() && Bar->FindField->hasFocus())
+        showHitsList();
+}
+
+void NoteFinder::showHitsList() {
+    if (!isOpen() || hitsModel_->rowCount() == 0 || !Bar->FindAllNotes->isChecked()) return;
+    // As wide as the bar, under it where the screen has room, else above it.
+    FindHits->complete(QRect(Bar->FindField->mapFrom(Bar, QPoint(0, 0)), Bar->size()));
+    // No note is chosen until the user moves into the list: Enter still goes through the hits.
+    FindHits->popup()->setCurrentIndex(QModelIndex());
+}
+
+void NoteFinder::pickNote(const QString& name) {
+    FindHits->popup()->hide();
+    SortedNamesList* list = page_.NotesNamesList;
+    const int index = list->indexOfExact(name);
+    // The list changed since the search: nothing to open.
+    if (index < 0) return;
+    if (index != list->currentIndex() || state_.CurrentNote.name != name) {
+        list->selectIndex(index);
+        page_.OpenSelectedNote();
+        if (state_.CurrentNote.name != name) return;
+        // The hit to select may lie in a part of a big note that is not in the editor yet.
+        page_.noteLoader().finish();
+    }
+    if (!hits().isEmpty()) selectHit(0);
+    updateHighlights();
+    Bar->FindField->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- events --------------------------------------------------------------------------------
+
+bool NoteFinder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_.NotesPanel && event->type() == QEvent::Resize) {
+        if (isOpen()) placeBar();
+    } else if (watched == editor()->viewport() && event->type() == QEvent::Resize) {
+        if (isOpen()) repaint_.start();
+    } else if (watched == FindHits->popup() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            FindHits->popup()->hide();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QModelIndex index = FindHits->popup()->currentIndex();
+            FindHits->popup()->hide();
+            // No note chosen yet: Enter goes on in the open note, as in the field.
+            const bool back = key->modifiers() & Qt::ShiftModifier;
+            context_.errors.guard([&] {
+                if (index.isValid())
+                    pickNote(index.data(Qt::UserRole).toString());
+                else
+                    go(back ? Step::Previous : Step::Next);
+            });
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace memlet
