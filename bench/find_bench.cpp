@@ -21,7 +21,7 @@
 #include <string>
 
 #include "dock/dock.h"
-#include "notes/model/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "notes/store/notesearch.h"
 #include "notes/store/notetextformat.h"
 #include "notes/store/textfind.h"
@@ -177,6 +177,7 @@ class Program {
         testing::MemoryInstanceLock::releaseAll();
         QCoreApplication::processEvents();
     }
+    TForm1& form() { return *form_; }
     NotesPage& page() { return form_->notesPage(); }
     NoteFinder& finder() { return page().finder(); }
     QLineEdit* field() { return finder().Bar->FindField; }
@@ -195,7 +196,7 @@ void BM_FindAsYouTypeIn10MBNote(benchmark::State& state) {
     writeBenchFile(dir.filePath("Data/Big.note"), bigNote());
     writeBenchFile(dir.filePath("memlet.ini"), "[Options]\r\nCurrentNoteName=Big\r\n");
     Program program(dir.path());
-    QPlainTextEdit* editor = program.page().Note;
+    QPlainTextEdit* editor = program.form().findChild<QPlainTextEdit*>(QStringLiteral("Note"));
     program.finder().open();
     const bool edited = state.range(1);
     const QString phrase = state.range(0) ? QStringLiteral("needle") : QStringLiteral("words");

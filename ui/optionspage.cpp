@@ -17,6 +17,7 @@
 #include "form/errorreporter.h"
 #include "form/formcontext.h"
 #include "form/trackbar.h"
+#include "notes/store/notename.h"
 #include "platform/platform.h"
 #include "ui/aboutpage.h"
 #include "ui/foldernamevalidator.h"
@@ -215,7 +216,7 @@ void OptionsPage::isStartUpClick() {
         context_.platform.autostart->remove();
 }
 
-bool OptionsPage::DataDirVKeyPress(QChar typed) { return isRefusedInFolderName(typed); }
+bool OptionsPage::DataDirVKeyPress(QChar typed) { return isForbiddenInFileName(typed); }
 
 void OptionsPage::ApplyViewStyle() {
     // Hiding the tab control takes the focus from the style list inside it; give it back.

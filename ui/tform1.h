@@ -10,7 +10,7 @@
 #include "form/errorreporter.h"
 #include "form/formcontext.h"
 #include "form/navigation.h"
-#include "notes/model/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "ui/programend.h"
 
 class QTabWidget;
@@ -91,7 +91,7 @@ class TForm1 final : public QWidget, public DockWindow {
     std::optional<QString> selectedNoteName() const;
 
     FormContext& context() { return context_; }
-    NoteState& noteState() { return noteState_; }
+    NotesModel& notesModel() { return notesModel_; }
     NotesPage& notesPage() { return *notesPage_; }
     NamePanel& namePanel() { return *namePanel_; }
     LookPanel& lookPanel() { return *lookPanel_; }
@@ -127,7 +127,7 @@ class TForm1 final : public QWidget, public DockWindow {
     ErrorReporter errors_;
     Navigation navigation_;
     FormContext context_;
-    NoteState noteState_;
+    NotesModel notesModel_;
     ProgramEnd end_;
 
     QWidget* body_ = nullptr;

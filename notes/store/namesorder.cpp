@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "settings/textcodec.h"
+
 namespace memlet {
 namespace {
 
@@ -47,18 +49,7 @@ bool foldInto(QStringView name, std::u16string& out) {
 
 // UTF-8 of text that holds no surrogate, as QString::toUtf8 writes it.
 void appendUtf8(std::string& out, const std::u16string& text) {
-    for (const char16_t c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    for (const char16_t c : text) memlet::appendUtf8(out, c);
 }
 
 struct CollatorCloser {

@@ -17,8 +17,7 @@ FileStamp stampOf(const QString& path) {
     s.size = st.st_size;
     s.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     s.changed = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
-    s.inode = st.st_ino;
-    s.device = st.st_dev;
+    s.id = fileIdOf(st);
     return s;
 }
 

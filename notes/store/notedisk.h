@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "notes/store/fileid.h"
+
 namespace memlet {
 
 // What stat says of a file: enough to see that it changed without reading it.
@@ -13,8 +15,7 @@ struct FileStamp {
     long long size = 0;
     long long modified = 0;  // ns
     long long changed = 0;   // ns, the inode's change time
-    unsigned long long inode = 0;
-    unsigned long long device = 0;
+    FileId id;
 
     bool operator==(const FileStamp&) const = default;
 };

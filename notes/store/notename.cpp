@@ -5,12 +5,14 @@
 
 namespace memlet {
 
+bool isForbiddenInFileName(QChar c) { return QStringView(u"*/:<>?\\|").contains(c); }
+
 bool isUsableNoteName(const QString& name) {
     bool onlyDotsAndBlanks = true;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control) return false;
         if (isByteEscape(c.unicode())) return false;  // a stray byte: no path could spell it
-        if (QStringView(u"*/:<>?\\|").contains(c)) return false;
+        if (isForbiddenInFileName(c)) return false;
         if (c != u'.' && !c.isSpace()) onlyDotsAndBlanks = false;
     }
     return !onlyDotsAndBlanks;

@@ -5,6 +5,10 @@
 
 namespace memlet {
 
+// The eight characters no file name may hold (* / : < > ? \ |): a note's name and the data
+// folder's name drop or refuse them as they are typed.
+bool isForbiddenInFileName(QChar c);
+
 // Note names become file names in the data folder. A usable name stays inside that folder and
 // holds nothing a file name should not: no path separator or any of the characters the name
 // field drops when typed (* / : < > ? \ |), no control character, and not only dots and blanks

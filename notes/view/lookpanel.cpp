@@ -14,169 +14,151 @@
 #include "form/formcontext.h"
 #include "form/navigation.h"
 #include "form/paneldrag.h"
-#include "notes/model/notestate.h"
-#include "notes/store/colorstring.h"
+#include "notes/model/notesmodel.h"
 #include "notes/view/colorpopup.h"
 #include "notes/view/fontlistbox.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sizespinbox.h"
-#include "settings/inifile.h"
 
 namespace memlet {
 
-LookPanel::LookPanel(FormContext& context, NoteState& state, NotesPage& page, QWidget* clientArea)
-    : QObject(clientArea), context_(context), state_(state), page_(page) {
+LookPanel::LookPanel(FormContext& context, NotesModel& model, NotesPage& page, QWidget* clientArea)
+    : QObject(clientArea), context_(context), model_(model), page_(page) {
     buildControls(clientArea);
     bindHandlers();
 }
 
 void LookPanel::buildControls(QWidget* clientArea) {
-    SettPanel = new QFrame(clientArea);
-    SettPanel->setObjectName(QStringLiteral("SettPanel"));
-    SettPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SettPanel->setLineWidth(5);
-    SettPanel->setAutoFillBackground(true);
-    SettPanel->resize(205, 281);
-    SettPanel->hide();
+    frame_ = new QFrame(clientArea);
+    frame_->setObjectName(QStringLiteral("SettPanel"));
+    frame_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame_->setLineWidth(5);
+    frame_->setAutoFillBackground(true);
+    frame_->resize(205, 281);
+    frame_->hide();
 
-    fontList_ = new FontListBox(SettPanel);
-    FontSel = fontList_;
-    FontSel->setObjectName(QStringLiteral("FontSel"));
-    FontSel->setGeometry(16, 16, 185, 193);
+    fontList_ = new FontListBox(frame_);
+    fontList_->setObjectName(QStringLiteral("FontSel"));
+    fontList_->setGeometry(16, 16, 185, 193);
 
-    Label5 = new QLabel(QStringLiteral("Размер шрифта"), SettPanel);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(16, 213, 81, 13);
-    Label5->setWordWrap(true);
+    sizeLabel_ = new QLabel(QStringLiteral("Размер шрифта"), frame_);
+    sizeLabel_->setObjectName(QStringLiteral("Label5"));
+    sizeLabel_->setGeometry(16, 213, 81, 13);
+    sizeLabel_->setWordWrap(true);
     // The designed 81 x 13 holds one line of the designed face; where the face that stands in
     // for it is wider, the caption would wrap into a second line that the height cuts off.
-    fitCaption(*Label5);
+    fitCaption(*sizeLabel_);
 
-    sizeBox_ = new SizeSpinBox(SettPanel);
-    SelFontSize = sizeBox_;
-    SelFontSize->setObjectName(QStringLiteral("SelFontSize"));
-    SelFontSize->setGeometry(104, 210, 81, 21);
-    SelFontSize->setValue(12);
+    sizeBox_ = new SizeSpinBox(frame_);
+    sizeBox_->setObjectName(QStringLiteral("SelFontSize"));
+    sizeBox_->setGeometry(104, 210, 81, 21);
+    sizeBox_->setValue(12);
 
     auto button = [this](const char* name, const QString& caption, int x, int y) {
-        auto* b = new QPushButton(caption, SettPanel);
+        auto* b = new QPushButton(caption, frame_);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, y, 81, 17);
         fitCaption(*b);
         return b;
     };
-    bBkColor = button("bBkColor", QStringLiteral("Цвет фона"), 16, 232);
-    bFontColor = button("bFontColor", QStringLiteral("Цвет шрифта"), 104, 232);
-    bSettApply = button("bSettApply", QStringLiteral("Ok"), 16, 253);
-    bSettCancel = button("bSettCancel", QStringLiteral("Отмена"), 104, 253);
+    backgroundButton_ = button("bBkColor", QStringLiteral("Цвет фона"), 16, 232);
+    textColorButton_ = button("bFontColor", QStringLiteral("Цвет шрифта"), 104, 232);
+    okButton_ = button("bSettApply", QStringLiteral("Ok"), 16, 253);
+    cancelButton_ = button("bSettCancel", QStringLiteral("Отмена"), 104, 253);
 
-    ColorMenu = new ColorPopup(clientArea->window());
+    colorMenu_ = new ColorPopup(clientArea->window());
 }
 
 void LookPanel::bindHandlers() {
     auto guarded = [this](auto handler) {
         return [this, handler] { context_.errors.guard(handler); };
     };
-    connect(page_.N_Menu, &QPushButton::clicked, this, guarded([this] { N_MenuClick(); }));
-    connect(FontSel, &QListWidget::currentRowChanged, this,
-            [this](int row) { context_.errors.guard([&] { FontSelClick(row); }); });
-    connect(sizeBox_, &SizeSpinBox::sizeTextChanged, this, [this](const QString& text) {
-        context_.errors.guard([&] { SelFontSizeChange(text); });
-    });
-    connect(bBkColor, &QPushButton::clicked, this, guarded([this] { bBkColorClick(); }));
-    connect(bFontColor, &QPushButton::clicked, this, guarded([this] { bFontColorClick(); }));
-    connect(ColorMenu, &ColorPopup::picked, this, guarded([this] { ColorMenuClick(); }));
-    connect(bSettApply, &QPushButton::clicked, this, guarded([this] { bSettApplyClick(); }));
-    connect(bSettCancel, &QPushButton::clicked, this, guarded([this] { bSettCancelClick(); }));
+    connect(&page_, &NotesPage::lookWanted, this, guarded([this] { open(); }));
+    connect(fontList_, &QListWidget::currentRowChanged, this,
+            [this](int row) { context_.errors.guard([&] { previewFont(row); }); });
+    connect(sizeBox_, &SizeSpinBox::sizeTextChanged, this,
+            [this](const QString& text) { context_.errors.guard([&] { previewSize(text); }); });
+    connect(backgroundButton_, &QPushButton::clicked, this, guarded([this] { pickBackground(); }));
+    connect(textColorButton_, &QPushButton::clicked, this, guarded([this] { pickTextColor(); }));
+    connect(colorMenu_, &ColorPopup::picked, this, guarded([this] { previewColor(); }));
+    connect(okButton_, &QPushButton::clicked, this, guarded([this] { apply(); }));
+    connect(cancelButton_, &QPushButton::clicked, this, guarded([this] { cancel(); }));
 
     // SettPanelMouseDown: the panel's body and its label both drag the panel.
-    BeginPanelDrag(SettPanel, SettPanel);
-    BeginPanelDrag(SettPanel, Label5);
-    cancelOnEscape(SettPanel, guarded([this] { bSettCancelClick(); }));
+    BeginPanelDrag(frame_, frame_);
+    BeginPanelDrag(frame_, sizeLabel_);
+    cancelOnEscape(frame_, guarded([this] { cancel(); }));
 }
 
-void LookPanel::N_MenuClick() {
+void LookPanel::open() {
     context_.navigation.LockNavigation();
-    SavedLook = page_.editorLook();
+    lookAtOpen_ = page_.editorLook();
     fontList_->fill(FontListBox::installedFaces());
-    SettPanel->move(220, 57);
-    SettPanel->show();
-    SettPanel->raise();
+    frame_->move(220, 57);
+    frame_->show();
+    frame_->raise();
     // The editor's own face is shown as chosen, but choosing it is no change to preview.
-    for (int row = 0; row < FontSel->count(); ++row) {
-        QListWidgetItem* item = FontSel->item(row);
-        if (item->text() != SavedLook.fontName) continue;
-        const QSignalBlocker blocker(FontSel);
-        FontSel->setCurrentRow(row);
-        FontSel->scrollToItem(item);
+    for (int row = 0; row < fontList_->count(); ++row) {
+        QListWidgetItem* item = fontList_->item(row);
+        if (item->text() != lookAtOpen_.fontName) continue;
+        const QSignalBlocker blocker(fontList_);
+        fontList_->setCurrentRow(row);
+        fontList_->scrollToItem(item);
         break;
     }
-    SelFontSize->setValue(SavedLook.fontSize);
-    FontSel->setFocus();
+    sizeBox_->setValue(lookAtOpen_.fontSize);
+    fontList_->setFocus();
 }
 
-void LookPanel::FontSelClick(int row) {
+void LookPanel::previewFont(int row) {
     if (row < 0) return;
-    page_.setEditorFontName(FontSel->item(row)->text());
+    page_.setEditorFontName(fontList_->item(row)->text());
 }
 
-void LookPanel::SelFontSizeChange(const QString& text) {
+void LookPanel::previewSize(const QString& text) {
     page_.setEditorFontSize(SizeSpinBox::valueOf(text));
 }
 
-void LookPanel::bBkColorClick() {
-    ColorTarget = true;
-    ColorMenu->setCurrentColor(page_.editorLook().background);
+void LookPanel::pickBackground() {
+    colorTarget_ = ColorTarget::Background;
+    colorMenu_->setCurrentColor(page_.editorLook().background);
     openColorMenu();
 }
 
-void LookPanel::bFontColorClick() {
-    ColorTarget = false;
-    ColorMenu->setCurrentColor(page_.editorLook().text);
+void LookPanel::pickTextColor() {
+    colorTarget_ = ColorTarget::Text;
+    colorMenu_->setCurrentColor(page_.editorLook().text);
     openColorMenu();
 }
 
-void LookPanel::openColorMenu() { ColorMenu->popup(QCursor::pos()); }
+void LookPanel::openColorMenu() { colorMenu_->popup(QCursor::pos()); }
 
-void LookPanel::ColorMenuClick() {
-    if (ColorTarget)
-        page_.setEditorBackground(ColorMenu->CurrentColor());
+void LookPanel::previewColor() {
+    if (colorTarget_ == ColorTarget::Background)
+        page_.setEditorBackground(colorMenu_->CurrentColor());
     else
-        page_.setEditorTextColor(ColorMenu->CurrentColor());
+        page_.setEditorTextColor(colorMenu_->CurrentColor());
 }
 
-void LookPanel::bSettApplyClick() {
-    hideFloatingPanel(SettPanel);
-    // With no current note there is no look file: the look stays on the editor unsaved.
-    const QString path = state_.CurrentNote.LookPath;
-    if (!path.isEmpty()) {
-        const NoteLook look = page_.editorLook();
-        const QString section = QStringLiteral("Options");
-        IniFile file(path);
-        file.writeString(section, QStringLiteral("FontName"), look.fontName);
-        file.writeInteger(section, QStringLiteral("FontSize"), look.fontSize);
-        file.writeString(section, QStringLiteral("BkColor"),
-                         QString::fromStdString(ColorToString(look.background)));
-        file.writeString(section, QStringLiteral("FontColor"),
-                         QString::fromStdString(ColorToString(look.text)));
-    }
+void LookPanel::apply() {
+    hideFloatingPanel(frame_);
+    model_.writeLook(page_.editorLook());
     context_.navigation.UnlockNavigation();
     context_.FocusAfterShow();
 }
 
-void LookPanel::bSettCancelClick() {
-    page_.setEditorFontName(SavedLook.fontName);
-    page_.setEditorFontSize(SavedLook.fontSize);
-    page_.setEditorBackground(SavedLook.background);
-    page_.setEditorTextColor(SavedLook.text);
-    hideFloatingPanel(SettPanel);
+void LookPanel::cancel() {
+    page_.setEditorLook(lookAtOpen_);
+    hideFloatingPanel(frame_);
     context_.navigation.UnlockNavigation();
     context_.FocusAfterShow();
 }
+
+void LookPanel::raise() { frame_->raise(); }
 
 void LookPanel::hidePanel() {
-    ColorMenu->hide();
-    hideFloatingPanel(SettPanel);
+    colorMenu_->hide();
+    hideFloatingPanel(frame_);
 }
 
 }  // namespace memlet

@@ -7,9 +7,7 @@
 
 class QFrame;
 class QLabel;
-class QListWidget;
 class QPushButton;
-class QSpinBox;
 class QWidget;
 
 namespace memlet {
@@ -17,43 +15,33 @@ namespace memlet {
 struct FormContext;
 class ColorPopup;
 class FontListBox;
-class NoteState;
+class NotesModel;
 class NotesPage;
 class SizeSpinBox;
 
-// The floating look panel: the current note's font, size and colours, previewed live.
+// The floating look panel: the current note's font, size and colours, previewed live on the
+// editor; Ok writes them to the note's look file through the notes model.
 class LookPanel final : public QObject {
     Q_OBJECT
   public:
-    LookPanel(FormContext& context, NoteState& state, NotesPage& page, QWidget* clientArea);
-
-    QFrame* SettPanel = nullptr;
-    QListWidget* FontSel = nullptr;
-    QLabel* Label5 = nullptr;
-    QSpinBox* SelFontSize = nullptr;
-    QPushButton* bBkColor = nullptr;
-    QPushButton* bFontColor = nullptr;
-    QPushButton* bSettApply = nullptr;
-    QPushButton* bSettCancel = nullptr;
-    ColorPopup* ColorMenu = nullptr;
+    LookPanel(FormContext& context, NotesModel& model, NotesPage& page, QWidget* clientArea);
 
     // The editor's look when the panel last opened; Cancel puts it back.
-    NoteLook SavedLook;
-    // Which editor colour the colour menu sets: the background (true) or the text (false).
-    bool ColorTarget = false;
+    const NoteLook& lookAtOpen() const { return lookAtOpen_; }
 
     // The hide of the window closes the panel without Ok or Cancel; the caller unlocks.
     void hidePanel();
+    void raise();
 
     // Handlers, bound in the constructor; each runs through the error guard.
-    void N_MenuClick();
-    void FontSelClick(int row);
-    void SelFontSizeChange(const QString& text);
-    void bBkColorClick();
-    void bFontColorClick();
-    void ColorMenuClick();
-    void bSettApplyClick();
-    void bSettCancelClick();
+    void open();
+    void previewFont(int row);
+    void previewSize(const QString& text);
+    void pickBackground();
+    void pickTextColor();
+    void previewColor();
+    void apply();
+    void cancel();
 
   private:
     void buildControls(QWidget* clientArea);
@@ -61,10 +49,24 @@ class LookPanel final : public QObject {
     void openColorMenu();
 
     FormContext& context_;
-    NoteState& state_;
+    NotesModel& model_;
     NotesPage& page_;
-    FontListBox* fontList_ = nullptr;
-    SizeSpinBox* sizeBox_ = nullptr;
+
+    // Controls; each has its designed name as its objectName.
+    QFrame* frame_ = nullptr;                  // SettPanel
+    FontListBox* fontList_ = nullptr;          // FontSel
+    QLabel* sizeLabel_ = nullptr;              // Label5
+    SizeSpinBox* sizeBox_ = nullptr;           // SelFontSize
+    QPushButton* backgroundButton_ = nullptr;  // bBkColor
+    QPushButton* textColorButton_ = nullptr;   // bFontColor
+    QPushButton* okButton_ = nullptr;          // bSettApply
+    QPushButton* cancelButton_ = nullptr;      // bSettCancel
+    ColorPopup* colorMenu_ = nullptr;          // ColorMenu
+
+    NoteLook lookAtOpen_;
+    // Which editor colour the colour menu sets.
+    enum class ColorTarget { Background, Text };
+    ColorTarget colorTarget_ = ColorTarget::Text;
 };
 
 }  // namespace memlet

@@ -17,7 +17,7 @@
 #include "form/anchors.h"
 #include "form/errorreporter.h"
 #include "form/formcontext.h"
-#include "notes/model/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "notes/store/findtexts.h"
 #include "notes/store/textfind.h"
 #include "notes/view/findbar.h"
@@ -42,9 +42,16 @@ bool holdsLineBreak(const QString& text) {
 
 }  // namespace
 
-NoteFinder::NoteFinder(FormContext& context, NoteState& state, NotesPage& page)
-    : QObject(&page), context_(context), state_(state), page_(page) {
-    Bar = new FindBar(page.NotesPanel);
+NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page, QWidget* panel,
+                       QPlainTextEdit* noteEditor, SortedNamesList* list)
+    : QObject(&page),
+      context_(context),
+      model_(model),
+      page_(page),
+      panel_(panel),
+      editor_(noteEditor),
+      list_(list) {
+    Bar = new FindBar(panel_);
 
     FindAction = new QAction(QStringLiteral("Найти"), this);
     FindAction->setObjectName(QStringLiteral("FindAction"));
@@ -59,7 +66,7 @@ NoteFinder::NoteFinder(FormContext& context, NoteState& state, NotesPage& page)
         // In the field and in the editor alike, while the bar is open.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setEnabled(false);
-        page_.NotesPanel->addAction(action);
+        panel_->addAction(action);
         return action;
     };
     FindNextAction = stepAction("FindNextAction", QKeySequence(Qt::Key_F3));
@@ -79,7 +86,7 @@ NoteFinder::NoteFinder(FormContext& context, NoteState& state, NotesPage& page)
     FindHits->popup()->setObjectName(QStringLiteral("FindHitsList"));
     // Ours runs before the completer's own filter: Enter picks, Escape only closes the list.
     FindHits->popup()->installEventFilter(this);
-    page.NotesPanel->installEventFilter(this);
+    panel_->installEventFilter(this);
     editor()->viewport()->installEventFilter(this);
 
     recount_.setSingleShot(true);
@@ -120,7 +127,7 @@ NoteFinder::NoteFinder(FormContext& context, NoteState& state, NotesPage& page)
             });
 }
 
-QPlainTextEdit* NoteFinder::editor() const { return page_.Note; }
+QPlainTextEdit* NoteFinder::editor() const { return editor_; }
 
 bool NoteFinder::isOpen() const { return !Bar->isHidden(); }
 
@@ -128,7 +135,7 @@ bool NoteFinder::isOpen() const { return !Bar->isHidden(); }
 
 void NoteFinder::open() {
     if (!isOpen()) {
-        QWidget* panel = page_.NotesPanel;
+        QWidget* panel = panel_;
         const QRect g = editor()->geometry();
         designedDistances_ = QMargins(g.left(), g.top(), panel->width() - g.right() - 1,
                                       panel->height() - g.bottom() - 1);
@@ -164,11 +171,11 @@ void NoteFinder::close() {
     if (editor()->isEnabled())
         editor()->setFocus(Qt::OtherFocusReason);
     else
-        page_.NotesNamesList->setFocus(Qt::OtherFocusReason);
+        list_->setFocus(Qt::OtherFocusReason);
 }
 
 void NoteFinder::placeBar() {
-    const QWidget* panel = page_.NotesPanel;
+    const QWidget* panel = panel_;
     const int left = designedDistances_.left(), right = designedDistances_.right();
     const int bottom = designedDistances_.bottom();
     Bar->setGeometry(left, panel->height() - bottom - FindBar::kHeight,
@@ -179,7 +186,7 @@ void NoteFinder::placeBar() {
 
 const QString& NoteFinder::noteText() {
     if (!textValid_) {
-        text_ = NoteState::editorText(*editor());
+        text_ = NotesPage::editorText(*editor());
         textValid_ = true;
     }
     return text_;
@@ -343,11 +350,11 @@ void NoteFinder::startNotesSearch() {
         return;
     }
     QList<NoteSource> notes;
-    const QStringList names = page_.NotesNamesList->names();
-    const QStringList paths = state_.notePathsFor(names);
+    const QStringList names = list_->names();
+    const QStringList paths = model_.notePathsFor(names);
     notes.reserve(names.size());
     for (qsizetype i = 0; i < names.size(); ++i) notes.append({names[i], paths[i]});
-    search_.start(state_.DataPath(), notes, phrase);
+    search_.start(model_.DataPath(), notes, phrase);
     searching_.start();
     updateStatus();
 }
@@ -385,14 +392,14 @@ void NoteFinder::showHitsList() {
 
 void NoteFinder::pickNote(const QString& name) {
     FindHits->popup()->hide();
-    SortedNamesList* list = page_.NotesNamesList;
+    SortedNamesList* list = list_;
     const int index = list->indexOfExact(name);
     // The list changed since the search: nothing to open.
     if (index < 0) return;
-    if (index != list->currentIndex() || state_.CurrentNote.name != name) {
+    if (index != list->currentIndex() || model_.CurrentNote.name != name) {
         list->selectIndex(index);
         page_.OpenSelectedNote();
-        if (state_.CurrentNote.name != name) return;
+        if (model_.CurrentNote.name != name) return;
         // The hit to select may lie in a part of a big note that is not in the editor yet.
         page_.noteLoader().finish();
     }
@@ -404,7 +411,7 @@ void NoteFinder::pickNote(const QString& name) {
 // ---- events --------------------------------------------------------------------------------
 
 bool NoteFinder::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == page_.NotesPanel && event->type() == QEvent::Resize) {
+    if (watched == panel_ && event->type() == QEvent::Resize) {
         if (isOpen()) placeBar();
     } else if (watched == editor()->viewport() && event->type() == QEvent::Resize) {
         if (isOpen()) repaint_.start();

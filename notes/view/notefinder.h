@@ -19,7 +19,8 @@ namespace memlet {
 
 struct FormContext;
 class FindBar;
-class NoteState;
+class NotesModel;
+class SortedNamesList;
 class NotesPage;
 
 // Find, from the keyboard: Ctrl+F in the editor opens the find bar below it, which finds as the
@@ -29,7 +30,8 @@ class NotesPage;
 class NoteFinder final : public QObject {
     Q_OBJECT
   public:
-    NoteFinder(FormContext& context, NoteState& state, NotesPage& page);
+    NoteFinder(FormContext& context, NotesModel& model, NotesPage& page, QWidget* panel,
+               QPlainTextEdit* editor, SortedNamesList* list);
 
     FindBar* Bar = nullptr;
     // The list of the notes with hits, under the field.
@@ -73,8 +75,12 @@ class NoteFinder final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     FormContext& context_;
-    NoteState& state_;
+    NotesModel& model_;
     NotesPage& page_;
+    // The page's panel, editor and list, which the bar lies in and acts on.
+    QWidget* panel_;
+    QPlainTextEdit* editor_;
+    SortedNamesList* list_;
     NotesSearch search_;
     QStandardItemModel* hitsModel_ = nullptr;
     NotesSearchResult notesResult_;

@@ -10,7 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "form/errorreporter.h"
-#include "notes/model/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "notes/store/notefiles.h"
 #include "notes/store/scopeexit.h"
 
@@ -36,7 +36,7 @@ qsizetype pieceEnd(const QString& text, qsizetype from) {
 
 }  // namespace
 
-NoteLoader::NoteLoader(ErrorReporter& errors, NoteState& state, QPlainTextEdit* editor,
+NoteLoader::NoteLoader(ErrorReporter& errors, NotesModel& state, QPlainTextEdit* editor,
                        QObject* parent)
     : QObject(parent), errors_(errors), state_(state), editor_(editor) {
     tick_.setInterval(0);

@@ -22,12 +22,12 @@ class QPlainTextEdit;
 namespace memlet {
 
 class ErrorReporter;
-class NoteState;
+class NotesModel;
 
 // Opens a big note without stopping the window: the file is read and decoded on the thread pool,
 // then its text goes into the editor a piece at a time from the event loop, each tick a few
 // milliseconds long. Until the whole text is in, the editor is read-only and
-// NoteState::noteLoading is set, so no save writes a part of the note; the note is not modified
+// NotesModel::noteLoading is set, so no save writes a part of the note; the note is not modified
 // by its opening, and the cursor and the scroll stay at its start.
 //
 // Any change of the document that is not one of its own pieces (the editor emptied for another
@@ -38,7 +38,7 @@ class NoteLoader final : public QObject {
     // Files from this size on are read and shown in pieces; smaller ones open at once.
     static constexpr qint64 kPiecesFrom = 1 << 20;
 
-    NoteLoader(ErrorReporter& errors, NoteState& state, QPlainTextEdit* editor, QObject* parent);
+    NoteLoader(ErrorReporter& errors, NotesModel& state, QPlainTextEdit* editor, QObject* parent);
 
     // Whether the file at `path` is big enough to be loaded in pieces.
     static bool wantsPieces(const QString& path);
@@ -84,7 +84,7 @@ class NoteLoader final : public QObject {
     void typeKeptKeys();
 
     ErrorReporter& errors_;
-    NoteState& state_;
+    NotesModel& state_;
     QPlainTextEdit* editor_;
     Phase phase_ = Phase::Idle;
     QFuture<Read> future_;

@@ -21,18 +21,14 @@
 #include "form/anchors.h"
 #include "form/errorreporter.h"
 #include "form/formcontext.h"
-#include "notes/model/autosave.h"
-#include "notes/model/notestate.h"
-#include "notes/store/colorstring.h"
-#include "notes/store/notefiles.h"
-#include "notes/store/noteslistformat.h"
+#include "form/navigation.h"
+#include "notes/model/notesmodel.h"
 #include "notes/store/notetextformat.h"
 #include "notes/store/scopeexit.h"
 #include "notes/view/notefinder.h"
 #include "notes/view/noteloader.h"
-#include "notes/view/notewatch.h"
+#include "notes/view/sortednameslist.h"
 #include "notes/view/systemcolors.h"
-#include "settings/inifile.h"
 
 namespace memlet {
 namespace {
@@ -67,34 +63,36 @@ struct EditField {
     void selectAll() const { line ? line->selectAll() : text->selectAll(); }
 };
 
-const QString kLookSection = QStringLiteral("Options");
-
 }  // namespace
 
-NotesPage::NotesPage(FormContext& context, NoteState& state, QWidget* page)
-    : QObject(page), context_(context), state_(state) {
+NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
+    : QObject(page), context_(context), model_(model) {
     buildControls(page);
-    buildNotesMenu();
+    buildEditorMenu();
     buildListMenu();
     bindHandlers();
-    state_.attachEditor(Note);
-    loader_ = new NoteLoader(context_.errors, state_, Note, this);
-    finder_ = new NoteFinder(context_, state_, *this);
-    autoSave_ = new AutoSave([this] { saveAfterTyping(); }, this);
-    watch_ = new NoteWatch(context_, state_, *this);
-    Note->installEventFilter(this);
+    model_.setTextSource([this] { return editorText(*editor_); });
+    model_.setTextSink([this](const std::string& bytes) { reloadNoteText(bytes); });
+    ErrorReporter& errors = context_.errors;
+    model_.setHandlerGuard(
+        [&errors](const std::function<void()>& handler) { errors.guard(handler); });
+    connect(&model_, &NotesModel::told, this,
+            [&errors](const QString& message) { errors.show(message); });
+    loader_ = new NoteLoader(context_.errors, model_, editor_, this);
+    finder_ = new NoteFinder(context_, model_, *this, panel_, editor_, namesList_);
+    editor_->installEventFilter(this);
     // The disabled editor shows the look it holds, at the first start as after a removal.
     applyEditorColors();
 }
 
 bool NotesPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Note && event->type() == QEvent::KeyPress) {
+    if (watched == editor_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & Qt::ShiftModifier)) {
             QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier,
                             key->text(), key->isAutoRepeat(), key->count());
-            QApplication::sendEvent(Note, &plain);
+            QApplication::sendEvent(editor_, &plain);
             return true;
         }
     }
@@ -104,51 +102,51 @@ bool NotesPage::eventFilter(QObject* watched, QEvent* event) {
 void NotesPage::buildControls(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    NotesPanel = new QWidget(page);
-    NotesPanel->setObjectName(QStringLiteral("NotesPanel"));
-    NotesPanel->resize(589, 413);
-    layout->addWidget(NotesPanel);
+    panel_ = new QWidget(page);
+    panel_->setObjectName(QStringLiteral("NotesPanel"));
+    panel_->resize(589, 413);
+    layout->addWidget(panel_);
 
-    NL_Menu = new QPushButton(QStringLiteral("Меню"), NotesPanel);
-    NL_Menu->setObjectName(QStringLiteral("NL_Menu"));
-    NL_Menu->setGeometry(9, 8, 49, 21);
+    listMenuButton_ = new QPushButton(QStringLiteral("Меню"), panel_);
+    listMenuButton_->setObjectName(QStringLiteral("NL_Menu"));
+    listMenuButton_->setGeometry(9, 8, 49, 21);
 
-    NotesNamesList = new SortedNamesList(NotesPanel);
-    NotesNamesList->setObjectName(QStringLiteral("NotesNamesList"));
-    NotesNamesList->setGeometry(58, 8, 247, 21);
-    NotesNamesList->setMaxVisibleItems(27);
+    namesList_ = new SortedNamesList(panel_, &model_.names());
+    namesList_->setObjectName(QStringLiteral("NotesNamesList"));
+    namesList_->setGeometry(58, 8, 247, 21);
+    namesList_->setMaxVisibleItems(27);
 
-    N_Menu = new QPushButton(QStringLiteral("Настройки"), NotesPanel);
-    N_Menu->setObjectName(QStringLiteral("N_Menu"));
-    N_Menu->setGeometry(313, 8, 72, 21);
+    lookButton_ = new QPushButton(QStringLiteral("Настройки"), panel_);
+    lookButton_->setObjectName(QStringLiteral("N_Menu"));
+    lookButton_->setGeometry(313, 8, 72, 21);
 
-    CurrName = new QLabel(NotesPanel);
-    CurrName->setObjectName(QStringLiteral("CurrName"));
-    CurrName->setGeometry(376, 13, 47, 13);
-    CurrName->hide();
+    currentNameLabel_ = new QLabel(panel_);
+    currentNameLabel_->setObjectName(QStringLiteral("CurrName"));
+    currentNameLabel_->setGeometry(376, 13, 47, 13);
+    currentNameLabel_->hide();
 
-    Note = new QPlainTextEdit(NotesPanel);
-    Note->setObjectName(QStringLiteral("Note"));
-    Note->setGeometry(8, 32, 572, 377);
-    Note->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Note->setTabChangesFocus(true);
-    Note->setEnabled(false);
-    Note->setContextMenuPolicy(Qt::CustomContextMenu);
-    anchorToParent(Note, QMargins(8, 32, 9, 4));
+    editor_ = new QPlainTextEdit(panel_);
+    editor_->setObjectName(QStringLiteral("Note"));
+    editor_->setGeometry(8, 32, 572, 377);
+    editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor_->setTabChangesFocus(true);
+    editor_->setEnabled(false);
+    editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+    anchorToParent(editor_, QMargins(8, 32, 9, 4));
 
     // Tab order as designed: the editor, the look button, the list, the list-menu button.
-    QWidget::setTabOrder(Note, N_Menu);
-    QWidget::setTabOrder(N_Menu, NotesNamesList);
-    QWidget::setTabOrder(NotesNamesList, NL_Menu);
+    QWidget::setTabOrder(editor_, lookButton_);
+    QWidget::setTabOrder(lookButton_, namesList_);
+    QWidget::setTabOrder(namesList_, listMenuButton_);
 }
 
-void NotesPage::buildNotesMenu() {
-    NotesMenu = new QMenu(Note);
-    NotesMenu->setObjectName(QStringLiteral("NotesMenu"));
+void NotesPage::buildEditorMenu() {
+    editorMenu_ = new QMenu(editor_);
+    editorMenu_->setObjectName(QStringLiteral("NotesMenu"));
     auto item = [this](const char* objectName, const QString& text, QKeySequence keys) {
-        QAction* action = NotesMenu->addAction(text);
+        QAction* action = editorMenu_->addAction(text);
         action->setObjectName(QString::fromLatin1(objectName));
         action->setShortcut(keys);
         // The edit fields handle these keys themselves; here the shortcut is shown and works
@@ -156,56 +154,56 @@ void NotesPage::buildNotesMenu() {
         action->setShortcutContext(Qt::WidgetShortcut);
         return action;
     };
-    NMenu_Cut = item("NMenu_Cut", QStringLiteral("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    NMenu_Copy =
+    cutAction_ = item("NMenu_Cut", QStringLiteral("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    copyAction_ =
         item("NMenu_Copy", QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    NMenu_Paste =
+    pasteAction_ =
         item("NMenu_Paste", QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    NMenu_Delete = item("NMenu_Delete", QStringLiteral("Удалить"), QKeySequence());
-    NotesMenu->addSeparator();
-    NMenu_SelectAll =
+    deleteAction_ = item("NMenu_Delete", QStringLiteral("Удалить"), QKeySequence());
+    editorMenu_->addSeparator();
+    selectAllAction_ =
         item("NMenu_SelectAll", QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    NotesMenu->addSeparator();
-    NMenu_Save =
+    editorMenu_->addSeparator();
+    saveAction_ =
         item("NMenu_Save", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
     // Ctrl+S works while the focus is in the editor.
-    Note->addAction(NMenu_Save);
+    editor_->addAction(saveAction_);
 }
 
 void NotesPage::buildListMenu() {
-    NotesListMenu = new QMenu(NotesNamesList);
-    NotesListMenu->setObjectName(QStringLiteral("NotesListMenu"));
-    NLMenu_Add = NotesListMenu->addAction(QStringLiteral("Добавить..."));
-    NLMenu_Add->setObjectName(QStringLiteral("NLMenu_Add"));
-    NLMenu_Rename = NotesListMenu->addAction(QStringLiteral("Переименовать..."));
-    NLMenu_Rename->setObjectName(QStringLiteral("NLMenu_Rename"));
-    NLMenu_Remove = NotesListMenu->addMenu(QStringLiteral("Удалить"));
-    NLMenu_Remove->setObjectName(QStringLiteral("NLMenu_Remove"));
-    NLMenu_RemoveEntry = NLMenu_Remove->addAction(QStringLiteral("Удалить запись"));
-    NLMenu_RemoveEntry->setObjectName(QStringLiteral("NLMenu_RemoveEntry"));
-    N1 = NLMenu_Remove->addAction(QStringLiteral("Удалить с файлами"));
-    N1->setObjectName(QStringLiteral("N1"));
+    listMenu_ = new QMenu(namesList_);
+    listMenu_->setObjectName(QStringLiteral("NotesListMenu"));
+    addAction_ = listMenu_->addAction(QStringLiteral("Добавить..."));
+    addAction_->setObjectName(QStringLiteral("NLMenu_Add"));
+    renameAction_ = listMenu_->addAction(QStringLiteral("Переименовать..."));
+    renameAction_->setObjectName(QStringLiteral("NLMenu_Rename"));
+    removeMenu_ = listMenu_->addMenu(QStringLiteral("Удалить"));
+    removeMenu_->setObjectName(QStringLiteral("NLMenu_Remove"));
+    removeEntryAction_ = removeMenu_->addAction(QStringLiteral("Удалить запись"));
+    removeEntryAction_->setObjectName(QStringLiteral("NLMenu_RemoveEntry"));
+    removeWithFilesAction_ = removeMenu_->addAction(QStringLiteral("Удалить с файлами"));
+    removeWithFilesAction_->setObjectName(QStringLiteral("N1"));
 }
 
 void NotesPage::bindHandlers() {
     ErrorReporter& errors = context_.errors;
-    connect(NotesNamesList, &SortedNamesList::userSelected, this,
-            [this, &errors] { errors.guard([&] { NotesNamesListSelect(); }); });
-    connect(NotesNamesList, &SortedNamesList::contextMenuWanted, this,
+    connect(namesList_, &SortedNamesList::userSelected, this,
+            [this, &errors] { errors.guard([&] { OpenSelectedNote(); }); });
+    connect(namesList_, &SortedNamesList::contextMenuWanted, this,
             [this, &errors](QPoint at) { errors.guard([&] { openListMenu(at); }); });
-    connect(NL_Menu, &QPushButton::clicked, this,
-            [this, &errors] { errors.guard([&] { NL_MenuClick(); }); });
-    connect(Note, &QPlainTextEdit::textChanged, this, [this, &errors] {
-        if (!programChange_ && !loader_->inserting()) errors.guard([&] { NoteChange(); });
+    connect(listMenuButton_, &QPushButton::clicked, this,
+            [this, &errors] { errors.guard([&] { openListMenuAtCursor(); }); });
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this, &errors] {
+        if (!programChange_ && !loader_->inserting()) errors.guard([&] { onTextEdited(); });
     });
-    connect(Note, &QWidget::customContextMenuRequested, this, [this, &errors](QPoint at) {
+    connect(editor_, &QWidget::customContextMenuRequested, this, [this, &errors](QPoint at) {
         errors.guard([&] {
-            Note->setFocus(Qt::MouseFocusReason);
-            NotesMenu->popup(Note->viewport()->mapToGlobal(at));
+            editor_->setFocus(Qt::MouseFocusReason);
+            editorMenu_->popup(editor_->viewport()->mapToGlobal(at));
         });
     });
-    connect(NotesMenu, &QMenu::aboutToShow, this,
-            [this, &errors] { errors.guard([&] { updateNotesMenu(); }); });
+    connect(editorMenu_, &QMenu::aboutToShow, this,
+            [this, &errors] { errors.guard([&] { updateEditorMenu(); }); });
 
     auto onField = [this, &errors](QAction* action, void (EditField::*op)() const) {
         connect(action, &QAction::triggered, this, [this, &errors, op] {
@@ -216,44 +214,49 @@ void NotesPage::bindHandlers() {
             });
         });
     };
-    onField(NMenu_Cut, &EditField::cut);
-    onField(NMenu_Copy, &EditField::copy);
-    onField(NMenu_Paste, &EditField::paste);
-    onField(NMenu_Delete, &EditField::deleteSelection);
-    onField(NMenu_SelectAll, &EditField::selectAll);
-    connect(NMenu_Save, &QAction::triggered, this,
-            [this, &errors] { errors.guard([&] { state_.NMenu_SaveClick(); }); });
+    onField(cutAction_, &EditField::cut);
+    onField(copyAction_, &EditField::copy);
+    onField(pasteAction_, &EditField::paste);
+    onField(deleteAction_, &EditField::deleteSelection);
+    onField(selectAllAction_, &EditField::selectAll);
+    connect(addAction_, &QAction::triggered, this, &NotesPage::addWanted);
+    connect(renameAction_, &QAction::triggered, this, &NotesPage::renameWanted);
+    connect(removeEntryAction_, &QAction::triggered, this, [this] { emit removeWanted(false); });
+    connect(removeWithFilesAction_, &QAction::triggered, this, [this] { emit removeWanted(true); });
+    connect(lookButton_, &QPushButton::clicked, this, &NotesPage::lookWanted);
+    connect(saveAction_, &QAction::triggered, this,
+            [this, &errors] { errors.guard([&] { model_.saveNow(); }); });
 }
 
-void NotesPage::updateNotesMenu() {
+void NotesPage::updateEditorMenu() {
     QWidget* focus = QApplication::focusWidget();
     menuTarget_ = EditField(focus).valid() ? focus : nullptr;
     const EditField field(menuTarget_.data());
     const bool selection = field.hasSelection();
     const bool writable = field.valid() && !field.readOnly();
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    NMenu_Cut->setEnabled(selection && writable);
-    NMenu_Copy->setEnabled(selection);
-    NMenu_Paste->setEnabled(writable && clipboard && !clipboard->text().isEmpty());
-    NMenu_Delete->setEnabled(selection && writable);
-    NMenu_SelectAll->setEnabled(field.hasText());
+    cutAction_->setEnabled(selection && writable);
+    copyAction_->setEnabled(selection);
+    pasteAction_->setEnabled(writable && clipboard && !clipboard->text().isEmpty());
+    deleteAction_->setEnabled(selection && writable);
+    selectAllAction_->setEnabled(field.hasText());
 }
 
 // ---- the editor's look ---------------------------------------------------------------------
 
 void NotesPage::setEditorFontName(const QString& name) {
     look_.fontName = name;
-    QFont font = Note->font();
+    QFont font = editor_->font();
     font.setFamily(name);
-    Note->setFont(font);
+    editor_->setFont(font);
 }
 
 void NotesPage::setEditorFontSize(int points) {
     look_.fontSize = points;
-    QFont font = Note->font();
+    QFont font = editor_->font();
     // Qt takes no size of 0 or less; the value is kept in the look all the same.
     font.setPointSize(points > 0 ? points : 1);
-    Note->setFont(font);
+    editor_->setFont(font);
 }
 
 void NotesPage::setEditorBackground(ColorValue color) {
@@ -267,173 +270,133 @@ void NotesPage::setEditorTextColor(ColorValue color) {
 }
 
 void NotesPage::applyEditorColors() {
-    const QPalette standard = QApplication::palette(Note);
-    QPalette p = Note->palette();
+    const QPalette standard = QApplication::palette(editor_);
+    QPalette p = editor_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::Base,
                    toQColor(look_.background, standard, standard.color(group, QPalette::Base)));
         p.setColor(group, QPalette::Text,
                    toQColor(look_.text, standard, standard.color(group, QPalette::Text)));
     }
-    Note->setPalette(p);
+    editor_->setPalette(p);
 }
 
 // ---- the editor's text ---------------------------------------------------------------------
 
-void NotesPage::NoteChange() {
-    state_.NoteModified = true;
-    autoSave_->changed();
-}
-
-void NotesPage::saveAfterTyping() {
-    context_.errors.guard([&] {
-        // Told once: a box at every pause in the typing would stop the user from working. The
-        // flag stays set, so the hide, Ctrl+S and Exit still try and still tell.
-        const bool toldAlready = state_.lastWriteFailed;
-        try {
-            state_.SaveNoteIfModified();
-        } catch (...) {
-            if (toldAlready) return;
-            throw;
-        }
-    });
-}
+void NotesPage::onTextEdited() { model_.noteEdited(); }
 
 void NotesPage::emptyEditor() {
     loader_->cancel();
     programChange_ = true;
     ScopeExit done([this] { programChange_ = false; });
-    Note->clear();
-    autoSave_->cancel();
-    state_.lastWriteFailed = false;
-    Note->setReadOnly(false);
-    state_.noteReadFailed = false;
-    state_.noteFile = NoteText{};
+    editor_->clear();
+    editor_->setReadOnly(false);
+    model_.forgetNoteText();
 }
 
-void NotesPage::enableEditorForSelection() {
-    Note->setEnabled(NotesNamesList->currentIndex() >= 0);
-}
+void NotesPage::enableEditorForSelection() { editor_->setEnabled(namesList_->currentIndex() >= 0); }
 
 void NotesPage::loadNoteText() {
-    const QString path = state_.CurrentNote.NotePath;
+    const QString path = model_.CurrentNote.NotePath;
     if (path.isEmpty()) {
         // A note whose name can be no file name has no file to keep typing in.
-        Note->setReadOnly(true);
+        editor_->setReadOnly(true);
         return;
     }
     if (NoteLoader::wantsPieces(path)) return loader_->start(path);
     std::optional<std::string> bytes;
     try {
-        bytes = readFileIfExists(path);
+        bytes = model_.readNote();
     } catch (...) {
-        // The file's text is not in the editor: nothing may be typed or saved over it.
-        state_.noteReadFailed = true;
-        Note->setReadOnly(true);
+        // The file's text is not in the editor: nothing may be typed over it.
+        editor_->setReadOnly(true);
         throw;
     }
-    state_.setNoteFile(bytes);
     if (!bytes) return;
-    const NoteText& note = state_.noteFile;
+    const NoteText& note = model_.noteFile;
     // Loading is no edit: only the user's changes set NoteModified, so a note that is merely
     // opened is never written (a sync tool or another editor may own the newer text).
     if (!note.text.isEmpty()) {
         programChange_ = true;
         ScopeExit done([this] { programChange_ = false; });
-        Note->setPlainText(note.text);
+        editor_->setPlainText(note.text);
     }
 }
 
 void NotesPage::reloadNoteText(const std::string& bytes) {
     // A big note still going in is replaced as a whole.
     loader_->cancel();
-    const QTextCursor before = Note->textCursor();
+    const QTextCursor before = editor_->textCursor();
     const int block = before.blockNumber(), column = before.positionInBlock();
-    const int scrolled = Note->verticalScrollBar()->value();
-    state_.NoteModified = false;
-    state_.noteReadFailed = false;
-    autoSave_->cancel();
-    Note->setReadOnly(state_.CurrentNote.NotePath.isEmpty());
+    const int scrolled = editor_->verticalScrollBar()->value();
+    model_.NoteModified = false;
+    model_.noteReadFailed = false;
+    model_.cancelAutoSave();
+    editor_->setReadOnly(model_.CurrentNote.NotePath.isEmpty());
     // The same line and column, or the nearest that is left.
     auto putCursorBack = [this, block, column, scrolled] {
-        const QTextBlock line = Note->document()->findBlockByNumber(
-            std::min(block, Note->document()->blockCount() - 1));
+        const QTextBlock line = editor_->document()->findBlockByNumber(
+            std::min(block, editor_->document()->blockCount() - 1));
         QTextCursor cursor(line);
         cursor.setPosition(line.position() + std::min(column, line.length() - 1));
-        Note->setTextCursor(cursor);
-        Note->verticalScrollBar()->setValue(scrolled);
+        editor_->setTextCursor(cursor);
+        editor_->verticalScrollBar()->setValue(scrolled);
     };
     // A big note comes in pieces, as when it is opened, and the cursor goes back at the end.
     if (bytes.size() >= static_cast<std::size_t>(NoteLoader::kPiecesFrom))
         return loader_->startWith(bytes, putCursorBack);
-    state_.setNoteFile(bytes);
+    model_.setNoteFile(bytes);
     {
         programChange_ = true;
         ScopeExit done([this] { programChange_ = false; });
-        Note->setPlainText(state_.noteFile.text);
+        editor_->setPlainText(model_.noteFile.text);
     }
     putCursorBack();
 }
 
-void NotesPage::loadNotesList() {
-    const std::optional<std::string> bytes = readFileIfExists(state_.listPath());
-    if (!bytes) {
-        state_.listEncoding = TextEncoding::Utf8;
-        return;
-    }
-    NotesListContent content = parseNotesList(*bytes);
-    state_.listEncoding = content.encoding;
-    NotesNamesList->setNames(std::move(content.names));
-}
-
 // ---- opening -------------------------------------------------------------------------------
 
-void NotesPage::NotesNamesListSelect() { OpenSelectedNote(); }
-
 void NotesPage::OpenSelectedNote() {
-    const int selected = NotesNamesList->currentIndex();
+    const int selected = namesList_->currentIndex();
     if (selected < 0) return;
+    int picked;
     try {
-        state_.SaveNoteIfModified();
+        picked = model_.pick(selected);
     } catch (...) {
         // The note that could not be saved stays current, so its entry is selected again: the
         // list and CurrentNote agree before any other command acts on them.
-        const int before = NotesNamesList->previousIndex();
-        NotesNamesList->selectIndex(before >= 0 && NotesNamesList->itemText(before) ==
-                                                       state_.CurrentNote.name
-                                        ? before
-                                        : NotesNamesList->indexOfExact(state_.CurrentNote.name));
+        const int before = namesList_->previousIndex();
+        namesList_->selectIndex(before >= 0 &&
+                                        namesList_->itemText(before) == model_.CurrentNote.name
+                                    ? before
+                                    : namesList_->indexOfExact(model_.CurrentNote.name));
         throw;
     }
-    // The save point may have listed a conflict copy, which moves the entries after it.
-    const int picked = NotesNamesList->currentIndex();
     if (picked < 0) return;
 
-    const bool updates = Note->updatesEnabled();
-    Note->setUpdatesEnabled(false);
+    const bool updates = editor_->updatesEnabled();
+    editor_->setUpdatesEnabled(false);
     // However the opening ends, the editor repaints again and follows the selection.
     ScopeExit resume([this, updates] {
-        Note->setUpdatesEnabled(updates);
+        editor_->setUpdatesEnabled(updates);
         enableEditorForSelection();
-        watch_->follow();
+        model_.follow();
     });
     emptyEditor();
-    const QString name = NotesNamesList->itemText(picked);
-    CurrName->setText(name);
-    state_.makeCurrent(name);
+    showCurrentName();
     loadNoteText();
     ApplyNoteLook();
     resume.run();
 
     if (context_.windowShowing && context_.windowShowing() && focusOnSelectTicked() &&
-        Note->isEnabled())
-        Note->setFocus(Qt::OtherFocusReason);
+        editor_->isEnabled())
+        editor_->setFocus(Qt::OtherFocusReason);
     reportNameWithoutFile();
 }
 
 void NotesPage::reportNameWithoutFile() {
-    if (NotesNamesList->currentIndex() < 0 || !state_.CurrentNote.NotePath.isEmpty()) return;
-    context_.errors.show(state_.whyNoFiles(state_.CurrentNote.name) +
+    if (namesList_->currentIndex() < 0 || !model_.CurrentNote.NotePath.isEmpty()) return;
+    context_.errors.show(model_.whyNoFiles(model_.CurrentNote.name) +
                          QStringLiteral(": заметка открыта только для чтения. Переименуйте её"));
 }
 
@@ -445,70 +408,59 @@ bool NotesPage::focusOnSelectTicked() const {
 }
 
 void NotesPage::ApplyNoteLook() {
-    const QString path = state_.CurrentNote.LookPath;
-    const QFileInfo info(path);
-    if (!path.isEmpty() && info.exists() && !info.isDir()) {
-        const IniFile look(path);
-        const QString face = look.readString(kLookSection, QStringLiteral("FontName"),
-                                             QStringLiteral("MS Sans Serif"));
-        if (!face.isEmpty()) setEditorFontName(face.left(31));
-        setEditorFontSize(look.readInteger(kLookSection, QStringLiteral("FontSize"), 12));
-        setEditorBackground(StringToColor(
-            look.readString(kLookSection, QStringLiteral("BkColor"), QStringLiteral("clWhite"))
-                .toStdString()));
-        setEditorTextColor(StringToColor(
-            look.readString(kLookSection, QStringLiteral("FontColor"), QStringLiteral("clBlack"))
-                .toStdString()));
-    } else {
-        const NoteLook fixed = fixedNoteLook();
-        setEditorFontName(fixed.fontName);
-        setEditorFontSize(fixed.fontSize);
-        setEditorBackground(fixed.background);
-        setEditorTextColor(fixed.text);
-    }
-    Note->update();
+    std::exception_ptr error;
+    setEditorLook(model_.readLook(look_, error));
+    if (error) std::rethrow_exception(error);
+    editor_->update();
+}
+
+void NotesPage::setEditorLook(const NoteLook& look) {
+    setEditorFontName(look.fontName);
+    setEditorFontSize(look.fontSize);
+    setEditorBackground(look.background);
+    setEditorTextColor(look.text);
 }
 
 void NotesPage::OpenNoteAtStart() {
     // Whatever stops the opening, the list and CurrentNote agree afterwards.
     ScopeExit settle([this] {
-        if (NotesNamesList->currentIndex() < 0) state_.CurrentNote.clear();
+        if (namesList_->currentIndex() < 0) model_.CurrentNote.clear();
         enableEditorForSelection();
-        watch_->follow();
+        model_.follow();
     });
-    loadNotesList();
-    const QString name = state_.CurrentNote.name;
+    model_.loadList();
+    const QString name = model_.CurrentNote.name;
     if (name.isEmpty()) return;
-    state_.makeCurrent(name);
-    const int index = NotesNamesList->indexOfExact(name);
-    NotesNamesList->selectIndex(index);
-    if (index < 0) state_.CurrentNote.clear();
-    if (!state_.CurrentNote.name.isEmpty()) OpenSelectedNote();
+    model_.makeCurrent(name);
+    const int index = namesList_->indexOfExact(name);
+    namesList_->selectIndex(index);
+    if (index < 0) model_.CurrentNote.clear();
+    if (!model_.CurrentNote.name.isEmpty()) OpenSelectedNote();
 }
 
 void NotesPage::ApplyDataFolder(const QString& folderSetting) {
-    state_.SaveNoteIfModified();
+    model_.SaveNoteIfModified();
     context_.settings->writeString(QStringLiteral("DataDir"), folderSetting);
     if (context_.bringNotesTabToFront) context_.bringNotesTabToFront();
     const QString name =
         context_.settings->readString(QStringLiteral("CurrentNoteName"), QString());
-    state_.CurrentNote.clear();
-    state_.CurrentNote.name = name;
-    state_.setDataPath(context_.ExeDir, folderSetting);
+    model_.CurrentNote.clear();
+    model_.CurrentNote.name = name;
+    model_.setDataPath(context_.ExeDir, folderSetting);
 
     ScopeExit settle([this] {
-        if (NotesNamesList->currentIndex() < 0) state_.CurrentNote.clear();
+        if (namesList_->currentIndex() < 0) model_.CurrentNote.clear();
         enableEditorForSelection();
-        watch_->follow();
+        model_.follow();
     });
-    NotesNamesList->clearNames();
+    namesList_->clearNames();
     emptyEditor();
-    loadNotesList();
+    model_.loadList();
     if (name.isEmpty()) return;
-    state_.makeCurrent(name);
-    const int index = NotesNamesList->indexOfExact(name);
-    NotesNamesList->selectIndex(index);
-    if (index < 0) state_.CurrentNote.clear();
+    model_.makeCurrent(name);
+    const int index = namesList_->indexOfExact(name);
+    namesList_->selectIndex(index);
+    if (index < 0) model_.CurrentNote.clear();
     loadNoteText();
     ApplyNoteLook();
     settle.run();
@@ -517,13 +469,50 @@ void NotesPage::ApplyDataFolder(const QString& folderSetting) {
 
 // ---- the list menu -------------------------------------------------------------------------
 
-void NotesPage::NL_MenuClick() { openListMenu(QCursor::pos()); }
+void NotesPage::openListMenuAtCursor() { openListMenu(QCursor::pos()); }
 
 void NotesPage::openListMenu(QPoint globalPos) {
-    const bool selected = NotesNamesList->currentIndex() >= 0;
-    NLMenu_Rename->setEnabled(selected);
-    NLMenu_Remove->menuAction()->setEnabled(selected);
-    NotesListMenu->popup(globalPos);
+    const bool selected = namesList_->currentIndex() >= 0;
+    renameAction_->setEnabled(selected);
+    removeMenu_->menuAction()->setEnabled(selected);
+    listMenu_->popup(globalPos);
+}
+
+QString NotesPage::editorText(const QPlainTextEdit& editor) {
+    QString text = editor.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+// ---- for the panels and the window ---------------------------------------------------------
+
+int NotesPage::selectedEntry() const { return namesList_->currentIndex(); }
+
+std::optional<QString> NotesPage::selectedName() const {
+    const int index = namesList_->currentIndex();
+    if (index < 0) return std::nullopt;
+    return namesList_->itemText(index);
+}
+
+void NotesPage::selectEntry(int index) { namesList_->selectIndex(index); }
+
+QPoint NotesPage::listPosition() const { return namesList_->pos(); }
+
+void NotesPage::showCurrentName() { currentNameLabel_->setText(model_.CurrentNote.name); }
+
+void NotesPage::focusEditorOrList(bool noteCurrent) {
+    if (noteCurrent)
+        editor_->setFocus(Qt::OtherFocusReason);
+    else
+        namesList_->setFocus(Qt::OtherFocusReason);
+}
+
+void NotesPage::setEditorEnabled(bool enabled) { editor_->setEnabled(enabled); }
+
+void NotesPage::setEditorReadOnly(bool readOnly) { editor_->setReadOnly(readOnly); }
+
+void NotesPage::lockWith(Navigation& navigation, QWidget* tabControl) const {
+    navigation.setControls(listMenuButton_, lookButton_, tabControl);
 }
 
 }  // namespace memlet

@@ -6,14 +6,13 @@
 #include <QFontMetrics>
 #include <QListView>
 #include <QProxyStyle>
-#include <QStringListModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
-#include "notes/store/namesorder.h"
+#include "notes/model/sortednames.h"
 
 namespace memlet {
 namespace {
@@ -33,9 +32,8 @@ class DropDownBelow final : public QProxyStyle {
 
 }  // namespace
 
-SortedNamesList::SortedNamesList(QWidget* parent)
-    : QComboBox(parent), collator_(QLocale()), model_(new QStringListModel(this)) {
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+SortedNamesList::SortedNamesList(QWidget* parent, SortedNames* names)
+    : QComboBox(parent), model_(names ? names : new SortedNames(this)) {
     setEditable(false);
     // The size is fixed by the page; measuring 100,000 entries for a size hint would be wasted.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -57,6 +55,20 @@ SortedNamesList::SortedNamesList(QWidget* parent)
     connect(model_, &QAbstractItemModel::rowsInserted, this, remeasure);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, remeasure);
     connect(model_, &QAbstractItemModel::dataChanged, this, remeasure);
+    // After the box's own handlers, which select the first entry of a list that was empty and
+    // move the selection off a removed entry: the program's changes count as no user change.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this] { unselectedBeforeInsert_ = currentIndex() < 0; });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (unselectedBeforeInsert_) setCurrentIndex(-1);
+        settle();
+    });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { settle(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { settle(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        setCurrentIndex(-1);
+        settle();
+    });
 }
 
 QString SortedNamesList::displayedText() const {
@@ -132,66 +144,21 @@ void SortedNamesList::showPopup() {
     if (width != popup->width()) popup->resize(width, popup->height());
 }
 
-QString SortedNamesList::folded(const QString& name) {
-    // The collator ignores case in the user's locales, but not in the "C" locale; folding first
-    // ignores it in every locale.
-    return name.toCaseFolded();
-}
+void SortedNamesList::setNames(QStringList names) { model_->setNames(std::move(names)); }
 
-void SortedNamesList::setNames(QStringList names) {
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (qsizetype i : namesOrder(names, collator_.locale())) sorted.append(std::move(names[i]));
+void SortedNamesList::clearNames() { model_->clearNames(); }
 
-    model_->setStringList(sorted);
-    setCurrentIndex(-1);
-    settle();
-}
+QStringList SortedNamesList::names() const { return model_->names(); }
 
-void SortedNamesList::clearNames() {
-    model_->setStringList({});
-    setCurrentIndex(-1);
-    settle();
-}
-
-QStringList SortedNamesList::names() const { return model_->stringList(); }
-
-int SortedNamesList::insertName(const QString& name) {
-    // After every entry that sorts before it or equal to it.
-    const QString key = folded(name);
-    int low = 0, high = count();
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (collator_.compare(folded(itemText(mid)), key) <= 0)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    const int selected = currentIndex();
-    model_->insertRows(low, 1);
-    model_->setData(model_->index(low), name);
-    // An insertion into an empty list would select the new entry by itself.
-    selectIndex(selected < 0 ? -1 : (selected >= low ? selected + 1 : selected));
-    return low;
-}
+int SortedNamesList::insertName(const QString& name) { return model_->insertName(name); }
 
 void SortedNamesList::replaceName(int index, const QString& name) {
-    if (index < 0 || index >= count()) return;
-    model_->setData(model_->index(index), name);
-    settle();
+    model_->replaceName(index, name);
 }
 
-void SortedNamesList::removeNameAt(int index) {
-    if (index < 0 || index >= count()) return;
-    model_->removeRows(index, 1);
-    settle();
-}
+void SortedNamesList::removeNameAt(int index) { model_->removeNameAt(index); }
 
-int SortedNamesList::indexOfExact(const QString& name) const {
-    const QStringList& all = model_->stringList();
-    const qsizetype i = all.indexOf(name);
-    return static_cast<int>(i);
-}
+int SortedNamesList::indexOfExact(const QString& name) const { return model_->indexOfExact(name); }
 
 void SortedNamesList::selectIndex(int index) {
     setCurrentIndex(index);

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QCollator>
 #include <QComboBox>
 #include <QStringList>
 
-class QStringListModel;
-
 namespace memlet {
 
-// The pick-only list of note names, kept in ascending order of the user's locale with letter
-// case ignored. Only the user's changes of the selection raise `userSelected`; every change the
-// program makes goes through the methods below and raises nothing.
+class SortedNames;
+
+// The pick-only list of note names: a view of the sorted names (the notes model's, or a list of
+// its own). Only the user's changes of the selection raise `userSelected`; every change the
+// program makes, here or in the names, raises nothing. An insertion keeps the selection on the
+// entry it was on, nothing selected included.
 class SortedNamesList final : public QComboBox {
     Q_OBJECT
   public:
-    explicit SortedNamesList(QWidget* parent);
+    explicit SortedNamesList(QWidget* parent, SortedNames* names = nullptr);
 
     // Replaces all entries: sorted once and handed to the model at once, so a list of 100,000
     // names loads in a blink. Nothing is selected afterwards.
@@ -61,10 +61,9 @@ class SortedNamesList final : public QComboBox {
     void onActivated(int index);
     // After a change made by the program: it counts as no user change.
     void settle();
-    static QString folded(const QString& name);
 
-    QCollator collator_;
-    QStringListModel* model_;
+    SortedNames* model_;
+    bool unselectedBeforeInsert_ = false;
     mutable int widest_ = -1;
     int last_ = -1;
     int before_ = -1;

@@ -271,10 +271,10 @@ TEST_F(Dock, HidingUnlocksButLeavesTheNamePanelOpenAndShowsTheNotesTab) {
     toggle();
     auto* tabs = control<QTabWidget>("PageControl1");
     tabs->setCurrentIndex(1);
-    form_->namePanel().NL_Edit->show();
+    control<QFrame>("NL_Edit")->show();
     form_->context().navigation.LockNavigation();
     toggle();
-    EXPECT_TRUE(form_->namePanel().NL_Edit->isVisible());
+    EXPECT_TRUE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_FALSE(form_->context().navigation.isLocked());
     EXPECT_TRUE(control<QPushButton>("NL_Menu")->isEnabled());
     EXPECT_EQ(tabs->currentWidget()->objectName(), "NotesPage");

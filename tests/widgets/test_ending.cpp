@@ -44,7 +44,7 @@ class Ending : public FormFixture {
     void pickAlphaAndType() {
         slideIn();
         arrowInList(Qt::Key_Up);
-        ASSERT_EQ(form_->noteState().CurrentNote.name, "Alpha");
+        ASSERT_EQ(form_->notesModel().CurrentNote.name, "Alpha");
         auto* note = control<QPlainTextEdit>("Note");
         note->moveCursor(QTextCursor::End);
         QTest::keyClicks(note, " typed");

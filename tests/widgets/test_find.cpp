@@ -21,7 +21,7 @@
 
 #include "../support/foldersnapshot.h"
 #include "formfixture.h"
-#include "notes/model/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "notes/view/findbar.h"
 #include "notes/view/notefinder.h"
 #include "notes/view/notespage.h"
@@ -51,12 +51,12 @@ class FindTest : public FormFixture {
     }
 
     NotesPage& page() { return form_->notesPage(); }
-    NoteState& state() { return form_->noteState(); }
+    NotesModel& state() { return form_->notesModel(); }
     NoteFinder& finder() { return page().finder(); }
     FindBar* bar() { return finder().Bar; }
     QLineEdit* field() { return bar()->FindField; }
-    QPlainTextEdit* editor() { return page().Note; }
-    QString editorText() { return NoteState::editorText(*editor()); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QString editorText() { return NotesPage::editorText(*editor()); }
     QString status() { return bar()->FindStatus->text(); }
     QString selected() { return editor()->textCursor().selectedText(); }
     int selectionStart() { return editor()->textCursor().selectionStart(); }
@@ -316,13 +316,13 @@ TEST_F(FindTest, ClosingAfterTheNoteWasRemovedGivesTheFocusToTheList) {
     begin({{"Alpha", "one"}, {"Beta", "two"}});
     ctrlF();
     type("one");
-    page().NLMenu_RemoveEntry->trigger();
+    control<QAction>("NLMenu_RemoveEntry")->trigger();
     settle();
     ASSERT_FALSE(editor()->isEnabled());
     EXPECT_EQ(status(), "Не найдено");
     key(Qt::Key_Escape);
     EXPECT_FALSE(bar()->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), page().NotesNamesList);
+    EXPECT_EQ(QApplication::focusWidget(), control<SortedNamesList>("NotesNamesList"));
 }
 
 TEST_F(FindTest, CtrlFWithTheBarOpenGoesBackToTheField) {
@@ -398,7 +398,7 @@ TEST_F(FindTest, APickFromTheHitsRunsTheSavePointFirstAndSelectsTheFirstHit) {
     settle();
     EXPECT_EQ(readFile("Data/Alpha.note"), "alpha text typed");
     EXPECT_EQ(state().CurrentNote.name, "Beta");
-    EXPECT_EQ(page().NotesNamesList->currentText(), "Beta");
+    EXPECT_EQ(control<SortedNamesList>("NotesNamesList")->currentText(), "Beta");
     expectInvariant("after the pick");
     EXPECT_EQ(selectionStart(), 13);
     EXPECT_EQ(selected(), "goal");
@@ -443,7 +443,7 @@ TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheNoteOpen) {
     ASSERT_EQ(doubles_.messages->errors().size(), 1u);
     EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file"));
     EXPECT_EQ(state().CurrentNote.name, "Alpha");
-    EXPECT_EQ(page().NotesNamesList->currentText(), "Alpha");
+    EXPECT_EQ(control<SortedNamesList>("NotesNamesList")->currentText(), "Alpha");
     EXPECT_EQ(editorText(), "typed alpha");
     EXPECT_TRUE(state().NoteModified);
     expectInvariant("after the failed save point");

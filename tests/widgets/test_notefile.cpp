@@ -20,7 +20,7 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/model/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "notes/store/notelookfile.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
@@ -35,10 +35,10 @@ class NoteFileTest : public FormFixture {
         slideIn();
     }
     NotesPage& page() { return form_->notesPage(); }
-    NoteState& state() { return form_->noteState(); }
-    SortedNamesList* list() { return page().NotesNamesList; }
-    QPlainTextEdit* editor() { return page().Note; }
-    QString editorText() { return NoteState::editorText(*editor()); }
+    NotesModel& state() { return form_->notesModel(); }
+    SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QString editorText() { return NotesPage::editorText(*editor()); }
     QString selectedName() {
         const int i = list()->currentIndex();
         return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);
@@ -218,13 +218,13 @@ TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileIsRefused) {
     EXPECT_TRUE(errors[0].contains("memlet.ini")) << errors[0].toStdString();
     EXPECT_EQ(page().editorLook(), fixedNoteLook());
     // "Удалить с файлами" deletes nothing of the program's.
-    QMetaObject::invokeMethod(page().N1, &QAction::trigger);
+    QMetaObject::invokeMethod(control<QAction>("N1"), &QAction::trigger);
     settle();
     EXPECT_TRUE(exists("memlet.ini"));
     EXPECT_TRUE(settingsBytes().startsWith(settings.left(settings.indexOf("CurrentNoteName"))));
     // Typed or pasted into the name panel, the name is refused and Enter says why.
     doubles_.messages->shown.clear();
-    QMetaObject::invokeMethod(page().NLMenu_Add, &QAction::trigger);
+    QMetaObject::invokeMethod(control<QAction>("NLMenu_Add"), &QAction::trigger);
     settle();
     auto* field = control<QLineEdit>("NewNName");
     field->setText("memlet");

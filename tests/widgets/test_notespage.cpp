@@ -31,7 +31,7 @@
 #include "dock/dock.h"
 #include "formfixture.h"
 #include "notes/model/autosave.h"
-#include "notes/model/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
 #include "ui/optionspage.h"
@@ -48,10 +48,10 @@ class NotesPageTest : public FormFixture {
     }
 
     NotesPage& page() { return form_->notesPage(); }
-    NoteState& state() { return form_->noteState(); }
-    SortedNamesList* list() { return page().NotesNamesList; }
-    QPlainTextEdit* editor() { return page().Note; }
-    QString editorText() { return NoteState::editorText(*editor()); }
+    NotesModel& state() { return form_->notesModel(); }
+    SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QString editorText() { return NotesPage::editorText(*editor()); }
     QStringList shownNames() { return list()->names(); }
     QString selectedName() {
         const int i = list()->currentIndex();
@@ -138,7 +138,7 @@ TEST_F(NotesPageTest, StartReopensTheRememberedNoteWithItsLook) {
     EXPECT_EQ(selectedName(), "Work");
     EXPECT_EQ(editorText(), "first\nsecond");
     EXPECT_TRUE(editor()->isEnabled());
-    EXPECT_EQ(page().CurrName->text(), "Work");
+    EXPECT_EQ(control<QLabel>("CurrName")->text(), "Work");
     EXPECT_EQ(page().editorLook(),
               (NoteLook{"Courier", 14, rgbColor(255, 255, 0), rgbColor(255, 128, 0)}));
     EXPECT_EQ(editor()->font().pointSize(), 14);
@@ -411,7 +411,7 @@ TEST_F(NotesPageTest, TypedTextIsSavedAShortIdleTimeAfterTheLastKey) {
     prepare("n\r\n", "n");
     writeFile("Data/n.note", "old");
     begin();
-    const AutoSave& autosave = page().autoSave();
+    const AutoSave& autosave = state().autoSave();
     EXPECT_FALSE(autosave.pending());  // opening is no edit
     typeIntoEditor(" new");
     ASSERT_TRUE(autosave.pending());
@@ -581,7 +581,7 @@ TEST_F(NotesPageTest, UnreadableNoteIsNeverWrittenOver) {
     typeIntoEditor("lost");
     EXPECT_TRUE(editorText().isEmpty());
     state().NoteModified = true;
-    state().NMenu_SaveClick();
+    state().saveNow();
     state().SaveNoteIfModified();
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path("Data/b.note")).constData(), &info), 0);
@@ -621,7 +621,7 @@ TEST_F(NotesPageTest, ListedNameThatIsNoFileNameIsNeverUsedInAPath) {
         EXPECT_EQ(doubles_.messages->errors().size(), 1u) << bad;
         state().NoteModified = true;
         state().SaveNoteIfModified();
-        state().NMenu_SaveClick();
+        state().saveNow();
         stop();
         doubles_.messages->shown.clear();
     }
@@ -686,7 +686,7 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
     prepare("a\r\n", "a");
     writeFile("Data/a.note", "hello world");
     begin();
-    QMenu* menu = page().NotesMenu;
+    QMenu* menu = control<QMenu>("NotesMenu");
     QStringList items;
     for (QAction* a : menu->actions())
         items << (a->isSeparator() ? "-" : a->text() + "|" + a->shortcut().toString());
@@ -706,9 +706,11 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
         bool cut, copy, paste, del, all;
     };
     auto states = [&] {
-        return State{page().NMenu_Cut->isEnabled(), page().NMenu_Copy->isEnabled(),
-                     page().NMenu_Paste->isEnabled(), page().NMenu_Delete->isEnabled(),
-                     page().NMenu_SelectAll->isEnabled()};
+        return State{control<QAction>("NMenu_Cut")->isEnabled(),
+                     control<QAction>("NMenu_Copy")->isEnabled(),
+                     control<QAction>("NMenu_Paste")->isEnabled(),
+                     control<QAction>("NMenu_Delete")->isEnabled(),
+                     control<QAction>("NMenu_SelectAll")->isEnabled()};
     };
     auto expectStates = [&](State s, const char* where) {
         const State got = states();
@@ -722,31 +724,31 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
     QGuiApplication::clipboard()->clear();
     openByRightClick();
     expectStates({false, false, false, false, true}, "no selection, empty clipboard");
-    page().NMenu_SelectAll->trigger();
+    control<QAction>("NMenu_SelectAll")->trigger();
     menu->hide();
     EXPECT_EQ(editor()->textCursor().selectedText(), "hello world");
 
     openByRightClick();
     expectStates({true, true, false, true, true}, "all selected");
-    page().NMenu_Copy->trigger();
+    control<QAction>("NMenu_Copy")->trigger();
     menu->hide();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "hello world");
 
     // Delete and Paste are user edits: they set the flag.
     state().NoteModified = false;
     openByRightClick();
-    page().NMenu_Delete->trigger();
+    control<QAction>("NMenu_Delete")->trigger();
     menu->hide();
     EXPECT_TRUE(editorText().isEmpty());
     EXPECT_TRUE(state().NoteModified);
     openByRightClick();
     expectStates({false, false, true, false, false}, "empty editor, text on the clipboard");
-    page().NMenu_Paste->trigger();
+    control<QAction>("NMenu_Paste")->trigger();
     menu->hide();
     EXPECT_EQ(editorText(), "hello world");
 
     openByRightClick();
-    page().NMenu_Save->trigger();
+    control<QAction>("NMenu_Save")->trigger();
     menu->hide();
     EXPECT_EQ(readFile("Data/a.note"), "hello world");
 }
@@ -779,12 +781,12 @@ TEST_F(NotesPageTest, EditorIsDisabledWithoutANoteSoSaveIsUnreachable) {
 TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
     prepare("a\r\n");
     begin();
-    QMenu* menu = page().NotesListMenu;
+    QMenu* menu = control<QMenu>("NotesListMenu");
     QStringList items;
     for (QAction* a : menu->actions()) items << a->text();
     EXPECT_EQ(items, QStringList({"Добавить...", "Переименовать...", "Удалить"}));
     QStringList sub;
-    for (QAction* a : page().NLMenu_Remove->actions()) sub << a->text();
+    for (QAction* a : control<QMenu>("NLMenu_Remove")->actions()) sub << a->text();
     EXPECT_EQ(sub, QStringList({"Удалить запись", "Удалить с файлами"}));
     for (QAction* a : menu->actions()) EXPECT_TRUE(a->shortcut().isEmpty());
 
@@ -799,7 +801,7 @@ TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
         if (std::string(row.how) == "button") {
             QCursor::setPos(400, 300);
             expected = QCursor::pos();
-            QTest::mouseClick(page().NL_Menu, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>("NL_Menu"), Qt::LeftButton);
         } else if (std::string(row.how) == "right click") {
             const QPoint at(40, 10);
             expected = list()->mapToGlobal(at);
@@ -813,9 +815,10 @@ TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
         settle();
         EXPECT_TRUE(menu->isVisible()) << row.how;
         EXPECT_EQ(menu->pos(), expected) << row.how;
-        EXPECT_TRUE(page().NLMenu_Add->isEnabled()) << row.how;
-        EXPECT_EQ(page().NLMenu_Rename->isEnabled(), row.selected) << row.how;
-        EXPECT_EQ(page().NLMenu_Remove->menuAction()->isEnabled(), row.selected) << row.how;
+        EXPECT_TRUE(control<QAction>("NLMenu_Add")->isEnabled()) << row.how;
+        EXPECT_EQ(control<QAction>("NLMenu_Rename")->isEnabled(), row.selected) << row.how;
+        EXPECT_EQ(control<QMenu>("NLMenu_Remove")->menuAction()->isEnabled(), row.selected)
+            << row.how;
         menu->hide();
         settle();
     }
