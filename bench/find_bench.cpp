@@ -165,8 +165,8 @@ class Program {
   public:
     explicit Program(const QString& folder) : doubles_(testing::makeTestPlatform(folder)) {
         form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
-        form_->FormCreate();
-        form_->show();
+        form_->start();
+        while (!form_->started()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         Dock& dock = form_->dock();
         dock.TogglePanel(dock.PanelShown);
         QCoreApplication::processEvents();

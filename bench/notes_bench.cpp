@@ -162,8 +162,8 @@ class Program {
 
     TForm1& start() {
         form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
-        form_->FormCreate();
-        form_->show();
+        form_->start();
+        while (!form_->started()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         return *form_;
     }

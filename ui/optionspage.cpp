@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-#include "form/trackbar.h"
 #include "notes/store/notename.h"
 #include "platform/platform.h"
 #include "ui/aboutpage.h"
 #include "ui/foldernamevalidator.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
+#include "uikit/trackbar.h"
 
 namespace memlet {
 

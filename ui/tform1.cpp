@@ -11,15 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "app/programpaths.h"
 #include "dock/devicegeometry.h"
 #include "dock/dock.h"
 #include "dock/triggers.h"
-#include "form/trackbar.h"
 #include "notes/view/lookpanel.h"
 #include "notes/view/namepanel.h"
 #include "notes/view/notespage.h"
@@ -28,10 +27,13 @@
 #include "platform/remotecommands.h"
 #include "platform/windowstate.h"
 #include "ui/optionspage.h"
+#include "uikit/afterfirstpaint.h"
+#include "uikit/guardedconnect.h"
+#include "uikit/trackbar.h"
 
 namespace memlet {
 
-TForm1::TForm1(Platform& platform, QStringList arguments, Pages pages)
+TForm1::TForm1(Platform& platform, QStringList arguments)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       platform_(platform),
       arguments_(std::move(arguments)),
@@ -51,10 +53,9 @@ TForm1::TForm1(Platform& platform, QStringList arguments, Pages pages)
     QApplication::setFont(font());
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("body"));
-    // The pages may wait for FormCreate: a start then maps the strip before any text is measured
-    // (fontconfig's first use alone costs as much as a whole bare window).
+    // The pages wait for the start: the strip is mapped before any text is measured (fontconfig's
+    // first use alone costs as much as a whole bare window).
     dock_ = new Dock(context_, *this, body_);
-    if (pages == Pages::WithTheWindow) buildPages();
     applyGeometry();
 }
 
@@ -101,7 +102,9 @@ void TForm1::buildPages() {
         [this] { FocusAfterShow(); },
         [this] { PageControl1->setCurrentWidget(NotesPageTab); },
     });
-    context_.windowShowing = [this] { return isVisible(); };
+    // The strip is mapped during the start, but the window shows only once it is over: the
+    // remembered note opened then takes no focus.
+    context_.windowShowing = [this] { return started_ && isVisible(); };
     dock_->Panel1->installEventFilter(this);
     connect(dock_, &Dock::shownChanged, this, [this](bool shown) {
         if (shown && strip_) renewAsShownWindow();
@@ -116,22 +119,52 @@ void TForm1::buildPages() {
 }
 
 void TForm1::bindHandlers() {
-    connect(optionsPage_->bQuit, &QPushButton::clicked, this,
-            [this] { errors_.guard([&] { bQuitClick(); }); });
-    connect(optionsPage_->Button1, &QPushButton::clicked, this, [this] {
-        errors_.guard([&] {
-            // Blanks at the ends are typing slips; the folder is what the field shows after Apply.
-            optionsPage_->DataDirV->setText(optionsPage_->DataDirV->text().trimmed());
-            notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text());
-        });
+    connectGuarded(errors_, optionsPage_->bQuit, &QPushButton::clicked, this,
+                   [this] { bQuitClick(); });
+    connectGuarded(errors_, optionsPage_->Button1, &QPushButton::clicked, this, [this] {
+        // Blanks at the ends are typing slips; the folder is what the field shows after Apply.
+        optionsPage_->DataDirV->setText(optionsPage_->DataDirV->text().trimmed());
+        notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text());
     });
 }
 
 // ---- start-up ------------------------------------------------------------------------------
 
+void TForm1::start(StartOptions options) {
+    auto over = [this] {
+        started_ = true;
+        // Only now is the start-up over: an end asked for during it (a signal's, the
+        // session's, the second copy's) is carried out from here.
+        end_.mainLoopStarted();
+    };
+    // The strip first, on screen as fast as any window; the pages, the note and the tray icon
+    // once it is drawn.
+    if (showStripFirst()) {
+        afterFirstPaint(dock_->Panel1, [this, options = std::move(options), over] {
+            startAfterStrip(options);
+            over();
+        });
+        return;
+    }
+    // A second copy maps nothing before its warning.
+    startAfterStrip(options);
+    QTimer::singleShot(0, this, over);
+}
+
+void TForm1::startAfterStrip(const StartOptions& options) {
+    if (!PageControl1) buildPages();
+    if (options.beforeSequence) options.beforeSequence();
+    FormCreate();
+    offerRemoteCommands();
+    // A second copy that is ending shows no window.
+    if (!isVisible() && !quitRequested()) show();
+    if (options.showAtStart && ownsInstance_)
+        QTimer::singleShot(0, this, [this] { runCommand(RemoteCommand::Show); });
+}
+
 bool TForm1::showStripFirst() {
     const QString exeDir = platform_.location->exeDir();
-    const QString baseName = baseNameOfPath(platform_.location->programFile());
+    const QString baseName = platform_.location->baseName();
     if (platform_.instanceLock->acquire(exeDir, baseName) != InstanceLock::Result::Acquired)
         return false;
     lockedEarly_ = true;
@@ -154,15 +187,14 @@ bool TForm1::showStripFirst() {
     }
     // The size sliders' range: from the designed size up to the monitor.
     const QSize screen = platform_.screen->rect().size();
-    setWindowSize(std::clamp(w, width_, std::max(width_, screen.width())),
-                  std::clamp(h, height_, std::max(height_, screen.height())));
+    setWindowSize(std::clamp(w, DesignedWidth, std::max(DesignedWidth, screen.width())),
+                  std::clamp(h, DesignedHeight, std::max(DesignedHeight, screen.height())));
     dock_->placeHiddenAt(placement);
     show();
     return true;
 }
 
 void TForm1::FormCreate() {
-    if (!PageControl1) buildPages();
     // A refused settings write ends the sequence where it stands; the window runs as far as it
     // was set up.
     errors_.guard([&] { startupSequence(); });
@@ -175,11 +207,10 @@ void TForm1::startupSequence() {
         errors_.propagate([&] { box->setChecked(ticked); });
     };
 
-    namePanel_->moveTo(QPoint(184, 54));                            // 1
-    notesModel_.NoteModified = false;                               // 2
-    const QString programFile = platform_.location->programFile();  // 3
+    namePanel_->moveTo(QPoint(184, 54));  // 1
+    notesModel_.NoteModified = false;     // 2
     context_.ExeDir = platform_.location->exeDir();
-    context_.ProgramBaseName = baseNameOfPath(programFile);
+    context_.ProgramBaseName = platform_.location->baseName();
     keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4
     context_.settings = std::make_unique<ProgramSettings>(        // 5
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));

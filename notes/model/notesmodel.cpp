@@ -9,13 +9,13 @@
 #include <QPersistentModelIndex>
 #include <utility>
 
+#include "base/error.h"
 #include "notes/store/colorstring.h"
 #include "notes/store/notefiles.h"
 #include "notes/store/notename.h"
 #include "notes/store/noteslistformat.h"
 #include "notes/store/notetrash.h"
 #include "notes/store/scopeexit.h"
-#include "settings/error.h"
 #include "settings/inifile.h"
 
 namespace memlet {

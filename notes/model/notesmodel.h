@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "base/textcodec.h"
 #include "notes/model/autosave.h"
 #include "notes/model/sortednames.h"
 #include "notes/store/fileid.h"
 #include "notes/store/notedisk.h"
 #include "notes/store/notelookfile.h"
 #include "notes/store/notetextformat.h"
-#include "settings/textcodec.h"
 
 namespace memlet {
 

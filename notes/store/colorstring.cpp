@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "settings/error.h"
+#include "base/error.h"
 #include "settings/intparse.h"
 
 namespace memlet {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "settings/textcodec.h"
+#include "base/textcodec.h"
 
 namespace memlet {
 namespace {

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "settings/atomicfile.h"
-#include "settings/error.h"
+#include "base/atomicfile.h"
+#include "base/error.h"
 
 namespace memlet {
 namespace {

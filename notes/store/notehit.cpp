@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/store/notehit.h"
 
+#include "base/textcodec.h"
 #include "notes/store/notetextformat.h"
 #include "notes/store/textfind.h"
-#include "settings/textcodec.h"
 
 namespace memlet {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/store/notename.h"
 
-#include "settings/textcodec.h"
+#include "base/textcodec.h"
 
 namespace memlet {
 

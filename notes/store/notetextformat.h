@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/textcodec.h"
+#include "base/textcodec.h"
 
 namespace memlet {
 

@@ -8,17 +8,17 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "form/captionfit.h"
-#include "form/errorreporter.h"
-#include "form/floatingpanel.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
-#include "form/paneldrag.h"
 #include "notes/model/notesmodel.h"
 #include "notes/view/colorpopup.h"
 #include "notes/view/fontlistbox.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sizespinbox.h"
+#include "uikit/captionfit.h"
+#include "uikit/errorreporter.h"
+#include "uikit/floatingpanel.h"
+#include "uikit/formcontext.h"
+#include "uikit/navigation.h"
+#include "uikit/paneldrag.h"
 
 namespace memlet {
 

@@ -7,15 +7,15 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "form/errorreporter.h"
-#include "form/floatingpanel.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
-#include "form/paneldrag.h"
 #include "notes/model/notesmodel.h"
 #include "notes/store/notename.h"
 #include "notes/store/scopeexit.h"
 #include "notes/view/notespage.h"
+#include "uikit/errorreporter.h"
+#include "uikit/floatingpanel.h"
+#include "uikit/formcontext.h"
+#include "uikit/navigation.h"
+#include "uikit/paneldrag.h"
 
 namespace memlet {
 

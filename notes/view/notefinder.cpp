@@ -14,9 +14,6 @@
 #include <QTextBlock>
 #include <algorithm>
 
-#include "form/anchors.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
 #include "notes/model/notesmodel.h"
 #include "notes/store/findtexts.h"
 #include "notes/store/textfind.h"
@@ -24,6 +21,9 @@
 #include "notes/view/noteloader.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
+#include "uikit/anchors.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
 
 namespace memlet {
 namespace {

@@ -9,10 +9,10 @@
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "form/errorreporter.h"
 #include "notes/model/notesmodel.h"
 #include "notes/store/notefiles.h"
 #include "notes/store/scopeexit.h"
+#include "uikit/errorreporter.h"
 
 namespace memlet {
 namespace {

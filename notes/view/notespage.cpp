@@ -18,10 +18,6 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "form/anchors.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
 #include "notes/model/notesmodel.h"
 #include "notes/store/notetextformat.h"
 #include "notes/store/scopeexit.h"
@@ -29,6 +25,10 @@
 #include "notes/view/noteloader.h"
 #include "notes/view/sortednameslist.h"
 #include "notes/view/systemcolors.h"
+#include "uikit/anchors.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
+#include "uikit/navigation.h"
 
 namespace memlet {
 namespace {

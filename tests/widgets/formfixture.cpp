@@ -38,15 +38,17 @@ void FormFixture::makeUnopenable(const QString& relative) {
     sockets_.push_back(fd);
 }
 
-TForm1& FormFixture::start(const QStringList& arguments, bool show) {
+TForm1& FormFixture::start(const QStringList& arguments, StartOptions options) {
     form_ = std::make_unique<TForm1>(doubles_.platform, arguments);
-    form_->FormCreate();
-    if (show) {
-        form_->show();
-        form_->mainLoopStarted();
-        settle();
-    }
+    startAndWait(*form_, std::move(options));
     return *form_;
+}
+
+void FormFixture::startAndWait(TForm1& form, StartOptions options) {
+    form.start(std::move(options));
+    // The rest of the start runs in the event loop once the strip is drawn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.started(); }, 5000)) << "the start never ended";
+    settle();
 }
 
 void FormFixture::slideIn() {

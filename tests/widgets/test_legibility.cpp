@@ -25,7 +25,6 @@
 #include <QTest>
 #include <memory>
 
-#include "form/captioncheck.h"
 #include "formfixture.h"
 #include "notes/view/colorpopup.h"
 #include "notes/view/fontlistbox.h"
@@ -36,6 +35,7 @@
 #include "notes/view/sortednameslist.h"
 #include "ui/aboutpage.h"
 #include "ui/optionspage.h"
+#include "uikit/captioncheck.h"
 
 namespace memlet::testing {
 namespace {

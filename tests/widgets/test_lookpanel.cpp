@@ -21,7 +21,6 @@
 #include <functional>
 
 #include "dock/dock.h"
-#include "form/navigation.h"
 #include "formfixture.h"
 #include "notes/view/colorpopup.h"
 #include "notes/view/fontlistbox.h"
@@ -30,6 +29,7 @@
 #include "notes/view/notespage.h"
 #include "notes/view/sizespinbox.h"
 #include "settings/inifile.h"
+#include "uikit/navigation.h"
 
 namespace memlet::testing {
 namespace {

@@ -19,12 +19,12 @@
 #include <optional>
 
 #include "dock/dock.h"
-#include "form/navigation.h"
 #include "formfixture.h"
 #include "notes/model/notesmodel.h"
 #include "notes/view/namepanel.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
+#include "uikit/navigation.h"
 
 namespace memlet::testing {
 namespace {

@@ -19,12 +19,12 @@
 #include <QWheelEvent>
 #include <vector>
 
-#include "form/trackbar.h"
+#include "base/error.h"
 #include "formfixture.h"
 #include "platform/testing/testplatform.h"
-#include "settings/error.h"
 #include "ui/aboutpage.h"
 #include "ui/optionspage.h"
+#include "uikit/trackbar.h"
 
 namespace memlet::testing {
 namespace {
@@ -348,13 +348,11 @@ TEST_F(Options, AChoiceIsStoredEvenWhenApplyingItFails) {
 TEST_F(Options, AFailureToApplyTheStyleAtStartIsSwallowedAndStartUpGoesOn) {
     writeSettings("ViewType=1\r\n");
     doubles_.autostart->present = true;
-    form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
-    form_->optionsPage().setTabLook = [](QTabWidget&, TabLook) {
-        throw Error("the tab control refused its style");
-    };
-    form_->FormCreate();
-    form_->show();
-    settle();
+    start({}, {false, [this] {
+                   form_->optionsPage().setTabLook = [](QTabWidget&, TabLook) {
+                       throw Error("the tab control refused its style");
+                   };
+               }});
     EXPECT_TRUE(form_->PageControl1->isVisible());
     EXPECT_TRUE(doubles_.messages->shown.empty());
     // The last step of the start ran: the autostart box was ticked and the entry rewritten.

@@ -9,10 +9,10 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "form/trackbar.h"
 #include "formfixture.h"
 #include "platform/testing/testplatform.h"
 #include "ui/optionspage.h"
+#include "uikit/trackbar.h"
 
 namespace memlet::testing {
 namespace {
@@ -61,7 +61,7 @@ TEST_F(Startup, LockIsTheBaseNameWhateverTheArgument) {
     start({"one"});
     TestPlatform second = makeTestPlatform(dir());
     TForm1 other(second.platform, {"two"});
-    other.FormCreate();
+    startAndWait(other);
     ASSERT_EQ(second.messages->shown.size(), 1u);
     EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);
     EXPECT_TRUE(other.quitRequested());
@@ -93,7 +93,7 @@ TEST_F(Startup, SecondInstanceWarnsWithTheSentenceForItsPlacement) {
         writeFile("second.ini", QByteArray("[Options]\r\n") + row.entry);
         TestPlatform second = makeTestPlatform(dir());
         TForm1 other(second.platform, {"second"});
-        other.FormCreate();
+        startAndWait(other);
         ASSERT_EQ(second.messages->shown.size(), 1u) << row.entry;
         EXPECT_EQ(second.messages->shown[0].text, first + row.sentence) << row.entry;
         EXPECT_EQ(second.messages->shown[0].title, QStringLiteral("Memlet 2: повторный запуск "));
@@ -106,7 +106,7 @@ TEST_F(Startup, SecondInstanceRunsItsWholeStartUpBeforeEnding) {
     TestPlatform second = makeTestPlatform(dir());
     second.autostart->present = true;
     TForm1 other(second.platform, {});
-    other.FormCreate();
+    startAndWait(other);
     EXPECT_TRUE(other.quitRequested());
     EXPECT_EQ(readFile("memlet.ini"),
               QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
@@ -120,7 +120,7 @@ TEST_F(Startup, WarningNotShownLeavesTheSecondInstanceRunning) {
     TestPlatform second = makeTestPlatform(dir());
     second.messages->answer = MessageBoxes::Answer::NotShown;
     TForm1 other(second.platform, {});
-    other.FormCreate();
+    startAndWait(other);
     EXPECT_FALSE(other.quitRequested());
     other.FormDestroy();
 }
@@ -175,12 +175,9 @@ TEST_F(Startup, EmptyDataDirValueIsNotTheDefault) {
     EXPECT_EQ(form_->notesModel().DataPath(), dir() + "/");
 }
 
-TEST_F(Startup, ShowBringsTheNotesTabToTheFront) {
-    start({}, false);
+TEST_F(Startup, TheNotesTabIsInFrontOnceStarted) {
+    start();
     auto* tabs = control<QTabWidget>("PageControl1");
-    EXPECT_EQ(tabs->currentWidget()->objectName(), "SettingsTab");
-    form_->show();
-    settle();
     EXPECT_EQ(tabs->currentWidget()->objectName(), "NotesPage");
 }
 

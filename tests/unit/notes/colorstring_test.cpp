@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "settings/error.h"
+#include "base/error.h"
 
 namespace memlet {
 namespace {

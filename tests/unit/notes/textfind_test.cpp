@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/textcodec.h"
+#include "base/textcodec.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

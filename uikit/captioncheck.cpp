@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/captioncheck.h"
+#include "uikit/captioncheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>

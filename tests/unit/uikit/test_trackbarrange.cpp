@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "form/trackbarrange.h"
+#include "uikit/trackbarrange.h"
 
 namespace memlet {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/navigation.h"
+#include "uikit/navigation.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/caretrest.h"
+#include "uikit/caretrest.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/afterfirstpaint.h"
+#include "uikit/afterfirstpaint.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/anchors.h"
+#include "uikit/anchors.h"
 
 #include <QEvent>
 #include <QObject>

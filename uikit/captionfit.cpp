@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/captionfit.h"
+#include "uikit/captionfit.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QWidget>
 
-#include "form/captioncheck.h"
+#include "uikit/captioncheck.h"
 
 namespace memlet {
 

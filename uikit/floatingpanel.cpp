@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/floatingpanel.h"
+#include "uikit/floatingpanel.h"
 
 #include <QApplication>
 #include <QShortcut>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/trackbar.h"
+#include "uikit/trackbar.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form/paneldrag.h"
+#include "uikit/paneldrag.h"
 
 #include <QMouseEvent>
 #include <QObject>

@@ -3,7 +3,7 @@
 
 #include <QSlider>
 
-#include "form/trackbarrange.h"
+#include "uikit/trackbarrange.h"
 
 namespace memlet {
 
