@@ -245,32 +245,8 @@ TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileOfTheArgumentIsRefused) {
     EXPECT_EQ(doubles_.messages->errors().size(), 1);
 }
 
-// A note's file that is the settings file under another path (a link to it) is refused too; a
-// second hard link is a file of its own name and is not.
-TEST_F(NoteFileTest, ANoteWhoseFileIsALinkToTheSettingsFileIsRefused) {
-    prepare("linked\r\nhard\r\nWork\r\n", "Work");
-    ASSERT_TRUE(QFile::link("../memlet.ini", path("Data/linked.ini")));
-    ASSERT_EQ(::link(QFile::encodeName(path("memlet.ini")).constData(),
-                     QFile::encodeName(path("Data/hard.ini")).constData()),
-              0);
-    begin();
-    EXPECT_FALSE(state().whyNoFiles("linked").isEmpty());
-    EXPECT_TRUE(state().notePathFor("linked").isEmpty());
-    EXPECT_TRUE(state().whyNoFiles("hard").isEmpty());
-    EXPECT_TRUE(state().whyNoFiles("Work").isEmpty());
-}
-
-// A name too long for a file name would take typing that no save can keep.
-TEST_F(NoteFileTest, ANameTooLongForAFileNameIsRefused) {
-    prepare("n\r\n", "n");
-    begin();
-    // A file name holds at most 255 bytes, ".note" included.
-    EXPECT_TRUE(state().whyNoFiles(QString(250, 'a')).isEmpty());
-    EXPECT_FALSE(state().whyNoFiles(QString(251, 'a')).isEmpty());
-    EXPECT_FALSE(state().whyNoFiles(QString(126, QChar(0x0416))).isEmpty());  // 252 bytes
-    EXPECT_TRUE(state().notePathFor(QString(251, 'a')).isEmpty());
-    EXPECT_TRUE(state().lookPathFor(QString(251, 'a')).isEmpty());
-}
+// A link to the settings file and a name too long for a file name are refused by the notes
+// model: its tests hold them (tests/unit/notes/notesmodel_test.cpp).
 
 TEST_F(NoteFileTest, TheDataFolderFieldIsTrimmedBeforeApplying) {
     prepare("n\r\n", "n");

@@ -451,7 +451,9 @@ TEST_F(NotesPageTest, SteadyTypingIsSavedWithoutAPause) {
 
 // ---- looks ---------------------------------------------------------------------------------
 
-TEST_F(NotesPageTest, LookFileKeysAndDefaults) {
+// Every key and default of the look file is the notes model's (notesmodel_test.cpp); here the
+// page shows what it read, and an opening that a bad value stops leaves a consistent page.
+TEST_F(NotesPageTest, LookFileIsShownAndABadValueStopsThere) {
     const NoteLook fixed = fixedNoteLook();
     struct Row {
         const char* name;
@@ -459,37 +461,11 @@ TEST_F(NotesPageTest, LookFileKeysAndDefaults) {
         NoteLook look;
         QString error;
     };
-    const QString longFace = QString(40, u'F');
     const std::vector<Row> rows = {
         {"no look file", QByteArray(), fixed, {}},
         {"only FontColor",
          "[Options]\r\nFontColor=clRed\r\n",
          {"MS Sans Serif", 12, clWhite, rgbColor(255, 0, 0)},
-         {}},
-        {"empty file", "", {"MS Sans Serif", 12, clWhite, clBlack}, {}},
-        {"other section only",
-         "[Look]\r\nFontSize=20\r\n",
-         {"MS Sans Serif", 12, clWhite, clBlack},
-         {}},
-        {"FontSize hexadecimal",
-         "[Options]\r\nFontSize=$10\r\n",
-         {"MS Sans Serif", 16, clWhite, clBlack},
-         {}},
-        {"FontSize not a number",
-         "[Options]\r\nFontSize=big\r\n",
-         {"MS Sans Serif", 12, clWhite, clBlack},
-         {}},
-        {"long face is cut to 31",
-         "[Options]\r\nFontName=" + longFace.toLatin1() + "\r\n",
-         {longFace.left(31), 12, clWhite, clBlack},
-         {}},
-        {"colour forms",
-         "[Options]\r\nBkColor=CLWHITE\r\nFontColor=0xFF\r\n",
-         {"MS Sans Serif", 12, clWhite, 0xFF},
-         {}},
-        {"decimal colour",
-         "[Options]\r\nBkColor=16777215\r\nFontColor=$00FFFFFF\r\n",
-         {"MS Sans Serif", 12, clWhite, clWhite},
          {}},
         {"bad BkColor stops there",
          "[Options]\r\nFontName=Courier\r\nFontSize=20\r\nBkColor=white\r\n"
