@@ -180,8 +180,8 @@ class Program {
     TForm1& form() { return *form_; }
     NotesPage& page() { return form_->notesPage(); }
     NoteFinder& finder() { return page().finder(); }
-    QLineEdit* field() { return finder().Bar->FindField; }
-    QString status() { return finder().Bar->FindStatus->text(); }
+    QLineEdit* field() { return form_->findChild<QLineEdit*>(QStringLiteral("FindField")); }
+    QString status() { return form_->findChild<QLabel*>(QStringLiteral("FindStatus"))->text(); }
 
   private:
     testing::TestPlatform doubles_;
@@ -225,6 +225,12 @@ BENCHMARK(BM_FindAsYouTypeIn10MBNote)
 
 // From the last letter typed to the list of the notes with hits under the field: a thousand
 // notes with hits, or all ten thousand.
+bool hitsListShown() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("FindHitsList")) return w->isVisible();
+    return false;
+}
+
 void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
     TenThousandNotes& set = tenThousand();
     std::string list;
@@ -234,7 +240,7 @@ void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
     Program program(set.root());
     NoteFinder& finder = program.finder();
     finder.open();
-    finder.Bar->FindAllNotes->setChecked(true);
+    program.form().findChild<QCheckBox*>(QStringLiteral("FindAllNotes"))->setChecked(true);
     const QString phrase = state.range(0) ? QStringLiteral("ordinary") : QStringLiteral("marker");
     const QString before = phrase.left(phrase.size() - 1);
     LoopWatch watch;
@@ -246,7 +252,7 @@ void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
         state.ResumeTiming();
         program.field()->setText(phrase);
         longest = std::max(longest, watch.runUntil([&] {
-            return finder.notesResult().phrase == phrase && finder.FindHits->popup()->isVisible();
+            return finder.notesResult().phrase == phrase && hitsListShown();
         }));
     }
     state.counters["notes_listed"] = static_cast<double>(finder.notesResult().hits.size());

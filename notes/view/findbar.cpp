@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/view/findbar.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 
@@ -17,48 +20,74 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 1, 0, 1);
     layout->setSpacing(6);
 
-    FindField = new QLineEdit(this);
-    FindField->setObjectName(QStringLiteral("FindField"));
-    FindField->setPlaceholderText(QStringLiteral("Найти"));
-    FindField->setClearButtonEnabled(true);
-    FindField->installEventFilter(this);
-    layout->addWidget(FindField, 5);
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("FindField"));
+    field_->setPlaceholderText(QStringLiteral("Найти"));
+    field_->setClearButtonEnabled(true);
+    field_->installEventFilter(this);
+    layout->addWidget(field_, 5);
 
-    FindStatus = new QLabel(this);
-    FindStatus->setObjectName(QStringLiteral("FindStatus"));
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("FindStatus"));
     // A long report is cut rather than squeezing the field; its tooltip holds all of it.
-    FindStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(FindStatus, 4);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(status_, 4);
 
-    FindAllNotes = new QCheckBox(QStringLiteral("Во всех заметках"), this);
-    FindAllNotes->setObjectName(QStringLiteral("FindAllNotes"));
+    acrossNotesBox_ = new QCheckBox(QStringLiteral("Во всех заметках"), this);
+    acrossNotesBox_->setObjectName(QStringLiteral("FindAllNotes"));
     // A click leaves the focus in the field, where the phrase is typed.
-    FindAllNotes->setFocusPolicy(Qt::TabFocus);
-    layout->addWidget(FindAllNotes);
+    acrossNotesBox_->setFocusPolicy(Qt::TabFocus);
+    layout->addWidget(acrossNotesBox_);
 
-    FindClose = new QToolButton(this);
-    FindClose->setObjectName(QStringLiteral("FindClose"));
-    FindClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    FindClose->setAutoRaise(true);
-    FindClose->setFocusPolicy(Qt::NoFocus);
-    FindClose->setToolTip(QStringLiteral("Закрыть (Esc)"));
-    FindClose->setFixedSize(kHeight - 2, kHeight - 2);
-    layout->addWidget(FindClose);
+    closeButton_ = new QToolButton(this);
+    closeButton_->setObjectName(QStringLiteral("FindClose"));
+    closeButton_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeButton_->setAutoRaise(true);
+    closeButton_->setFocusPolicy(Qt::NoFocus);
+    closeButton_->setToolTip(QStringLiteral("Закрыть (Esc)"));
+    closeButton_->setFixedSize(kHeight - 2, kHeight - 2);
+    layout->addWidget(closeButton_);
 
-    connect(FindField, &QLineEdit::textChanged, this, &FindBar::phraseChanged);
-    connect(FindClose, &QToolButton::clicked, this, &FindBar::closeWanted);
+    connect(field_, &QLineEdit::textChanged, this, &FindBar::phraseChanged);
+    connect(closeButton_, &QToolButton::clicked, this, &FindBar::closeWanted);
+    connect(acrossNotesBox_, &QCheckBox::toggled, this, &FindBar::scopeToggled);
     hide();
 }
 
-QString FindBar::phrase() const { return FindField->text(); }
+QString FindBar::phrase() const { return field_->text(); }
+
+void FindBar::setPhraseQuietly(const QString& text) {
+    const QSignalBlocker quiet(field_);
+    field_->setText(text);
+}
+
+bool FindBar::acrossNotes() const { return acrossNotesBox_->isChecked(); }
+
+void FindBar::focusField(Qt::FocusReason reason, Selection selection) {
+    field_->setFocus(reason);
+    if (selection == Selection::SelectAll) field_->selectAll();
+}
+
+bool FindBar::fieldHasFocus() const { return field_->hasFocus(); }
+
+void FindBar::addFieldAction(QAction* action) { field_->addAction(action); }
+
+void FindBar::attachCompleter(QCompleter* completer) { completer->setWidget(field_); }
+
+void FindBar::followInTabOrder(QWidget* before) {
+    QWidget::setTabOrder(before, field_);
+    QWidget::setTabOrder(field_, acrossNotesBox_);
+}
+
+QRect FindBar::listPlace() const { return QRect(field_->mapFrom(this, QPoint(0, 0)), size()); }
 
 void FindBar::setStatus(const QString& text) {
-    FindStatus->setText(text);
-    FindStatus->setToolTip(text);
+    status_->setText(text);
+    status_->setToolTip(text);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != FindField || event->type() != QEvent::KeyPress)
+    if (watched != field_ || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool shift = key->modifiers() & Qt::ShiftModifier;

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
+class QCompleter;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -20,13 +22,25 @@ class FindBar final : public QWidget {
 
     static constexpr int kHeight = 23;
 
-    QLineEdit* FindField = nullptr;
-    QLabel* FindStatus = nullptr;
-    QCheckBox* FindAllNotes = nullptr;
-    QToolButton* FindClose = nullptr;
-
     QString phrase() const;
+    // Puts `text` into the field as the phrase without a phraseChanged.
+    void setPhraseQuietly(const QString& text);
     void setStatus(const QString& text);
+    // Whether the toggle searches every note.
+    bool acrossNotes() const;
+
+    // The field takes the focus, with the phrase selected when asked.
+    enum class Selection { Keep, SelectAll };
+    void focusField(Qt::FocusReason reason, Selection selection = Selection::Keep);
+    bool fieldHasFocus() const;
+    // The field's own: the shortcut that opens the bar works there too, the list of the notes
+    // with hits completes it, Tab comes to it from `before` and goes on to the toggle.
+    void addFieldAction(QAction* action);
+    void attachCompleter(QCompleter* completer);
+    void followInTabOrder(QWidget* before);
+    // Where the list of the notes with hits opens: as wide as the bar, in the field's
+    // coordinates.
+    QRect listPlace() const;
 
   signals:
     void phraseChanged();
@@ -35,9 +49,18 @@ class FindBar final : public QWidget {
     void previousWanted();
     void closeWanted();
     void listWanted();
+    // The toggle changed.
+    void scopeToggled();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Controls; each has its designed name as its objectName.
+    QLineEdit* field_ = nullptr;           // FindField
+    QLabel* status_ = nullptr;             // FindStatus
+    QCheckBox* acrossNotesBox_ = nullptr;  // FindAllNotes
+    QToolButton* closeButton_ = nullptr;   // FindClose
 };
 
 }  // namespace memlet

@@ -51,14 +51,14 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page,
       panel_(panel),
       editor_(noteEditor),
       list_(list) {
-    Bar = new FindBar(panel_);
+    bar_ = new FindBar(panel_);
 
-    FindAction = new QAction(QStringLiteral("Найти"), this);
-    FindAction->setObjectName(QStringLiteral("FindAction"));
-    FindAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindAction->setShortcutContext(Qt::WidgetShortcut);
-    editor()->addAction(FindAction);
-    Bar->FindField->addAction(FindAction);
+    findAction_ = new QAction(QStringLiteral("Найти"), this);
+    findAction_->setObjectName(QStringLiteral("FindAction"));
+    findAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    findAction_->setShortcutContext(Qt::WidgetShortcut);
+    editor()->addAction(findAction_);
+    bar_->addFieldAction(findAction_);
     auto stepAction = [this](const char* name, QKeySequence keys) {
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(name));
@@ -69,23 +69,22 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page,
         panel_->addAction(action);
         return action;
     };
-    FindNextAction = stepAction("FindNextAction", QKeySequence(Qt::Key_F3));
-    FindPreviousAction = stepAction("FindPreviousAction", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    findNextAction_ = stepAction("FindNextAction", QKeySequence(Qt::Key_F3));
+    findPreviousAction_ = stepAction("FindPreviousAction", QKeySequence(Qt::SHIFT | Qt::Key_F3));
 
     // Tab from the editor reaches the bar while it is open; closed, it is skipped.
-    QWidget::setTabOrder(editor(), Bar->FindField);
-    QWidget::setTabOrder(Bar->FindField, Bar->FindAllNotes);
+    bar_->followInTabOrder(editor());
 
     hitsModel_ = new QStandardItemModel(this);
-    FindHits = new QCompleter(hitsModel_, this);
-    FindHits->setObjectName(QStringLiteral("FindHits"));
-    FindHits->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    FindHits->setMaxVisibleItems(12);
-    FindHits->setWidget(Bar->FindField);
-    if (auto* view = qobject_cast<QListView*>(FindHits->popup())) view->setUniformItemSizes(true);
-    FindHits->popup()->setObjectName(QStringLiteral("FindHitsList"));
+    hitsList_ = new QCompleter(hitsModel_, this);
+    hitsList_->setObjectName(QStringLiteral("FindHits"));
+    hitsList_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    hitsList_->setMaxVisibleItems(12);
+    bar_->attachCompleter(hitsList_);
+    if (auto* view = qobject_cast<QListView*>(hitsList_->popup())) view->setUniformItemSizes(true);
+    hitsList_->popup()->setObjectName(QStringLiteral("FindHitsList"));
     // Ours runs before the completer's own filter: Enter picks, Escape only closes the list.
-    FindHits->popup()->installEventFilter(this);
+    hitsList_->popup()->installEventFilter(this);
     panel_->installEventFilter(this);
     editor()->viewport()->installEventFilter(this);
 
@@ -101,15 +100,15 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page,
         connect(sender, signal, this,
                 [this, &errors, handler] { errors.guard([&] { (this->*handler)(); }); });
     };
-    bind(FindAction, &QAction::triggered, &NoteFinder::open);
-    bind(FindNextAction, &QAction::triggered, &NoteFinder::findNext);
-    bind(FindPreviousAction, &QAction::triggered, &NoteFinder::findPrevious);
-    bind(Bar, &FindBar::nextWanted, &NoteFinder::findNext);
-    bind(Bar, &FindBar::previousWanted, &NoteFinder::findPrevious);
-    bind(Bar, &FindBar::closeWanted, &NoteFinder::close);
-    bind(Bar, &FindBar::listWanted, &NoteFinder::showHitsList);
-    bind(Bar, &FindBar::phraseChanged, &NoteFinder::onPhraseChanged);
-    bind(Bar->FindAllNotes, &QCheckBox::toggled, &NoteFinder::onScopeToggled);
+    bind(findAction_, &QAction::triggered, &NoteFinder::open);
+    bind(findNextAction_, &QAction::triggered, &NoteFinder::findNext);
+    bind(findPreviousAction_, &QAction::triggered, &NoteFinder::findPrevious);
+    bind(bar_, &FindBar::nextWanted, &NoteFinder::findNext);
+    bind(bar_, &FindBar::previousWanted, &NoteFinder::findPrevious);
+    bind(bar_, &FindBar::closeWanted, &NoteFinder::close);
+    bind(bar_, &FindBar::listWanted, &NoteFinder::showHitsList);
+    bind(bar_, &FindBar::phraseChanged, &NoteFinder::onPhraseChanged);
+    bind(bar_, &FindBar::scopeToggled, &NoteFinder::onScopeToggled);
     bind(editor(), &QPlainTextEdit::textChanged, &NoteFinder::onTextChanged);
     bind(&recount_, &QTimer::timeout, &NoteFinder::updateHighlights);
     bind(&repaint_, &QTimer::timeout, &NoteFinder::updateHighlights);
@@ -121,7 +120,7 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page,
     connect(&search_, &NotesSearch::finished, this, [this, &errors](const NotesSearchResult& r) {
         errors.guard([&] { showNotesResult(r); });
     });
-    connect(FindHits, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+    connect(hitsList_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this, &errors](const QModelIndex& index) {
                 errors.guard([&] { pickNote(index.data(Qt::UserRole).toString()); });
             });
@@ -129,7 +128,7 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page,
 
 QPlainTextEdit* NoteFinder::editor() const { return editor_; }
 
-bool NoteFinder::isOpen() const { return !Bar->isHidden(); }
+bool NoteFinder::isOpen() const { return !bar_->isHidden(); }
 
 // ---- opening and closing -------------------------------------------------------------------
 
@@ -143,29 +142,27 @@ void NoteFinder::open() {
         shorter.setBottom(shorter.bottom() + FindBar::kHeight + 3);
         setAnchorDistances(editor(), shorter);
         placeBar();
-        Bar->show();
-        FindNextAction->setEnabled(true);
-        FindPreviousAction->setEnabled(true);
+        bar_->show();
+        findNextAction_->setEnabled(true);
+        findPreviousAction_->setEnabled(true);
     }
     // A word selected in the editor is what the user wants to find.
     const QString selected = editor()->textCursor().selectedText();
     if (!selected.isEmpty() && selected.size() <= 200 && !holdsLineBreak(selected)) {
-        const QSignalBlocker quiet(Bar->FindField);
-        Bar->FindField->setText(selected);
+        bar_->setPhraseQuietly(selected);
     }
     onPhraseChanged();
-    Bar->FindField->setFocus(Qt::ShortcutFocusReason);
-    Bar->FindField->selectAll();
+    bar_->focusField(Qt::ShortcutFocusReason, FindBar::Selection::SelectAll);
 }
 
 void NoteFinder::close() {
     if (!isOpen()) return;
     search_.cancel();
     searching_.stop();
-    FindHits->popup()->hide();
-    Bar->hide();
-    FindNextAction->setEnabled(false);
-    FindPreviousAction->setEnabled(false);
+    hitsList_->popup()->hide();
+    bar_->hide();
+    findNextAction_->setEnabled(false);
+    findPreviousAction_->setEnabled(false);
     setAnchorDistances(editor(), designedDistances_);
     editor()->setExtraSelections({});
     if (editor()->isEnabled())
@@ -178,8 +175,8 @@ void NoteFinder::placeBar() {
     const QWidget* panel = panel_;
     const int left = designedDistances_.left(), right = designedDistances_.right();
     const int bottom = designedDistances_.bottom();
-    Bar->setGeometry(left, panel->height() - bottom - FindBar::kHeight,
-                     panel->width() - left - right, FindBar::kHeight);
+    bar_->setGeometry(left, panel->height() - bottom - FindBar::kHeight,
+                      panel->width() - left - right, FindBar::kHeight);
 }
 
 // ---- the current note ----------------------------------------------------------------------
@@ -193,7 +190,7 @@ const QString& NoteFinder::noteText() {
 }
 
 const QList<qsizetype>& NoteFinder::hits() {
-    const QString phrase = Bar->phrase();
+    const QString phrase = bar_->phrase();
     if (!hitsValid_ || hitsPhrase_ != phrase) {
         hits_ = findAll(noteText(), phrase);
         hitsPhrase_ = phrase;
@@ -224,7 +221,7 @@ void NoteFinder::onPhraseChanged() {
         selectHit(at == found.end() ? 0 : at - found.begin());
     }
     updateHighlights();
-    if (Bar->FindAllNotes->isChecked()) startNotesSearch();
+    if (bar_->acrossNotes()) startNotesSearch();
 }
 
 void NoteFinder::findNext() { go(Step::Next); }
@@ -271,7 +268,7 @@ qsizetype NoteFinder::currentHit() {
 
 void NoteFinder::updateHighlights() {
     repaint_.stop();
-    if (!isOpen() || Bar->phrase().isEmpty()) {
+    if (!isOpen() || bar_->phrase().isEmpty()) {
         editor()->setExtraSelections({});
         updateStatus();
         return;
@@ -299,9 +296,9 @@ void NoteFinder::updateHighlights() {
 }
 
 void NoteFinder::updateStatus() {
-    const QString phrase = Bar->phrase();
+    const QString phrase = bar_->phrase();
     if (phrase.isEmpty()) {
-        Bar->setStatus({});
+        bar_->setStatus({});
         return;
     }
     QStringList parts;
@@ -311,7 +308,7 @@ void NoteFinder::updateStatus() {
         parts << (current >= 0 ? hitCountText(current + 1, found.size())
                                : hitTotalText(found.size()));
     bool notFound = found.isEmpty();
-    if (Bar->FindAllNotes->isChecked()) {
+    if (bar_->acrossNotes()) {
         if (notesSearched_ && notesResult_.phrase == phrase) {
             const NotesSearchResult& r = notesResult_;
             if (!r.hits.isEmpty()) parts << notesWithHitsText(r.hits.size());
@@ -326,26 +323,26 @@ void NoteFinder::updateStatus() {
     if (notFound) parts.prepend(QStringLiteral("Не найдено"));
     QString status = parts.join(QStringLiteral(" · "));
     if (!status.isEmpty()) status[0] = status[0].toUpper();
-    Bar->setStatus(status);
+    bar_->setStatus(status);
 }
 
 // ---- across the notes ----------------------------------------------------------------------
 
 void NoteFinder::onScopeToggled() {
     // The phrase is still being typed: the toggle gives the field its focus back.
-    if (isOpen()) Bar->FindField->setFocus(Qt::OtherFocusReason);
+    if (isOpen()) bar_->focusField(Qt::OtherFocusReason);
     startNotesSearch();
 }
 
 void NoteFinder::startNotesSearch() {
-    const QString phrase = Bar->phrase();
+    const QString phrase = bar_->phrase();
     notesSearched_ = false;
     notesResult_ = NotesSearchResult{};
-    if (phrase.isEmpty() || !Bar->FindAllNotes->isChecked()) {
+    if (phrase.isEmpty() || !bar_->acrossNotes()) {
         search_.cancel();
         searching_.stop();
         hitsModel_->setRowCount(0);
-        FindHits->popup()->hide();
+        hitsList_->popup()->hide();
         updateStatus();
         return;
     }
@@ -360,7 +357,7 @@ void NoteFinder::startNotesSearch() {
 }
 
 void NoteFinder::showNotesResult(const NotesSearchResult& result) {
-    if (result.phrase != Bar->phrase() || !Bar->FindAllNotes->isChecked()) return;
+    if (result.phrase != bar_->phrase() || !bar_->acrossNotes()) return;
     searching_.stop();
     notesResult_ = result;
     notesSearched_ = true;
@@ -377,21 +374,21 @@ void NoteFinder::showNotesResult(const NotesSearchResult& result) {
     if (!rows.isEmpty()) hitsModel_->invisibleRootItem()->appendRows(rows);
     updateStatus();
     if (rows.isEmpty())
-        FindHits->popup()->hide();
-    else if (isOpen() && Bar->FindField->hasFocus())
+        hitsList_->popup()->hide();
+    else if (isOpen() && bar_->fieldHasFocus())
         showHitsList();
 }
 
 void NoteFinder::showHitsList() {
-    if (!isOpen() || hitsModel_->rowCount() == 0 || !Bar->FindAllNotes->isChecked()) return;
+    if (!isOpen() || hitsModel_->rowCount() == 0 || !bar_->acrossNotes()) return;
     // As wide as the bar, under it where the screen has room, else above it.
-    FindHits->complete(QRect(Bar->FindField->mapFrom(Bar, QPoint(0, 0)), Bar->size()));
+    hitsList_->complete(bar_->listPlace());
     // No note is chosen until the user moves into the list: Enter still goes through the hits.
-    FindHits->popup()->setCurrentIndex(QModelIndex());
+    hitsList_->popup()->setCurrentIndex(QModelIndex());
 }
 
 void NoteFinder::pickNote(const QString& name) {
-    FindHits->popup()->hide();
+    hitsList_->popup()->hide();
     SortedNamesList* list = list_;
     const int index = list->indexOfExact(name);
     // The list changed since the search: nothing to open.
@@ -405,7 +402,7 @@ void NoteFinder::pickNote(const QString& name) {
     }
     if (!hits().isEmpty()) selectHit(0);
     updateHighlights();
-    Bar->FindField->setFocus(Qt::OtherFocusReason);
+    bar_->focusField(Qt::OtherFocusReason);
 }
 
 // ---- events --------------------------------------------------------------------------------
@@ -415,15 +412,15 @@ bool NoteFinder::eventFilter(QObject* watched, QEvent* event) {
         if (isOpen()) placeBar();
     } else if (watched == editor()->viewport() && event->type() == QEvent::Resize) {
         if (isOpen()) repaint_.start();
-    } else if (watched == FindHits->popup() && event->type() == QEvent::KeyPress) {
+    } else if (watched == hitsList_->popup() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
-            FindHits->popup()->hide();
+            hitsList_->popup()->hide();
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const QModelIndex index = FindHits->popup()->currentIndex();
-            FindHits->popup()->hide();
+            const QModelIndex index = hitsList_->popup()->currentIndex();
+            hitsList_->popup()->hide();
             // No note chosen yet: Enter goes on in the open note, as in the field.
             const bool back = key->modifiers() & Qt::ShiftModifier;
             context_.errors.guard([&] {

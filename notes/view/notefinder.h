@@ -33,13 +33,6 @@ class NoteFinder final : public QObject {
     NoteFinder(FormContext& context, NotesModel& model, NotesPage& page, QWidget* panel,
                QPlainTextEdit* editor, SortedNamesList* list);
 
-    FindBar* Bar = nullptr;
-    // The list of the notes with hits, under the field.
-    QCompleter* FindHits = nullptr;
-    QAction* FindAction = nullptr;
-    QAction* FindNextAction = nullptr;
-    QAction* FindPreviousAction = nullptr;
-
     bool isOpen() const;
     // Ctrl+F: opens the bar (or goes back to it) with the field's text selected.
     void open();
@@ -76,6 +69,13 @@ class NoteFinder final : public QObject {
 
     FormContext& context_;
     NotesModel& model_;
+    // Each has its designed name as its objectName.
+    FindBar* bar_ = nullptr;  // FindBar
+    // The list of the notes with hits, under the field.
+    QCompleter* hitsList_ = nullptr;         // FindHits, its popup FindHitsList
+    QAction* findAction_ = nullptr;          // FindAction
+    QAction* findNextAction_ = nullptr;      // FindNextAction
+    QAction* findPreviousAction_ = nullptr;  // FindPreviousAction
     NotesPage& page_;
     // The page's panel, editor and list, which the bar lies in and acts on.
     QWidget* panel_;

@@ -53,15 +53,21 @@ class FindTest : public FormFixture {
     NotesPage& page() { return form_->notesPage(); }
     NotesModel& state() { return form_->notesModel(); }
     NoteFinder& finder() { return page().finder(); }
-    FindBar* bar() { return finder().Bar; }
-    QLineEdit* field() { return bar()->FindField; }
+    FindBar* bar() { return control<FindBar>("FindBar"); }
+    QLineEdit* field() { return control<QLineEdit>("FindField"); }
     QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
     QString editorText() { return NotesPage::editorText(*editor()); }
-    QString status() { return bar()->FindStatus->text(); }
+    QString status() { return control<QLabel>("FindStatus")->text(); }
     QString selected() { return editor()->textCursor().selectedText(); }
     int selectionStart() { return editor()->textCursor().selectionStart(); }
     qsizetype marks() { return editor()->extraSelections().size(); }
-    QAbstractItemView* hitsList() { return finder().FindHits->popup(); }
+    // The completer's popup is a window of its own.
+    static QAbstractItemView* hitsList() {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("FindHitsList"))
+                return qobject_cast<QAbstractItemView*>(w);
+        return nullptr;
+    }
 
     void ctrlF() {
         editor()->setFocus(Qt::OtherFocusReason);
@@ -98,7 +104,7 @@ class FindTest : public FormFixture {
     QStringList snapshot() const { return folderSnapshot(dir()); }
     // The toggle ticked and the phrase typed, until the search across the notes has reported.
     bool findInAllNotes(const QString& phrase) {
-        QTest::mouseClick(bar()->FindAllNotes, Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>("FindAllNotes"), Qt::LeftButton);
         type(phrase);
         return waitForNotes();
     }
@@ -293,7 +299,7 @@ TEST_F(FindTest, EscapeOrTheCloseButtonGivesTheFocusBackToTheEditor) {
         type("one");
         ASSERT_EQ(marks(), 2);
         if (byButton)
-            QTest::mouseClick(bar()->FindClose, Qt::LeftButton);
+            QTest::mouseClick(control<QToolButton>("FindClose"), Qt::LeftButton);
         else
             key(Qt::Key_Escape);
         settle();
@@ -354,7 +360,7 @@ TEST_F(FindTest, AcrossTheNotesListsNameAndLineOfTheFirstHit) {
     EXPECT_EQ(snapshot(), before);
     // Without the toggle, only the note.
     hitsList()->hide();
-    QTest::mouseClick(bar()->FindAllNotes, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("FindAllNotes"), Qt::LeftButton);
     settle();
     EXPECT_EQ(status(), "Не найдено");
     EXPECT_FALSE(hitsList()->isVisible());
