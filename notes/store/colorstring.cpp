@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/store/colorstring.h"
 
+#include <QCoreApplication>
 #include <cstdio>
+#include <string>
 
 #include "base/error.h"
 #include "settings/intparse.h"
@@ -98,7 +100,12 @@ ColorValue StringToColor(std::string_view text) {
         if (equalsAsciiNoCase(text, entry.name)) return entry.value;
     }
     if (auto value = parseInteger(text)) return *value;
-    throw Error("'" + std::string(text) + "' is not a valid integer value");
+    // The text goes in as it is: a stray byte in it stays that byte.
+    std::string message =
+        QCoreApplication::translate("memlet", "'%1' is not a valid integer value").toStdString();
+    if (const std::size_t at = message.find("%1"); at != std::string::npos)
+        message.replace(at, 2, text);
+    throw Error(message);
 }
 
 }  // namespace memlet

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/store/findtexts.h"
 
+#include <QCoreApplication>
+
 namespace memlet {
 
 PluralForm russianPluralForm(qint64 count) {
@@ -13,32 +15,35 @@ PluralForm russianPluralForm(qint64 count) {
 }
 
 QString hitCountText(qsizetype current, qsizetype total) {
-    if (total <= 0) return QStringLiteral("Не найдено");
-    return QStringLiteral("%1 из %2").arg(current).arg(total);
+    if (total <= 0) return QCoreApplication::translate("memlet", "Не найдено");
+    return QCoreApplication::translate("memlet", "%1 из %2").arg(current).arg(total);
 }
 
 QString hitTotalText(qsizetype hits) {
-    static const QString forms[] = {QStringLiteral("совпадение"), QStringLiteral("совпадения"),
-                                    QStringLiteral("совпадений")};
+    static const QString forms[] = {QCoreApplication::translate("memlet", "совпадение"),
+                                    QCoreApplication::translate("memlet", "совпадения"),
+                                    QCoreApplication::translate("memlet", "совпадений")};
     return QStringLiteral("%1 %2").arg(hits).arg(forms[static_cast<int>(russianPluralForm(hits))]);
 }
 
 QString notesWithHitsText(qsizetype notes) {
-    return QStringLiteral("в %1 %2").arg(notes).arg(russianPluralForm(notes) == PluralForm::One
-                                                        ? QStringLiteral("заметке")
-                                                        : QStringLiteral("заметках"));
+    return QCoreApplication::translate("memlet", "в %1 %2")
+        .arg(notes)
+        .arg(russianPluralForm(notes) == PluralForm::One
+                 ? QCoreApplication::translate("memlet", "заметке")
+                 : QCoreApplication::translate("memlet", "заметках"));
 }
 
 QString unreadNotesText(qsizetype notes) {
     switch (russianPluralForm(notes)) {
         case PluralForm::One:
-            return QStringLiteral("%1 заметка не прочитана").arg(notes);
+            return QCoreApplication::translate("memlet", "%1 заметка не прочитана").arg(notes);
         case PluralForm::Few:
-            return QStringLiteral("%1 заметки не прочитаны").arg(notes);
+            return QCoreApplication::translate("memlet", "%1 заметки не прочитаны").arg(notes);
         case PluralForm::Many:
             break;
     }
-    return QStringLiteral("%1 заметок не прочитано").arg(notes);
+    return QCoreApplication::translate("memlet", "%1 заметок не прочитано").arg(notes);
 }
 
 }  // namespace memlet

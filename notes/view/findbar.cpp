@@ -22,7 +22,7 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("FindField"));
-    field_->setPlaceholderText(QStringLiteral("Найти"));
+    field_->setPlaceholderText(tr("Найти"));
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     layout->addWidget(field_, 5);
@@ -33,7 +33,7 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(status_, 4);
 
-    acrossNotesBox_ = new QCheckBox(QStringLiteral("Во всех заметках"), this);
+    acrossNotesBox_ = new QCheckBox(tr("Во всех заметках"), this);
     acrossNotesBox_->setObjectName(QStringLiteral("FindAllNotes"));
     // A click leaves the focus in the field, where the phrase is typed.
     acrossNotesBox_->setFocusPolicy(Qt::TabFocus);
@@ -44,7 +44,7 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     closeButton_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     closeButton_->setAutoRaise(true);
     closeButton_->setFocusPolicy(Qt::NoFocus);
-    closeButton_->setToolTip(QStringLiteral("Закрыть (Esc)"));
+    closeButton_->setToolTip(tr("Закрыть (Esc)"));
     closeButton_->setFixedSize(kHeight - 2, kHeight - 2);
     layout->addWidget(closeButton_);
 

@@ -41,7 +41,7 @@ void LookPanel::buildControls(QWidget* clientArea) {
     fontList_->setObjectName(QStringLiteral("FontSel"));
     fontList_->setGeometry(16, 16, 185, 193);
 
-    sizeLabel_ = new QLabel(QStringLiteral("Размер шрифта"), frame_);
+    sizeLabel_ = new QLabel(tr("Размер шрифта"), frame_);
     sizeLabel_->setObjectName(QStringLiteral("Label5"));
     sizeLabel_->setGeometry(16, 213, 81, 13);
     sizeLabel_->setWordWrap(true);
@@ -61,10 +61,10 @@ void LookPanel::buildControls(QWidget* clientArea) {
         fitCaption(*b);
         return b;
     };
-    backgroundButton_ = button("bBkColor", QStringLiteral("Цвет фона"), 16, 232);
-    textColorButton_ = button("bFontColor", QStringLiteral("Цвет шрифта"), 104, 232);
-    okButton_ = button("bSettApply", QStringLiteral("Ok"), 16, 253);
-    cancelButton_ = button("bSettCancel", QStringLiteral("Отмена"), 104, 253);
+    backgroundButton_ = button("bBkColor", tr("Цвет фона"), 16, 232);
+    textColorButton_ = button("bFontColor", tr("Цвет шрифта"), 104, 232);
+    okButton_ = button("bSettApply", tr("Ok"), 16, 253);
+    cancelButton_ = button("bSettCancel", tr("Отмена"), 104, 253);
 
     colorMenu_ = new ColorPopup(clientArea->window());
 }

@@ -53,7 +53,7 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page,
       list_(list) {
     bar_ = new FindBar(panel_);
 
-    findAction_ = new QAction(QStringLiteral("Найти"), this);
+    findAction_ = new QAction(tr("Найти"), this);
     findAction_->setObjectName(QStringLiteral("FindAction"));
     findAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     findAction_->setShortcutContext(Qt::WidgetShortcut);
@@ -313,14 +313,14 @@ void NoteFinder::updateStatus() {
             const NotesSearchResult& r = notesResult_;
             if (!r.hits.isEmpty()) parts << notesWithHitsText(r.hits.size());
             notFound = notFound && r.hits.isEmpty();
-            if (r.folderMissing) parts << QStringLiteral("папка заметок не найдена");
+            if (r.folderMissing) parts << tr("папка заметок не найдена");
             if (r.skipped() > 0) parts << unreadNotesText(r.skipped());
         } else {
             notFound = false;
-            if (search_.isRunning() && !searching_.isActive()) parts << QStringLiteral("поиск…");
+            if (search_.isRunning() && !searching_.isActive()) parts << tr("поиск…");
         }
     }
-    if (notFound) parts.prepend(QStringLiteral("Не найдено"));
+    if (notFound) parts.prepend(tr("Не найдено"));
     QString status = parts.join(QStringLiteral(" · "));
     if (!status.isEmpty()) status[0] = status[0].toUpper();
     bar_->setStatus(status);

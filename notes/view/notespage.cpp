@@ -107,7 +107,7 @@ void NotesPage::buildControls(QWidget* page) {
     panel_->resize(589, 413);
     layout->addWidget(panel_);
 
-    listMenuButton_ = new QPushButton(QStringLiteral("Меню"), panel_);
+    listMenuButton_ = new QPushButton(tr("Меню"), panel_);
     listMenuButton_->setObjectName(QStringLiteral("NL_Menu"));
     listMenuButton_->setGeometry(9, 8, 49, 21);
 
@@ -116,7 +116,7 @@ void NotesPage::buildControls(QWidget* page) {
     namesList_->setGeometry(58, 8, 247, 21);
     namesList_->setMaxVisibleItems(27);
 
-    lookButton_ = new QPushButton(QStringLiteral("Настройки"), panel_);
+    lookButton_ = new QPushButton(tr("Настройки"), panel_);
     lookButton_->setObjectName(QStringLiteral("N_Menu"));
     lookButton_->setGeometry(313, 8, 72, 21);
 
@@ -154,18 +154,15 @@ void NotesPage::buildEditorMenu() {
         action->setShortcutContext(Qt::WidgetShortcut);
         return action;
     };
-    cutAction_ = item("NMenu_Cut", QStringLiteral("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    copyAction_ =
-        item("NMenu_Copy", QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    pasteAction_ =
-        item("NMenu_Paste", QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    deleteAction_ = item("NMenu_Delete", QStringLiteral("Удалить"), QKeySequence());
+    cutAction_ = item("NMenu_Cut", tr("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    copyAction_ = item("NMenu_Copy", tr("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    pasteAction_ = item("NMenu_Paste", tr("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    deleteAction_ = item("NMenu_Delete", tr("Удалить"), QKeySequence());
     editorMenu_->addSeparator();
     selectAllAction_ =
-        item("NMenu_SelectAll", QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A));
+        item("NMenu_SelectAll", tr("Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A));
     editorMenu_->addSeparator();
-    saveAction_ =
-        item("NMenu_Save", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAction_ = item("NMenu_Save", tr("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
     // Ctrl+S works while the focus is in the editor.
     editor_->addAction(saveAction_);
 }
@@ -173,15 +170,15 @@ void NotesPage::buildEditorMenu() {
 void NotesPage::buildListMenu() {
     listMenu_ = new QMenu(namesList_);
     listMenu_->setObjectName(QStringLiteral("NotesListMenu"));
-    addAction_ = listMenu_->addAction(QStringLiteral("Добавить..."));
+    addAction_ = listMenu_->addAction(tr("Добавить..."));
     addAction_->setObjectName(QStringLiteral("NLMenu_Add"));
-    renameAction_ = listMenu_->addAction(QStringLiteral("Переименовать..."));
+    renameAction_ = listMenu_->addAction(tr("Переименовать..."));
     renameAction_->setObjectName(QStringLiteral("NLMenu_Rename"));
-    removeMenu_ = listMenu_->addMenu(QStringLiteral("Удалить"));
+    removeMenu_ = listMenu_->addMenu(tr("Удалить"));
     removeMenu_->setObjectName(QStringLiteral("NLMenu_Remove"));
-    removeEntryAction_ = removeMenu_->addAction(QStringLiteral("Удалить запись"));
+    removeEntryAction_ = removeMenu_->addAction(tr("Удалить запись"));
     removeEntryAction_->setObjectName(QStringLiteral("NLMenu_RemoveEntry"));
-    removeWithFilesAction_ = removeMenu_->addAction(QStringLiteral("Удалить с файлами"));
+    removeWithFilesAction_ = removeMenu_->addAction(tr("Удалить с файлами"));
     removeWithFilesAction_->setObjectName(QStringLiteral("N1"));
 }
 
@@ -397,7 +394,7 @@ void NotesPage::OpenSelectedNote() {
 void NotesPage::reportNameWithoutFile() {
     if (namesList_->currentIndex() < 0 || !model_.CurrentNote.NotePath.isEmpty()) return;
     context_.errors.show(model_.whyNoFiles(model_.CurrentNote.name) +
-                         QStringLiteral(": заметка открыта только для чтения. Переименуйте её"));
+                         tr(": заметка открыта только для чтения. Переименуйте её"));
 }
 
 bool NotesPage::focusOnSelectTicked() const {
