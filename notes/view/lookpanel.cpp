@@ -17,6 +17,7 @@
 #include "uikit/errorreporter.h"
 #include "uikit/floatingpanel.h"
 #include "uikit/formcontext.h"
+#include "uikit/guardedconnect.h"
 #include "uikit/navigation.h"
 #include "uikit/paneldrag.h"
 
@@ -70,24 +71,24 @@ void LookPanel::buildControls(QWidget* clientArea) {
 }
 
 void LookPanel::bindHandlers() {
-    auto guarded = [this](auto handler) {
-        return [this, handler] { context_.errors.guard(handler); };
-    };
-    connect(&page_, &NotesPage::lookWanted, this, guarded([this] { open(); }));
+    ErrorReporter& errors = context_.errors;
+    connectGuarded(errors, &page_, &NotesPage::lookWanted, this, [this] { open(); });
     connect(fontList_, &QListWidget::currentRowChanged, this,
             [this](int row) { context_.errors.guard([&] { previewFont(row); }); });
     connect(sizeBox_, &SizeSpinBox::sizeTextChanged, this,
             [this](const QString& text) { context_.errors.guard([&] { previewSize(text); }); });
-    connect(backgroundButton_, &QPushButton::clicked, this, guarded([this] { pickBackground(); }));
-    connect(textColorButton_, &QPushButton::clicked, this, guarded([this] { pickTextColor(); }));
-    connect(colorMenu_, &ColorPopup::picked, this, guarded([this] { previewColor(); }));
-    connect(okButton_, &QPushButton::clicked, this, guarded([this] { apply(); }));
-    connect(cancelButton_, &QPushButton::clicked, this, guarded([this] { cancel(); }));
+    connectGuarded(errors, backgroundButton_, &QPushButton::clicked, this,
+                   [this] { pickBackground(); });
+    connectGuarded(errors, textColorButton_, &QPushButton::clicked, this,
+                   [this] { pickTextColor(); });
+    connectGuarded(errors, colorMenu_, &ColorPopup::picked, this, [this] { previewColor(); });
+    connectGuarded(errors, okButton_, &QPushButton::clicked, this, [this] { apply(); });
+    connectGuarded(errors, cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
 
     // SettPanelMouseDown: the panel's body and its label both drag the panel.
     BeginPanelDrag(frame_, frame_);
     BeginPanelDrag(frame_, sizeLabel_);
-    cancelOnEscape(frame_, guarded([this] { cancel(); }));
+    cancelOnEscape(frame_, [this, &errors] { errors.guard([this] { cancel(); }); });
 }
 
 void LookPanel::open() {

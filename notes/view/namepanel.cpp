@@ -14,6 +14,7 @@
 #include "uikit/errorreporter.h"
 #include "uikit/floatingpanel.h"
 #include "uikit/formcontext.h"
+#include "uikit/guardedconnect.h"
 #include "uikit/navigation.h"
 #include "uikit/paneldrag.h"
 
@@ -50,15 +51,12 @@ NamePanel::NamePanel(FormContext& context, NotesModel& model, NotesPage& page, Q
     cancelOnEscape(frame_, [this] { context_.errors.guard([this] { cancel(); }); });
 
     ErrorReporter& errors = context_.errors;
-    auto bind = [this, &errors](auto* sender, auto signal, void (NamePanel::*handler)()) {
-        connect(sender, signal, this,
-                [this, &errors, handler] { errors.guard([&] { (this->*handler)(); }); });
-    };
-    bind(nameField_, &QLineEdit::textChanged, &NamePanel::updateConfirmButton);
-    bind(confirmButton_, &QPushButton::clicked, &NamePanel::confirm);
-    bind(cancelButton_, &QPushButton::clicked, &NamePanel::cancel);
-    bind(&page_, &NotesPage::addWanted, &NamePanel::openForAdd);
-    bind(&page_, &NotesPage::renameWanted, &NamePanel::openForRename);
+    connectGuarded(errors, nameField_, &QLineEdit::textChanged, this,
+                   [this] { updateConfirmButton(); });
+    connectGuarded(errors, confirmButton_, &QPushButton::clicked, this, [this] { confirm(); });
+    connectGuarded(errors, cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
+    connectGuarded(errors, &page_, &NotesPage::addWanted, this, [this] { openForAdd(); });
+    connectGuarded(errors, &page_, &NotesPage::renameWanted, this, [this] { openForRename(); });
     connect(&page_, &NotesPage::removeWanted, this,
             [this, &errors](bool withFiles) { errors.guard([&] { removeSelected(withFiles); }); });
 }

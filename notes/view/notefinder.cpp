@@ -24,6 +24,7 @@
 #include "uikit/anchors.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
+#include "uikit/guardedconnect.h"
 
 namespace memlet {
 namespace {
@@ -96,9 +97,8 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page,
     searching_.setInterval(50);
 
     ErrorReporter& errors = context_.errors;
-    auto bind = [this, &errors](auto* sender, auto signal, auto handler) {
-        connect(sender, signal, this,
-                [this, &errors, handler] { errors.guard([&] { (this->*handler)(); }); });
+    auto bind = [this, &errors](auto* sender, auto signal, void (NoteFinder::*handler)()) {
+        connectGuarded(errors, sender, signal, this, [this, handler] { (this->*handler)(); });
     };
     bind(findAction_, &QAction::triggered, &NoteFinder::open);
     bind(findNextAction_, &QAction::triggered, &NoteFinder::findNext);

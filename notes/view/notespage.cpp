@@ -28,6 +28,7 @@
 #include "uikit/anchors.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
+#include "uikit/guardedconnect.h"
 #include "uikit/navigation.h"
 
 namespace memlet {
@@ -184,12 +185,12 @@ void NotesPage::buildListMenu() {
 
 void NotesPage::bindHandlers() {
     ErrorReporter& errors = context_.errors;
-    connect(namesList_, &SortedNamesList::userSelected, this,
-            [this, &errors] { errors.guard([&] { OpenSelectedNote(); }); });
+    connectGuarded(errors, namesList_, &SortedNamesList::userSelected, this,
+                   [this] { OpenSelectedNote(); });
     connect(namesList_, &SortedNamesList::contextMenuWanted, this,
             [this, &errors](QPoint at) { errors.guard([&] { openListMenu(at); }); });
-    connect(listMenuButton_, &QPushButton::clicked, this,
-            [this, &errors] { errors.guard([&] { openListMenuAtCursor(); }); });
+    connectGuarded(errors, listMenuButton_, &QPushButton::clicked, this,
+                   [this] { openListMenuAtCursor(); });
     connect(editor_, &QPlainTextEdit::textChanged, this, [this, &errors] {
         if (!programChange_ && !loader_->inserting()) errors.guard([&] { onTextEdited(); });
     });
@@ -199,16 +200,12 @@ void NotesPage::bindHandlers() {
             editorMenu_->popup(editor_->viewport()->mapToGlobal(at));
         });
     });
-    connect(editorMenu_, &QMenu::aboutToShow, this,
-            [this, &errors] { errors.guard([&] { updateEditorMenu(); }); });
+    connectGuarded(errors, editorMenu_, &QMenu::aboutToShow, this, [this] { updateEditorMenu(); });
 
     auto onField = [this, &errors](QAction* action, void (EditField::*op)() const) {
-        connect(action, &QAction::triggered, this, [this, &errors, op] {
-            errors.guard([&] {
-                const EditField field(menuTarget_ ? menuTarget_.data()
-                                                  : QApplication::focusWidget());
-                if (field.valid()) (field.*op)();
-            });
+        connectGuarded(errors, action, &QAction::triggered, this, [this, op] {
+            const EditField field(menuTarget_ ? menuTarget_.data() : QApplication::focusWidget());
+            if (field.valid()) (field.*op)();
         });
     };
     onField(cutAction_, &EditField::cut);
@@ -221,8 +218,7 @@ void NotesPage::bindHandlers() {
     connect(removeEntryAction_, &QAction::triggered, this, [this] { emit removeWanted(false); });
     connect(removeWithFilesAction_, &QAction::triggered, this, [this] { emit removeWanted(true); });
     connect(lookButton_, &QPushButton::clicked, this, &NotesPage::lookWanted);
-    connect(saveAction_, &QAction::triggered, this,
-            [this, &errors] { errors.guard([&] { model_.saveNow(); }); });
+    connectGuarded(errors, saveAction_, &QAction::triggered, this, [this] { model_.saveNow(); });
 }
 
 void NotesPage::updateEditorMenu() {
