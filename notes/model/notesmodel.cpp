@@ -127,18 +127,18 @@ QString NotesModel::listPath() const { return dataPath_ + QStringLiteral("/notes
 void NotesModel::loadList() {
     const std::optional<std::string> bytes = readFileIfExists(listPath());
     if (!bytes) {
-        listEncoding = TextEncoding::Utf8;
+        listEncoding_ = TextEncoding::Utf8;
         return;
     }
     NotesListContent content = parseNotesList(*bytes);
-    listEncoding = content.encoding;
+    listEncoding_ = content.encoding;
     names_.setNames(std::move(content.names));
 }
 
 void NotesModel::writeList() {
     const QStringList names = names_.names();
-    writeFileAtomically(listPath(), formatNotesList(names, listEncoding));
-    listEncoding = encodingFor(names.join(QString()), listEncoding);
+    writeFileAtomically(listPath(), formatNotesList(names, listEncoding_));
+    listEncoding_ = encodingFor(names.join(QString()), listEncoding_);
 }
 
 // ---- the current note -----------------------------------------------------------------------
@@ -148,22 +148,22 @@ void NotesModel::makeCurrent(const QString& name) {
     CurrentNote.NotePath = notePathFor(name);
     CurrentNote.LookPath = lookPathFor(name);
     // A note added or renamed keeps whatever its file holds until the user types.
-    disk.forget();
+    disk_.forget();
 }
 
 void NotesModel::setNoteFile(std::optional<std::string> bytes) {
     noteFile = bytes ? parseNoteText(*bytes) : NoteText{};
-    disk.set(CurrentNote.NotePath, std::move(bytes));
+    disk_.set(CurrentNote.NotePath, std::move(bytes));
 }
 
 void NotesModel::setNoteFile(std::optional<std::string> bytes, NoteText parsed) {
     noteFile = std::move(parsed);
-    disk.set(CurrentNote.NotePath, std::move(bytes));
+    disk_.set(CurrentNote.NotePath, std::move(bytes));
 }
 
 void NotesModel::forgetNoteText() {
     autoSave_.cancel();
-    lastWriteFailed = false;
+    lastWriteFailed_ = false;
     noteReadFailed = false;
     noteFile = NoteText{};
 }
@@ -210,7 +210,7 @@ void NotesModel::noteEdited() {
 void NotesModel::saveAfterTyping() {
     // Told once: a box at every pause in the typing would stop the user from working. The flag
     // stays set, so the hide, Ctrl+S and Exit still try and still tell.
-    const bool toldAlready = lastWriteFailed;
+    const bool toldAlready = lastWriteFailed_;
     try {
         SaveNoteIfModified();
     } catch (...) {
@@ -224,15 +224,15 @@ void NotesModel::writeEditor() {
     const QString text = textSource_();
     const QString& path = CurrentNote.NotePath;
     // Another program wrote the file since we read it: never write over its text.
-    if (disk.changed(path) && takeOutsideChange()) return;
+    if (disk_.changed(path) && takeOutsideChange()) return;
     std::string bytes = formatNoteText(text, noteFile);
-    lastWriteFailed = true;
+    lastWriteFailed_ = true;
     writeFileAtomically(path, bytes);
-    lastWriteFailed = false;
+    lastWriteFailed_ = false;
     // A character the old code page cannot hold moved the file to UTF-8.
     const TextEncoding written = encodingFor(text, noteFile.encoding);
     noteFile = parseNoteText(bytes, written);
-    disk.set(path, std::move(bytes));
+    disk_.set(path, std::move(bytes));
 }
 
 // ---- the look file --------------------------------------------------------------------------
@@ -297,7 +297,7 @@ void NotesModel::rename(int index, const QString& name) {
                             .toStdString());
     }
     names_.replaceName(index, name);
-    // A failed rename is passed over: the file keeps its old name on disk.
+    // A failed rename is passed over: the file keeps its old name on disk_.
     if (!fromNote.isEmpty() && QFileInfo::exists(fromNote)) QFile::rename(fromNote, toNote);
     if (!fromLook.isEmpty() && QFileInfo::exists(fromLook)) QFile::rename(fromLook, toLook);
     makeCurrent(name);
@@ -351,7 +351,7 @@ void NotesModel::checkWatchedFile() {
             if (auto bytes = readFileIfExists(path); bytes && textSink_) textSink_(*bytes);
             return;
         }
-        changed = disk.changed(path);
+        changed = disk_.changed(path);
     } catch (...) {
         return;
     }
@@ -363,7 +363,7 @@ bool NotesModel::takeOutsideChange() {
     std::optional<std::string> bytes = readFileIfExists(path);
     if (!bytes) {
         // Gone: the editor keeps its text, and the next save writes the file again.
-        disk.set(path, std::nullopt);
+        disk_.set(path, std::nullopt);
         return false;
     }
     if (!NoteModified || noteReadFailed) {

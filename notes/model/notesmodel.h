@@ -87,7 +87,7 @@ class NotesModel final : public QObject {
     // Rewrites "noteslist" with the names, in their order, in the encoding it came in.
     void writeList();
     // The encoding "noteslist" came in; it is written back in it.
-    TextEncoding listEncoding = TextEncoding::Utf8;
+    TextEncoding listEncoding() const { return listEncoding_; }
 
     // ---- the current note -------------------------------------------------------------------
 
@@ -96,16 +96,12 @@ class NotesModel final : public QObject {
     // The file the editor's text came from: its encoding and line breaks, so that a save keeps
     // every byte the user did not edit. Empty for a new text.
     NoteText noteFile;
-    // The current note's file as last read or written, to tell another program's change.
-    NoteDisk disk;
     // Set while a big note is still going into the editor: the editor holds only a part of the
     // file, so nothing may be written from it (the file already holds the whole text).
     bool noteLoading = false;
     // Set when the current note's file could not be read: its text is not in the editor, so no
     // save may write the editor over it.
     bool noteReadFailed = false;
-    // Whether the last write of the note failed (and was told).
-    bool lastWriteFailed = false;
 
     // The note named `name` becomes current, with its paths built from DataPath. A name that is
     // no usable file name (see isUsableNoteName) gets no paths: nothing is ever read, written or
@@ -198,6 +194,11 @@ class NotesModel final : public QObject {
     void checkWatchedFile();
     QString keepEditorAsCopy();
 
+    // The current note's file as last read or written, to tell another program's change.
+    NoteDisk disk_;
+    // Whether the last write of the note failed (and was told).
+    bool lastWriteFailed_ = false;
+    TextEncoding listEncoding_ = TextEncoding::Utf8;
     std::function<QString()> textSource_;
     std::function<void(const std::string&)> textSink_;
     std::function<void(const std::function<void()>&)> guard_;

@@ -201,7 +201,7 @@ TEST_F(NotesModelTest, TheListComesSortedAndGoesBackInItsEncoding) {
     write("Data/noteslist", "b\r\n\xc0\xc1\r\na\r\n");  // windows-1251 "АБ"
     model_.loadList();
     EXPECT_EQ(model_.names().names(), QStringList({"a", "b", QStringLiteral("АБ")}));
-    EXPECT_EQ(model_.listEncoding, TextEncoding::Cp1251);
+    EXPECT_EQ(model_.listEncoding(), TextEncoding::Cp1251);
     model_.names().insertName(QStringLiteral("В"));
     model_.writeList();
     EXPECT_EQ(read("Data/noteslist"), "a\r\nb\r\n\xc0\xc1\r\n\xc2\r\n");
@@ -209,16 +209,19 @@ TEST_F(NotesModelTest, TheListComesSortedAndGoesBackInItsEncoding) {
     model_.names().insertName(QStringLiteral("日"));
     model_.writeList();
     EXPECT_EQ(read("Data/noteslist"), "a\r\nb\r\n\xd0\x90\xd0\x91\r\n\xd0\x92\r\n\xe6\x97\xa5\r\n");
-    EXPECT_EQ(model_.listEncoding, TextEncoding::Utf8);
+    EXPECT_EQ(model_.listEncoding(), TextEncoding::Utf8);
 }
 
 TEST_F(NotesModelTest, NoListFileIsAnEmptyList) {
+    write("Data/noteslist", "\xc0\r\n");
+    model_.loadList();
+    ASSERT_EQ(model_.listEncoding(), TextEncoding::Cp1251);
     model_.names().setNames({"x"});
-    model_.listEncoding = TextEncoding::Cp1251;
+    QFile::remove(path("Data/noteslist"));
     model_.loadList();
     EXPECT_EQ(model_.names().names(), QStringList{"x"});  // the caller empties the list
-    EXPECT_EQ(model_.listEncoding, TextEncoding::Utf8);
-    EXPECT_FALSE(exists("Data/noteslist"));
+    EXPECT_EQ(model_.listEncoding(), TextEncoding::Utf8);
+    EXPECT_FALSE(exists("Data/noteslist"));  // reading writes nothing
 }
 
 // ---- the save point -------------------------------------------------------------------------
