@@ -17,9 +17,9 @@
 #include "notes/model/notesmodel.h"
 #include "notes/store/findtexts.h"
 #include "notes/store/textfind.h"
+#include "notes/view/editortext.h"
 #include "notes/view/findbar.h"
 #include "notes/view/noteloader.h"
-#include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
 #include "uikit/anchors.h"
 #include "uikit/errorreporter.h"
@@ -43,15 +43,14 @@ bool holdsLineBreak(const QString& text) {
 
 }  // namespace
 
-NoteFinder::NoteFinder(FormContext& context, NotesModel& model, NotesPage& page, QWidget* panel,
-                       QPlainTextEdit* noteEditor, SortedNamesList* list)
-    : QObject(&page),
+NoteFinder::NoteFinder(FormContext& context, NotesModel& model, FinderPage page, QObject* parent)
+    : QObject(parent),
       context_(context),
       model_(model),
-      page_(page),
-      panel_(panel),
-      editor_(noteEditor),
-      list_(list) {
+      page_(std::move(page)),
+      panel_(page_.panel),
+      editor_(page_.editor),
+      list_(page_.list) {
     bar_ = new FindBar(panel_);
 
     findAction_ = new QAction(tr("Найти"), this);
@@ -183,7 +182,7 @@ void NoteFinder::placeBar() {
 
 const QString& NoteFinder::noteText() {
     if (!textValid_) {
-        text_ = NotesPage::editorText(*editor());
+        text_ = editorText(*editor());
         textValid_ = true;
     }
     return text_;
@@ -395,10 +394,10 @@ void NoteFinder::pickNote(const QString& name) {
     if (index < 0) return;
     if (index != list->currentIndex() || model_.CurrentNote.name != name) {
         list->selectIndex(index);
-        page_.OpenSelectedNote();
+        page_.openSelectedNote();
         if (model_.CurrentNote.name != name) return;
         // The hit to select may lie in a part of a big note that is not in the editor yet.
-        page_.noteLoader().finish();
+        page_.loader->finish();
     }
     if (!hits().isEmpty()) selectHit(0);
     updateHighlights();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 #include "notes/store/notesearch.h"
 
@@ -14,6 +15,7 @@ class QAction;
 class QCompleter;
 class QPlainTextEdit;
 class QStandardItemModel;
+class QWidget;
 
 namespace memlet {
 
@@ -21,7 +23,18 @@ struct FormContext;
 class FindBar;
 class NotesModel;
 class SortedNamesList;
-class NotesPage;
+class NoteLoader;
+
+// What the finder needs of the notes page it lies in.
+struct FinderPage {
+    QWidget* panel;
+    QPlainTextEdit* editor;
+    SortedNamesList* list;
+    // Puts the rest of a big note into the editor at once.
+    NoteLoader* loader;
+    // Opens the selected entry as a pick from the notes list does.
+    std::function<void()> openSelectedNote;
+};
 
 // Find, from the keyboard: Ctrl+F in the editor opens the find bar below it, which finds as the
 // user types in the current note (every hit highlighted, Enter and F3 from one to the next), and
@@ -30,8 +43,7 @@ class NotesPage;
 class NoteFinder final : public QObject {
     Q_OBJECT
   public:
-    NoteFinder(FormContext& context, NotesModel& model, NotesPage& page, QWidget* panel,
-               QPlainTextEdit* editor, SortedNamesList* list);
+    NoteFinder(FormContext& context, NotesModel& model, FinderPage page, QObject* parent);
 
     bool isOpen() const;
     // Ctrl+F: opens the bar (or goes back to it) with the field's text selected.
@@ -76,8 +88,7 @@ class NoteFinder final : public QObject {
     QAction* findAction_ = nullptr;          // FindAction
     QAction* findNextAction_ = nullptr;      // FindNextAction
     QAction* findPreviousAction_ = nullptr;  // FindPreviousAction
-    NotesPage& page_;
-    // The page's panel, editor and list, which the bar lies in and acts on.
+    FinderPage page_;
     QWidget* panel_;
     QPlainTextEdit* editor_;
     SortedNamesList* list_;

@@ -21,6 +21,7 @@
 #include "notes/model/notesmodel.h"
 #include "notes/store/notetextformat.h"
 #include "notes/store/scopeexit.h"
+#include "notes/view/editortext.h"
 #include "notes/view/notefinder.h"
 #include "notes/view/noteloader.h"
 #include "notes/view/sortednameslist.h"
@@ -80,7 +81,9 @@ NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
     connect(&model_, &NotesModel::told, this,
             [&errors](const QString& message) { errors.show(message); });
     loader_ = new NoteLoader(context_.errors, model_, editor_, this);
-    finder_ = new NoteFinder(context_, model_, *this, panel_, editor_, namesList_);
+    finder_ = new NoteFinder(
+        context_, model_,
+        FinderPage{panel_, editor_, namesList_, loader_, [this] { OpenSelectedNote(); }}, this);
     editor_->installEventFilter(this);
     // The disabled editor shows the look it holds, at the first start as after a removal.
     applyEditorColors();
@@ -469,12 +472,6 @@ void NotesPage::openListMenu(QPoint globalPos) {
     renameAction_->setEnabled(selected);
     removeMenu_->menuAction()->setEnabled(selected);
     listMenu_->popup(globalPos);
-}
-
-QString NotesPage::editorText(const QPlainTextEdit& editor) {
-    QString text = editor.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
 }
 
 // ---- for the panels and the window ---------------------------------------------------------

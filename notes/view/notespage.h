@@ -73,10 +73,6 @@ class NotesPage final : public QObject {
     // The list-menu button and the look button, which a floating panel locks.
     void lockWith(Navigation& navigation, QWidget* tabControl) const;
 
-    // The editor's text exactly as it holds it, line breaks as "\n" (no space put in place of a
-    // no-break space, as QPlainTextEdit::toPlainText would).
-    static QString editorText(const QPlainTextEdit& editor);
-
     // Ctrl+F: the find bar below the editor.
     NoteFinder& finder() { return *finder_; }
     // Another program changed the current note's file: its new text replaces the editor's,

@@ -17,6 +17,7 @@
 #include "formfixture.h"
 #include "notes/model/autosave.h"
 #include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
 #include "notes/view/noteloader.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
@@ -60,7 +61,7 @@ class BigNoteTest : public FormFixture {
     NotesModel& state() { return form_->notesModel(); }
     NoteLoader& loader() { return page().noteLoader(); }
     QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
-    QString editorText() { return NotesPage::editorText(*editor()); }
+    QString editorText() { return memlet::editorText(*editor()); }
 
     // The user picks the entry in the list.
     void pick(const QString& name) {

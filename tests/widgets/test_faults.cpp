@@ -24,6 +24,7 @@
 #include "formfixture.h"
 #include "notes/model/autosave.h"
 #include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
 
@@ -109,7 +110,7 @@ class Faults : public FormFixture {
     NotesModel& state() { return form_->notesModel(); }
     SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
     QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
-    QString editorText() { return NotesPage::editorText(*editor()); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QString selectedName() {
         const int i = list()->currentIndex();
         return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);

@@ -22,6 +22,7 @@
 #include "../support/foldersnapshot.h"
 #include "formfixture.h"
 #include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
 #include "notes/view/findbar.h"
 #include "notes/view/notefinder.h"
 #include "notes/view/notespage.h"
@@ -56,7 +57,7 @@ class FindTest : public FormFixture {
     FindBar* bar() { return control<FindBar>("FindBar"); }
     QLineEdit* field() { return control<QLineEdit>("FindField"); }
     QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
-    QString editorText() { return NotesPage::editorText(*editor()); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QString status() { return control<QLabel>("FindStatus")->text(); }
     QString selected() { return editor()->textCursor().selectedText(); }
     int selectionStart() { return editor()->textCursor().selectionStart(); }

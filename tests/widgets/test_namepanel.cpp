@@ -21,6 +21,7 @@
 #include "dock/dock.h"
 #include "formfixture.h"
 #include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
 #include "notes/view/namepanel.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
@@ -61,7 +62,7 @@ class NamePanelTest : public FormFixture {
     QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
     QLineEdit* field() { return control<QLineEdit>("NewNName"); }
     QPushButton* confirm() { return control<QPushButton>("NL_Dynamic"); }
-    QString editorText() { return NotesPage::editorText(*editor()); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QString selectedName() {
         const int i = list()->currentIndex();
         return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);

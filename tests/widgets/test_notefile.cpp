@@ -22,6 +22,7 @@
 #include "formfixture.h"
 #include "notes/model/notesmodel.h"
 #include "notes/store/notelookfile.h"
+#include "notes/view/editortext.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
 
@@ -38,7 +39,7 @@ class NoteFileTest : public FormFixture {
     NotesModel& state() { return form_->notesModel(); }
     SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
     QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
-    QString editorText() { return NotesPage::editorText(*editor()); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QString selectedName() {
         const int i = list()->currentIndex();
         return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);

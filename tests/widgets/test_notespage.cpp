@@ -32,6 +32,7 @@
 #include "formfixture.h"
 #include "notes/model/autosave.h"
 #include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
 #include "ui/optionspage.h"
@@ -51,7 +52,7 @@ class NotesPageTest : public FormFixture {
     NotesModel& state() { return form_->notesModel(); }
     SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
     QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
-    QString editorText() { return NotesPage::editorText(*editor()); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QStringList shownNames() { return list()->names(); }
     QString selectedName() {
         const int i = list()->currentIndex();
