@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "notes/store/notename.h"
 #include "platform/platform.h"
 #include "ui/aboutpage.h"
 #include "ui/foldernamevalidator.h"
@@ -216,7 +217,7 @@ void OptionsPage::isStartUpClick() {
         context_.platform.autostart->remove();
 }
 
-bool OptionsPage::DataDirVKeyPress(QChar typed) { return isRefusedInFolderName(typed); }
+bool OptionsPage::DataDirVKeyPress(QChar typed) { return isForbiddenInFileName(typed); }
 
 void OptionsPage::ApplyViewStyle() {
     // Hiding the tab control takes the focus from the style list inside it; give it back.

@@ -20,9 +20,9 @@
 #include "dock/devicegeometry.h"
 #include "dock/dock.h"
 #include "dock/triggers.h"
-#include "notes/lookpanel.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
+#include "notes/view/lookpanel.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
 #include "platform/instancelock.h"
 #include "platform/platform.h"
 #include "platform/remotecommands.h"
@@ -80,15 +80,15 @@ void TForm1::buildPages() {
 
     optionsPage_ = new OptionsPage(context_, SettingsTab);
     optionsPage_->mainTabs = PageControl1;
-    notesPage_ = new NotesPage(context_, noteState_, NotesPageTab);
+    notesPage_ = new NotesPage(context_, notesModel_, NotesPageTab);
     triggers_ = new Triggers(context_, *dock_);
     // The floating panels lie over the tab control.
-    namePanel_ = new NamePanel(context_, noteState_, *notesPage_, body_);
-    lookPanel_ = new LookPanel(context_, noteState_, *notesPage_, body_);
-    namePanel_->NL_Edit->raise();
-    lookPanel_->SettPanel->raise();
+    namePanel_ = new NamePanel(context_, notesModel_, *notesPage_, body_);
+    lookPanel_ = new LookPanel(context_, notesModel_, *notesPage_, body_);
+    namePanel_->raise();
+    lookPanel_->raise();
 
-    navigation_.setControls(notesPage_->NL_Menu, notesPage_->N_Menu, PageControl1);
+    notesPage_->lockWith(navigation_, PageControl1);
 
     OptionsPage& o = *optionsPage_;
     dock_->setControls(DockControls{o.Place, o.MonitorList, o.FWidth, o.FHeight, o.DelayShowBar,
@@ -96,7 +96,7 @@ void TForm1::buildPages() {
     triggers_->setControls(TriggerControls{o.isDblClick, o.isTrayIcon, o.isFocusOnTrayClick,
                                            o.isEnableHotkey, o.hotkeyState});
     dock_->setHooks(DockHooks{
-        [this] { noteState_.SaveNoteIfModified(); },
+        [this] { notesModel_.SaveNoteIfModified(); },
         [this] { lookPanel_->hidePanel(); },
         [this] { navigation_.UnlockNavigation(); },
         [this] { return selectedNoteName(); },
@@ -216,8 +216,8 @@ void TForm1::startupSequence() {
         errors_.propagate([&] { box->setChecked(ticked); });
     };
 
-    namePanel_->NL_Edit->move(184, 54);  // 1
-    noteState_.NoteModified = false;     // 2
+    namePanel_->moveTo(QPoint(184, 54));  // 1
+    notesModel_.NoteModified = false;     // 2
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = platform_.location->baseName();
     keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4
@@ -225,7 +225,7 @@ void TForm1::startupSequence() {
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
     const ProgramSettings& settings = *context_.settings;
     // With the notes beside the program, a note named like it would have its settings as its look.
-    noteState_.setProgramFiles(
+    notesModel_.setProgramFiles(
         {settings.path(), settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
     singleInstanceGuard();  // 6
 
@@ -238,7 +238,7 @@ void TForm1::startupSequence() {
 
     o.DataDirV->setText(
         settings.readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
-    noteState_.setDataPath(context_.ExeDir, o.DataDirV->text());
+    notesModel_.setDataPath(context_.ExeDir, o.DataDirV->text());
 
     dock_->readSizesAndPlacement();                                                      // 10, 11
     o.DelayShowBar->setPosition(settings.readInteger(QStringLiteral("DelayShow"), 10));  // 12
@@ -246,7 +246,7 @@ void TForm1::startupSequence() {
     setBox(o.isAniShow, settings.readBool(QStringLiteral("isAnimatedShow"), true));  // 13
     setBox(o.isAniHide, settings.readBool(QStringLiteral("isAnimatedHide"), true));
     platform_.tray->setOn(settings.readBool(QStringLiteral("TrayIcon"), true));  // 14
-    noteState_.CurrentNote.name =                                                // 15
+    notesModel_.CurrentNote.name =                                               // 15
         settings.readString(QStringLiteral("CurrentNoteName"), QString());
     setBox(o.isDblClick, settings.readBool(QStringLiteral("DoubleClick"), false));  // 16
     setBox(o.isEnableHotkey, settings.readBool(QStringLiteral("EnableHotkey"), false));
@@ -352,7 +352,7 @@ void TForm1::saveForSessionEnd() {
     // Nobody is there to answer a box while the session ends: the failure goes to the log and
     // the program still ends.
     try {
-        noteState_.SaveNoteIfModified();
+        notesModel_.SaveNoteIfModified();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "memlet: the note could not be saved at the end of the session: %s\n",
                      e.what());
@@ -458,16 +458,11 @@ void TForm1::relayout() { layoutBody(); }
 
 std::optional<QString> TForm1::selectedNoteName() const {
     if (!notesPage_) return std::nullopt;
-    const int index = notesPage_->NotesNamesList->currentIndex();
-    if (index < 0) return std::nullopt;
-    return notesPage_->NotesNamesList->itemText(index);
+    return notesPage_->selectedName();
 }
 
 void TForm1::FocusAfterShow() {
-    if (!noteState_.CurrentNote.NotePath.isEmpty() && isEnabled())
-        notesPage_->Note->setFocus(Qt::OtherFocusReason);
-    else
-        notesPage_->NotesNamesList->setFocus(Qt::OtherFocusReason);
+    notesPage_->focusEditorOrList(!notesModel_.CurrentNote.NotePath.isEmpty() && isEnabled());
 }
 
 void TForm1::layoutBody() {

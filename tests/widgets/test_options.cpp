@@ -377,7 +377,7 @@ TEST_F(Options, TypedFolderNameDropsTheEightCharacters) {
         EXPECT_EQ(edit->text(), QString::fromUtf8(row.left)) << row.typed;
     }
     EXPECT_FALSE(storedKey("DataDir")) << "typing stores nothing";
-    EXPECT_EQ(form_->noteState().DataPath(), path("Data"));
+    EXPECT_EQ(form_->notesModel().DataPath(), path("Data"));
 }
 
 TEST_F(Options, PastedFolderNameHoldingOneOfTheEightIsRefused) {
