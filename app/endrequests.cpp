@@ -83,11 +83,7 @@ EndRequests::~EndRequests() {
     nextMessageHandler = nullptr;
 }
 
-int EndRequests::exec(StartUp startUp) {
-    if (startUp == StartUp::BeforeTheLoop)
-        QTimer::singleShot(0, &form_, [this] { form_.mainLoopStarted(); });
-    return app_.exec();
-}
+int EndRequests::exec() { return app_.exec(); }
 
 bool EndRequests::eventFilter(QObject* watched, QEvent* event) {
     // The session manager ends the program with a quit event (and anyone else who calls

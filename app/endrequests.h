@@ -17,12 +17,8 @@ class EndRequests final : public QObject {
     EndRequests(QApplication& app, TForm1& form);
     ~EndRequests() override;
 
-    // Who tells the form that the main loop runs: this, as soon as it does; or the caller,
-    // whose start-up sequence runs from within the loop and counts as before it.
-    enum class StartUp { BeforeTheLoop, InTheLoop };
-    // The main loop. The form learns once it runs, so that an end asked for before (the
-    // single-instance guard, a signal during a start-up box) is carried out in it.
-    int exec(StartUp startUp = StartUp::BeforeTheLoop);
+    // The main loop, in which the window's start ends.
+    int exec();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

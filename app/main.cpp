@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QFrame>
 #include <QIcon>
-#include <QTimer>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -10,13 +8,11 @@
 #include "app/commanddispatch.h"
 #include "app/endrequests.h"
 #include "app/sessionplatform.h"
-#include "dock/dock.h"
-#include "form/afterfirstpaint.h"
-#include "form/captioncheck.h"
-#include "form/caretrest.h"
-#include "form/errorreporter.h"
 #include "platform/platform.h"
 #include "ui/tform1.h"
+#include "uikit/captioncheck.h"
+#include "uikit/caretrest.h"
+#include "uikit/errorreporter.h"
 
 namespace {
 
@@ -84,36 +80,16 @@ int main(int argc, char* argv[]) {
     // Said by the copy that runs, not by every command that reaches it.
     if (!choice.notice.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(choice.notice));
     memlet::Platform platform = memlet::makeSystemPlatform();
-    memlet::TForm1 form(platform, command.arguments, memlet::TForm1::Pages::AtFormCreate);
+    memlet::TForm1 form(platform, command.arguments);
     app.showError = [&form](const QString& message) { form.context().errors.show(message); };
 
     // Signals, the session's end and a lost display end the program through Exit.
     memlet::EndRequests ends(app, form);
-
-    auto startUp = [&app, &form, showAtStart = dispatch.showAtStart] {
-        // Drawn from its SVG when set, and the strip shows none: it comes after the strip's map.
-        app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
-        form.FormCreate();
-        form.offerRemoteCommands();
-        if (!form.isVisible()) form.show();
-        if (showAtStart && form.ownsInstance())
-            QTimer::singleShot(0, &form, [&form] { form.runCommand(memlet::RemoteCommand::Show); });
-    };
-    // The strip first, on screen as fast as any window; the pages, the note and the tray icon
-    // once it is drawn. A second copy maps nothing before its warning.
-    const bool stripFirst = form.showStripFirst();
-    if (stripFirst) {
-        memlet::afterFirstPaint(form.dock().Panel1, [&form, startUp] {
-            startUp();
-            // Only now is the start-up over: an end asked for during it (a signal's, the
-            // session's) is carried out from here.
-            form.mainLoopStarted();
-        });
-    } else {
-        startUp();
-    }
-    const int code = ends.exec(stripFirst ? memlet::EndRequests::StartUp::InTheLoop
-                                          : memlet::EndRequests::StartUp::BeforeTheLoop);
+    form.start({dispatch.showAtStart, [&app] {
+                    // Drawn from its SVG, and the strip shows none: it comes after the strip.
+                    app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
+                }});
+    const int code = ends.exec();
     form.FormDestroy();
     return code;
 }

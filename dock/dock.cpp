@@ -17,10 +17,10 @@
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
 #include "dock/slidepace.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-#include "form/trackbar.h"
 #include "platform/platform.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
+#include "uikit/trackbar.h"
 
 namespace memlet {
 
@@ -107,8 +107,9 @@ void Dock::setSliderRanges() {
     const QSize screen = area().size();
     controls_.FWidth->setMaximum(screen.width());
     controls_.FHeight->setMaximum(screen.height());
-    controls_.FWidth->setMinimum(window_.Width());
-    controls_.FHeight->setMinimum(window_.Height());
+    // From the designed size, not the window's: a stored size only sizes the window.
+    controls_.FWidth->setMinimum(DesignedWidth);
+    controls_.FHeight->setMinimum(DesignedHeight);
 }
 
 void Dock::readSizesAndPlacement() {

@@ -9,9 +9,9 @@
 #include <QtGlobal>
 
 #include "dock/dock.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
 #include "platform/platform.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
 
 namespace memlet {
 

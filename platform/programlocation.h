@@ -14,6 +14,13 @@ class ProgramLocation {
     // The folder of the program file when the user may write there (a portable copy, a build
     // tree); otherwise the user's own data folder, so that an installed program works too.
     virtual QString exeDir() const = 0;
+
+    // The name of the single-instance lock and of the default settings file: the program
+    // file's name. Programs here carry no extension, so nothing is dropped from it.
+    QString baseName() const { return baseNameOfPath(programFile()); }
+    static QString baseNameOfPath(const QString& programFile) {
+        return programFile.mid(programFile.lastIndexOf(QLatin1Char('/')) + 1);
+    }
 };
 
 }  // namespace memlet

@@ -3,17 +3,18 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
 #include <string>
 
-#include "settings/atomicfile.h"
-#include "settings/error.h"
+#include "base/atomicfile.h"
+#include "base/error.h"
+#include "base/textcodec.h"
 #include "settings/initext.h"
 #include "settings/intparse.h"
-#include "settings/textcodec.h"
 
 namespace memlet {
 
@@ -61,7 +62,9 @@ QString decodeValue(std::string bytes, TextEncoding encoding) {
 }
 
 [[noreturn]] void failWrite(const QString& path) {
-    throw Error("Unable to write to " + QDir::toNativeSeparators(path).toStdString());
+    throw Error(QCoreApplication::translate("memlet", "Unable to write to %1")
+                    .arg(QDir::toNativeSeparators(path))
+                    .toStdString());
 }
 
 }  // namespace

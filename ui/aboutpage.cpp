@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "form/errorreporter.h"
 #include "ui/titledframe.h"
+#include "uikit/errorreporter.h"
 
 namespace memlet {
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "form/errorreporter.h"
+#include "uikit/errorreporter.h"
 
 namespace memlet {
 namespace {

@@ -3,15 +3,17 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "dock/dockwindow.h"
-#include "form/errorreporter.h"
-#include "form/formcontext.h"
-#include "form/navigation.h"
-#include "notes/notestate.h"
+#include "dock/geometry.h"
+#include "notes/model/notesmodel.h"
 #include "ui/programend.h"
+#include "uikit/errorreporter.h"
+#include "uikit/formcontext.h"
+#include "uikit/navigation.h"
 
 class QTabWidget;
 
@@ -26,26 +28,34 @@ class Triggers;
 struct Platform;
 enum class RemoteCommand;
 
+// How the main window starts.
+struct StartOptions {
+    // Shown once started (`memlet --show` with no copy running).
+    bool showAtStart = false;
+    // Runs once the pages exist, before the start-up sequence (the program's icon).
+    std::function<void()> beforeSequence;
+};
+
 // The main window. It composes the rooms, owns the start-up sequence, the show handler, Exit
 // and the destruction steps. Its geometry is logical: hidden, it lies almost wholly off
 // screen; the real window is the part of it on the screen, with the content shifted inside.
 class TForm1 final : public QWidget, public DockWindow {
     Q_OBJECT
   public:
-    // When the pages (every control but the grip) are built: with the window, or only by
-    // FormCreate, so that showStripFirst maps the strip before any of them.
-    enum class Pages { WithTheWindow, AtFormCreate };
-    // `arguments` are the command-line arguments after the program name.
-    TForm1(Platform& platform, QStringList arguments, Pages pages = Pages::WithTheWindow);
+    // `arguments` are the command-line arguments after the program name. Builds the grip only:
+    // start() builds the rest.
+    TForm1(Platform& platform, QStringList arguments);
     ~TForm1() override;
 
-    // Maps the hidden strip at once, at the edge and size the settings file holds, and builds
-    // nothing else: the first thing a user can see appears as fast as any window can. Takes the
-    // single-instance lock first and maps nothing when another copy holds it (its warning comes
-    // before any window, as ever); reads files and writes none. Returns whether it mapped the
-    // strip. FormCreate then builds the rest and runs the start-up sequence.
-    bool showStripFirst();
-    void FormCreate();
+    // The one way the window starts, for the program and its tests alike. The copy that takes
+    // the single-instance lock maps its hidden strip at once and builds the pages, runs the
+    // start-up sequence and offers its commands once the strip is drawn, from within the event
+    // loop; a second copy maps nothing and runs the sequence (its warning) at once. Either way
+    // the start is over, and an end asked for during it is carried out, in the event loop.
+    void start(StartOptions options = {});
+    // Whether the start has run to its end.
+    bool started() const { return started_; }
+
     void FormShow();
     void FormDestroy();
     void bQuitClick();
@@ -56,8 +66,6 @@ class TForm1 final : public QWidget, public DockWindow {
     // box is up, it is kept and carried out as soon as control is back in the main loop. The
     // attended ends throw their errors (the program then goes on); the others log them.
     void Exit(EndReason why);
-    // Called from within the main loop once it runs.
-    void mainLoopStarted() { end_.mainLoopStarted(); }
     // Whether the end of the program was asked for (and not refused by an error).
     bool quitRequested() const { return end_.requested(); }
     // Whether Exit's steps ran to their end.
@@ -67,8 +75,6 @@ class TForm1 final : public QWidget, public DockWindow {
     // A command from another process (`memlet --toggle`): the hot key's toggle; Show and Hide
     // toggle only from the other state.
     void runCommand(RemoteCommand command);
-    // After start-up: the copy that holds the lock takes commands from other processes.
-    void offerRemoteCommands();
     // The save point for an end of the session (log out, SIGTERM): the text is not lost.
     void saveForSessionEnd();
 
@@ -91,7 +97,7 @@ class TForm1 final : public QWidget, public DockWindow {
     std::optional<QString> selectedNoteName() const;
 
     FormContext& context() { return context_; }
-    NoteState& noteState() { return noteState_; }
+    NotesModel& notesModel() { return notesModel_; }
     NotesPage& notesPage() { return *notesPage_; }
     NamePanel& namePanel() { return *namePanel_; }
     LookPanel& lookPanel() { return *lookPanel_; }
@@ -110,6 +116,10 @@ class TForm1 final : public QWidget, public DockWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool showStripFirst();
+    void startAfterStrip(const StartOptions& options);
+    void FormCreate();
+    void offerRemoteCommands();
     void buildPages();
     void bindHandlers();
     void startupSequence();
@@ -127,7 +137,7 @@ class TForm1 final : public QWidget, public DockWindow {
     ErrorReporter errors_;
     Navigation navigation_;
     FormContext context_;
-    NoteState noteState_;
+    NotesModel notesModel_;
     ProgramEnd end_;
 
     QWidget* body_ = nullptr;
@@ -140,8 +150,8 @@ class TForm1 final : public QWidget, public DockWindow {
 
     int left_ = 291;
     int top_ = 65;
-    int width_ = 621;
-    int height_ = 441;
+    int width_ = DesignedWidth;
+    int height_ = DesignedHeight;
     QRect requestedGeometry_;
     // The guard sent this copy away: it holds nothing of the user's and writes nothing at its end.
     bool secondCopy_ = false;
@@ -152,6 +162,9 @@ class TForm1 final : public QWidget, public DockWindow {
     // The lock taken before the strip was mapped; the sequence's guard then takes it from here.
     bool lockedEarly_ = false;
     bool destroyed_ = false;
+    bool started_ = false;
+    // No settings file was there before this start.
+    bool firstStart_ = false;
 };
 
 }  // namespace memlet

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.h"
 #include "fuzztext.h"
-#include "notes/colorstring.h"
-#include "settings/error.h"
+#include "notes/store/colorstring.h"
 #include "settings/intparse.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/textcodec.h"
 #include "fuzztext.h"
-#include "settings/textcodec.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/textcodec.h"
+#include "base/textcodec.h"
 
 // Helpers shared by the fuzz targets.
 namespace memlet::fuzz {

@@ -37,9 +37,10 @@ class FormFixture : public ::testing::Test {
     FormFixture();
     ~FormFixture() override;
 
-    // Builds the window and runs the start-up sequence; `show` then maps it as the main loop
-    // would.
-    TForm1& start(const QStringList& arguments = {}, bool show = true);
+    // Builds the window and starts it as the program does, until the start is over.
+    TForm1& start(const QStringList& arguments = {}, StartOptions options = {});
+    // Starts another window (a second copy) as the program does, until its start is over.
+    static void startAndWait(TForm1& form, StartOptions options = {});
     // Slides the started window in, as a click on the grip would.
     void slideIn();
     // Ends the window as the program's end would (FormDestroy, then destruction).

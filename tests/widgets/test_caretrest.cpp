@@ -6,7 +6,7 @@
 #include <QStyleHints>
 #include <QTest>
 
-#include "form/caretrest.h"
+#include "uikit/caretrest.h"
 
 namespace {
 

@@ -18,9 +18,7 @@ class Commands : public FormFixture {
     }
     TForm1& startServing(const QByteArray& settings = {}) {
         writeSettings(settings);
-        TForm1& form = start();
-        form.offerRemoteCommands();
-        return form;
+        return start();
     }
     bool shown() const { return form_->Left() == 0 && form_->Width() == 621; }
     bool hidden() const { return form_->Left() == 1 - form_->Width(); }
@@ -86,8 +84,7 @@ TEST_F(Commands, OnlyTheCopyHoldingTheLockServes) {
     // A second copy of the same program: it warns as ever and takes no commands.
     TestPlatform second = makeTestPlatform(dir());
     TForm1 secondForm(second.platform, {});
-    secondForm.FormCreate();
-    secondForm.offerRemoteCommands();
+    startAndWait(secondForm);
     EXPECT_FALSE(secondForm.ownsInstance());
     EXPECT_FALSE(second.remote->serving());
     ASSERT_EQ(second.messages->shown.size(), 1u);

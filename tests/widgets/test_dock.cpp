@@ -15,11 +15,11 @@
 #include "dock/dock.h"
 #include "dock/slidepace.h"
 #include "dock/triggers.h"
-#include "form/navigation.h"
-#include "form/trackbar.h"
 #include "formfixture.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
+#include "uikit/navigation.h"
+#include "uikit/trackbar.h"
 
 namespace memlet::testing {
 namespace {
@@ -169,6 +169,35 @@ TEST_F(Dock, StoredSizesAreClampedByTheSliders) {
     }
 }
 
+// The size sliders reach from the designed size to the monitor, whatever size is stored: a
+// stored size only sizes the window, so that it can be made smaller again after a restart.
+TEST_F(Dock, TheSizeSlidersStartAtTheDesignedSizeWhateverIsStored) {
+    for (const QByteArray& stored : {QByteArray("Width=800\r\nHeight=600\r\n"),
+                                     QByteArray("Width=1299\r\nHeight=1000\r\n"), QByteArray()}) {
+        SCOPED_TRACE(stored.toStdString());
+        writeSettings(stored);
+        start();
+        toggle();
+        auto* width = control<TrackBar>("FWidth");
+        auto* height = control<TrackBar>("FHeight");
+        EXPECT_EQ(width->minimum(), 621);
+        EXPECT_EQ(height->minimum(), 441);
+        EXPECT_EQ(width->maximum(), 1920);
+        EXPECT_EQ(height->maximum(), 1080);
+        // Dragged fully down and released: the window and the file take the smallest size.
+        width->setPosition(width->minimum());
+        height->setPosition(height->minimum());
+        QTest::mouseClick(width, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(height, Qt::LeftButton, {}, QPoint(1, 1));
+        const int w = width->position(), h = height->position();
+        EXPECT_LT(w, 700);
+        EXPECT_LT(h, 500);
+        EXPECT_EQ(QSize(form_->Width(), form_->Height()), QSize(w, h));
+        EXPECT_TRUE(settingsBytes().contains("Width=" + QByteArray::number(w) + "\r\n"));
+        stop();
+    }
+}
+
 TEST_F(Dock, PlacementOutsideTheListLeavesTheDesignedWindow) {
     writeSettings("Placement=7\r\n");
     start();
@@ -271,10 +300,10 @@ TEST_F(Dock, HidingUnlocksButLeavesTheNamePanelOpenAndShowsTheNotesTab) {
     toggle();
     auto* tabs = control<QTabWidget>("PageControl1");
     tabs->setCurrentIndex(1);
-    form_->namePanel().NL_Edit->show();
+    control<QFrame>("NL_Edit")->show();
     form_->context().navigation.LockNavigation();
     toggle();
-    EXPECT_TRUE(form_->namePanel().NL_Edit->isVisible());
+    EXPECT_TRUE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_FALSE(form_->context().navigation.isLocked());
     EXPECT_TRUE(control<QPushButton>("NL_Menu")->isEnabled());
     EXPECT_EQ(tabs->currentWidget()->objectName(), "NotesPage");

@@ -14,7 +14,7 @@
 
 #include "app/endrequests.h"
 #include "formfixture.h"
-#include "notes/notespage.h"
+#include "notes/view/notespage.h"
 
 namespace memlet::testing {
 namespace {
@@ -34,17 +34,14 @@ class Ending : public FormFixture {
     void startProgram() {
         form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
         ends_ = std::make_unique<EndRequests>(*static_cast<QApplication*>(qApp), *form_);
-        form_->FormCreate();
-        form_->show();
-        form_->mainLoopStarted();
-        settle();
+        startAndWait(*form_);
     }
 
     // Shown, another note picked (so that the stored name changes), and typed into.
     void pickAlphaAndType() {
         slideIn();
         arrowInList(Qt::Key_Up);
-        ASSERT_EQ(form_->noteState().CurrentNote.name, "Alpha");
+        ASSERT_EQ(form_->notesModel().CurrentNote.name, "Alpha");
         auto* note = control<QPlainTextEdit>("Note");
         note->moveCursor(QTextCursor::End);
         QTest::keyClicks(note, " typed");
@@ -160,16 +157,12 @@ TEST_F(Ending, ARequestDuringAStartUpBoxIsKeptAndCarriedOutWhenTheMainLoopRuns) 
         ends_ = std::make_unique<EndRequests>(*static_cast<QApplication*>(qApp), *form_);
         QElapsedTimer clock;
         clock.start();
-        form_->FormCreate();
+        startAndWait(*form_);
         EXPECT_LT(clock.elapsed(), 1000) << "the start-up box waited for the user";
         ASSERT_EQ(doubles_.messages->shown.size(), 1u);
         EXPECT_TRUE(doubles_.messages->shown[0].closedByProgram);
-        // The start-up went on to its end, and the request is still there.
+        // The start-up went on to its end, and only then was the request carried out.
         EXPECT_EQ(doubles_.autostart->writes, 1);
-        EXPECT_TRUE(form_->quitRequested());
-        EXPECT_FALSE(form_->ended());
-        form_->show();
-        form_->mainLoopStarted();
         EXPECT_TRUE(form_->ended());
         EXPECT_TRUE(settingsBytes().contains("CurrentNoteName=Work\r\n"));
         EXPECT_EQ(readFile("Data/Work.note"), QByteArray("work"));
@@ -186,14 +179,12 @@ TEST_F(Ending, ASecondCopyEndsAfterAnotherStartUpBoxAndWritesNothingAtItsEnd) {
     second.messages->blocking = true;
     second.messages->answerAfterMs = 20;  // the user reads each box and presses OK
     TForm1 other(second.platform, {});
-    other.FormCreate();
+    startAndWait(other);
     ASSERT_EQ(second.messages->shown.size(), 2u);
     EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);
     EXPECT_EQ(second.messages->errors(), QStringList{"'white' is not a valid integer value."});
     EXPECT_FALSE(second.messages->shown[1].closedByProgram);
     EXPECT_TRUE(other.quitRequested());
-    other.show();
-    other.mainLoopStarted();
     EXPECT_TRUE(other.ended());
     EXPECT_EQ(settingsBytes(), settingsBefore);
     EXPECT_EQ(readFile("Data/Work.note"), QByteArray("work"));

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "dock/dock.h"
-#include "form/trackbar.h"
 #include "formfixture.h"
+#include "uikit/trackbar.h"
 
 namespace memlet::testing {
 namespace {

@@ -9,10 +9,11 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "form/trackbar.h"
+#include "dock/dock.h"
 #include "formfixture.h"
 #include "platform/testing/testplatform.h"
 #include "ui/optionspage.h"
+#include "uikit/trackbar.h"
 
 namespace memlet::testing {
 namespace {
@@ -20,6 +21,7 @@ namespace {
 using Startup = FormFixture;
 
 TEST_F(Startup, FirstStartWritesExactlyTheTwoFocusKeysAndMakesTheDataFolder) {
+    QFile::remove(path("memlet.ini"));
     start();
     EXPECT_EQ(settingsBytes(),
               QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
@@ -28,9 +30,33 @@ TEST_F(Startup, FirstStartWritesExactlyTheTwoFocusKeysAndMakesTheDataFolder) {
     EXPECT_DOUBLE_EQ(form_->windowOpacity(), 220 / 255.0);
 }
 
+// A user who starts the program for the first time sees where it lives: the window slides in
+// once, and from the next start on it starts hidden. A second copy slides nothing in.
+TEST_F(Startup, OnlyTheVeryFirstStartSlidesTheWindowIn) {
+    QFile::remove(path("memlet.ini"));
+    start();
+    EXPECT_TRUE(form_->dock().PanelShown) << "the first start";
+    EXPECT_EQ(form_->Left(), 0);
+    EXPECT_EQ(doubles_.foreground->requests, 1);
+    // The leave watch is armed as after a click: working elsewhere slides it out.
+    EXPECT_TRUE(form_->dock().watchEnabled());
+
+    TestPlatform second = makeTestPlatform(dir());
+    QFile::remove(path("other.ini"));
+    TForm1 other(second.platform, {"other"});
+    startAndWait(other);
+    EXPECT_FALSE(other.dock().PanelShown) << "a second copy";
+    stop();
+
+    start();
+    EXPECT_FALSE(form_->dock().PanelShown) << "the next start";
+    EXPECT_EQ(form_->Left(), 1 - form_->Width());
+}
+
 TEST_F(Startup, NothingIsWrittenBeforeTheFocusKeys) {
     // Every earlier step only reads: with the settings file refused from the start, the error
     // names the first write, and the steps after it never ran.
+    QFile::remove(path("memlet.ini"));
     writeFile("memlet.ini/placeholder", "");  // the settings path is a folder: every write fails
     start();
     ASSERT_EQ(doubles_.messages->errors().size(), 1u);
@@ -61,7 +87,7 @@ TEST_F(Startup, LockIsTheBaseNameWhateverTheArgument) {
     start({"one"});
     TestPlatform second = makeTestPlatform(dir());
     TForm1 other(second.platform, {"two"});
-    other.FormCreate();
+    startAndWait(other);
     ASSERT_EQ(second.messages->shown.size(), 1u);
     EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);
     EXPECT_TRUE(other.quitRequested());
@@ -93,7 +119,7 @@ TEST_F(Startup, SecondInstanceWarnsWithTheSentenceForItsPlacement) {
         writeFile("second.ini", QByteArray("[Options]\r\n") + row.entry);
         TestPlatform second = makeTestPlatform(dir());
         TForm1 other(second.platform, {"second"});
-        other.FormCreate();
+        startAndWait(other);
         ASSERT_EQ(second.messages->shown.size(), 1u) << row.entry;
         EXPECT_EQ(second.messages->shown[0].text, first + row.sentence) << row.entry;
         EXPECT_EQ(second.messages->shown[0].title, QStringLiteral("Memlet 2: повторный запуск "));
@@ -106,7 +132,7 @@ TEST_F(Startup, SecondInstanceRunsItsWholeStartUpBeforeEnding) {
     TestPlatform second = makeTestPlatform(dir());
     second.autostart->present = true;
     TForm1 other(second.platform, {});
-    other.FormCreate();
+    startAndWait(other);
     EXPECT_TRUE(other.quitRequested());
     EXPECT_EQ(readFile("memlet.ini"),
               QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
@@ -120,7 +146,7 @@ TEST_F(Startup, WarningNotShownLeavesTheSecondInstanceRunning) {
     TestPlatform second = makeTestPlatform(dir());
     second.messages->answer = MessageBoxes::Answer::NotShown;
     TForm1 other(second.platform, {});
-    other.FormCreate();
+    startAndWait(other);
     EXPECT_FALSE(other.quitRequested());
     other.FormDestroy();
 }
@@ -172,15 +198,12 @@ TEST_F(Startup, EmptyDataDirValueIsNotTheDefault) {
     writeSettings("DataDir=\r\n");
     start();
     EXPECT_EQ(control<QLineEdit>("DataDirV")->text(), QString());
-    EXPECT_EQ(form_->noteState().DataPath(), dir() + "/");
+    EXPECT_EQ(form_->notesModel().DataPath(), dir() + "/");
 }
 
-TEST_F(Startup, ShowBringsTheNotesTabToTheFront) {
-    start({}, false);
+TEST_F(Startup, TheNotesTabIsInFrontOnceStarted) {
+    start();
     auto* tabs = control<QTabWidget>("PageControl1");
-    EXPECT_EQ(tabs->currentWidget()->objectName(), "SettingsTab");
-    form_->show();
-    settle();
     EXPECT_EQ(tabs->currentWidget()->objectName(), "NotesPage");
 }
 

@@ -3,6 +3,7 @@
 // start puts it, nothing is written or asked before the pages exist, and the start-up sequence
 // that follows leaves the window as a start in one piece does.
 #include <QTabWidget>
+#include <QTest>
 #include <utility>
 
 #include "dock/dock.h"
@@ -41,10 +42,8 @@ TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeTh
         const Placed expected = fullStart(settings);
         const QByteArray before = settingsBytes();
 
-        form_ =
-            std::make_unique<TForm1>(doubles_.platform, QStringList{}, TForm1::Pages::AtFormCreate);
-        ASSERT_TRUE(form_->showStripFirst());
-        settle();
+        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+        form_->start();
         EXPECT_TRUE(form_->isVisible());
         EXPECT_EQ(form_->PageControl1, nullptr);
         EXPECT_EQ(placedOf(*form_), expected);
@@ -53,8 +52,7 @@ TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeTh
         EXPECT_EQ(settingsBytes(), before);
         EXPECT_TRUE(doubles_.messages->shown.empty());
 
-        form_->FormCreate();
-        form_->mainLoopStarted();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form_->started(); }, 5000));
         settle();
         EXPECT_EQ(placedOf(*form_), expected);
         ASSERT_NE(form_->PageControl1, nullptr);
@@ -69,28 +67,31 @@ TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeTh
 TEST_F(StripFirst, ASecondCopyMapsNothingBeforeItsWarning) {
     start();
     TestPlatform second = makeTestPlatform(dir());
-    TForm1 other(second.platform, {}, TForm1::Pages::AtFormCreate);
-    EXPECT_FALSE(other.showStripFirst());
-    EXPECT_FALSE(other.isVisible());
-    EXPECT_TRUE(second.messages->shown.empty());
-    other.FormCreate();
+    TForm1 other(second.platform, {});
+    // Its warning comes at once, before any window of it.
+    second.messages->whileShown = [&] { EXPECT_FALSE(other.isVisible()); };
+    startAndWait(other);
     ASSERT_EQ(second.messages->shown.size(), 1u);
     EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);
     EXPECT_FALSE(other.isVisible());
     EXPECT_FALSE(other.ownsInstance());
 }
 
-TEST_F(StripFirst, AnEndAskedForBeforeThePagesExistStoresAndSavesNothing) {
+TEST_F(StripFirst, AnEndAskedForBeforeThePagesExistWaitsForTheStartToEnd) {
     writeSettings("CurrentNoteName=Work\r\n");
-    const QByteArray before = settingsBytes();
-    form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{}, TForm1::Pages::AtFormCreate);
-    ASSERT_TRUE(form_->showStripFirst());
-    form_->mainLoopStarted();
+    writeFile("Data/noteslist", "Work\r\n");
+    writeFile("Data/Work.note", "work");
+    form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+    // A signal while only the strip is up: the note opens and the end comes after.
+    form_->start();
     form_->Exit(EndReason::Signal);
-    settle();
     EXPECT_TRUE(form_->quitRequested());
-    form_->FormDestroy();
-    EXPECT_EQ(settingsBytes(), before);
+    EXPECT_FALSE(form_->ended());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form_->ended(); }, 5000));
+    ASSERT_NE(form_->PageControl1, nullptr);
+    EXPECT_EQ(form_->notesModel().CurrentNote.name, "Work");
+    EXPECT_TRUE(settingsBytes().contains("CurrentNoteName=Work\r\n"));
+    EXPECT_EQ(readFile("Data/Work.note"), QByteArray("work"));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/colorstring.h"
+#include "notes/store/colorstring.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "settings/error.h"
+#include "base/error.h"
 
 namespace memlet {
 namespace {

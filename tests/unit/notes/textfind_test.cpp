@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/textfind.h"
+#include "notes/store/textfind.h"
 
 #include <gtest/gtest.h>
 
-#include "settings/textcodec.h"
+#include "base/textcodec.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

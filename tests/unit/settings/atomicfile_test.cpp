@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/atomicfile.h"
+#include "base/atomicfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

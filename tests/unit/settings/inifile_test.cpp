@@ -11,7 +11,7 @@
 #include <climits>
 #include <string>
 
-#include "settings/error.h"
+#include "base/error.h"
 #include "settings/programsettings.h"
 
 namespace memlet {

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/error.h"
+#include "base/error.h"
+#include "base/textcodec.h"
 #include "settings/inifile.h"
 #include "settings/initext.h"
-#include "settings/textcodec.h"
 
 namespace memlet {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/textcodec.h"
+#include "base/textcodec.h"
 
 #include <gtest/gtest.h>
 
