@@ -30,6 +30,7 @@
 #include "notes/scopeexit.h"
 #include "notes/systemcolors.h"
 #include "settings/inifile.h"
+#include "settings/options.h"
 #include "uikit/anchors.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
@@ -438,10 +439,7 @@ void NotesPage::reportNameWithoutFile() {
 }
 
 bool NotesPage::focusOnSelectTicked() const {
-    auto* box = context_.window
-                    ? context_.window->findChild<QCheckBox*>(QStringLiteral("isFocusOnSelectNote"))
-                    : nullptr;
-    return box && box->isChecked();
+    return context_.options.value(option::FocusNoteOnSelect);
 }
 
 void NotesPage::ApplyNoteLook() {
