@@ -3,6 +3,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <vector>
@@ -96,12 +97,12 @@ bool X11Hotkey::registerHotkey(int id, unsigned modifiers, unsigned key) {
     }
     xcb_connection_t* c = x11Connection();
     if (!c) {
-        lastFailure_ = QStringLiteral("нет соединения с X11");
+        lastFailure_ = QCoreApplication::translate("memlet", "нет соединения с X11");
         return false;
     }
     const std::uint8_t keycode = keycodeFor(c, keysymFor(key));
     if (!keycode) {
-        lastFailure_ = QStringLiteral("клавиша не найдена на клавиатуре");
+        lastFailure_ = QCoreApplication::translate("memlet", "клавиша не найдена на клавиатуре");
         return false;
     }
     Grab grab{keycode, xcbModifiers(modifiers), modifiers, key};
@@ -120,7 +121,7 @@ bool X11Hotkey::registerHotkey(int id, unsigned modifiers, unsigned key) {
     }
     if (!ok) {
         ungrab(grab);
-        lastFailure_ = QStringLiteral("сочетание занято другой программой");
+        lastFailure_ = QCoreApplication::translate("memlet", "сочетание занято другой программой");
         return false;
     }
     grabs_.insert(id, grab);
