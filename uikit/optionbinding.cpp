@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <algorithm>
 
 #include "uikit/guardedconnect.h"
@@ -11,10 +12,12 @@
 
 namespace memlet {
 
+// A control's signals reach the model only while it lives: the window's controls outlive it.
+
 void bindOption(ErrorReporter& errors, Options& options, QCheckBox* box,
                 const Option<bool>& option) {
     options.hold(option, box->isChecked());
-    connectGuarded(errors, box, &QCheckBox::toggled, box,
+    connectGuarded(errors, box, &QCheckBox::toggled, &options,
                    [&options, box, option] { options.setValue(option, box->isChecked()); });
     followChange(errors, options, option, box,
                  [&options, box, option] { box->setChecked(options.value(option)); });
@@ -23,12 +26,13 @@ void bindOption(ErrorReporter& errors, Options& options, QCheckBox* box,
 void bindOption(ErrorReporter& errors, Options& options, TrackBar* slider,
                 const Option<int>& option) {
     options.hold(option, slider->position());
-    options.setLimits(option, [slider](int value) {
+    options.setLimits(option, [slider = QPointer<TrackBar>(slider)](int value) {
+        if (!slider) return value;
         return std::clamp(value, slider->minimum(), std::max(slider->minimum(), slider->maximum()));
     });
-    connectGuarded(errors, slider, &TrackBar::changed, slider,
+    connectGuarded(errors, slider, &TrackBar::changed, &options,
                    [&options, slider, option] { options.setValue(option, slider->position()); });
-    connectGuarded(errors, slider, &TrackBar::mouseUp, slider,
+    connectGuarded(errors, slider, &TrackBar::mouseUp, &options,
                    [&options, option] { options.commit(option); });
     followChange(errors, options, option, slider,
                  [&options, slider, option] { slider->setPosition(options.value(option)); });
@@ -39,10 +43,10 @@ void bindOption(ErrorReporter& errors, Options& options, QComboBox* list,
     options.hold(option, list->currentIndex());
     options.setLimits(
         option, [list](int index) { return index >= 0 && index < list->count() ? index : -1; });
-    connectGuarded(errors, list, &QComboBox::currentIndexChanged, list,
+    connectGuarded(errors, list, &QComboBox::currentIndexChanged, &options,
                    [&options, list, option] { options.setValue(option, list->currentIndex()); });
     // `activated` is the user's choice only, also of the entry already selected.
-    connectGuarded(errors, list, &QComboBox::activated, list,
+    connectGuarded(errors, list, &QComboBox::activated, &options,
                    [&options, option] { options.commit(option); });
     followChange(errors, options, option, list,
                  [&options, list, option] { list->setCurrentIndex(options.value(option)); });
