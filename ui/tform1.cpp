@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMetaObject>
 #include <QPlainTextEdit>
@@ -156,8 +157,15 @@ void TForm1::startAfterStrip(const StartOptions& options) {
     offerRemoteCommands();
     // A second copy that is ending shows no window.
     if (!isVisible() && !quitRequested()) show();
-    if (options.showAtStart && ownsInstance_)
-        QTimer::singleShot(0, this, [this] { runCommand(RemoteCommand::Show); });
+    // The very first start slides the window in once: a user who started it from a menu sees
+    // where it lives, also where there is no tray.
+    if ((options.showAtStart || firstStart_) && ownsInstance_)
+        QTimer::singleShot(0, this, [this] {
+            runCommand(RemoteCommand::Show);
+            // Started for the first time, from a menu as a rule: the window is the one the user
+            // wants and takes the keys, and working elsewhere slides it out.
+            if (firstStart_ && dock_->PanelShown) platform_.foreground->request(this);
+        });
 }
 
 bool TForm1::showStripFirst() {
@@ -166,6 +174,7 @@ bool TForm1::showStripFirst() {
     if (platform_.instanceLock->acquire(exeDir, baseName) != InstanceLock::Result::Acquired)
         return false;
     lockedEarly_ = true;
+    firstStart_ = !QFileInfo::exists(settingsFilePath(exeDir, arguments_.value(0), baseName));
     // The edge and size that the sequence will give the window, read alone. A value that the
     // sequence refuses with a box is left to it: here it only keeps its default.
     int w = option::Width.fallback, h = option::Height.fallback,

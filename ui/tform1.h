@@ -173,6 +173,8 @@ class TForm1 final : public QWidget, public DockWindow {
     bool lockedEarly_ = false;
     bool destroyed_ = false;
     bool started_ = false;
+    // No settings file was there before this start.
+    bool firstStart_ = false;
 };
 
 }  // namespace memlet

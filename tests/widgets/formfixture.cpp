@@ -19,7 +19,10 @@
 
 namespace memlet::testing {
 
-FormFixture::FormFixture() : doubles_(makeTestPlatform(dir_.path())) {}
+FormFixture::FormFixture() : doubles_(makeTestPlatform(dir_.path())) {
+    // A program that ran before: the very first start (no settings file) slides the window in.
+    writeFile(QStringLiteral("memlet.ini"), QByteArray());
+}
 
 FormFixture::~FormFixture() {
     stop();
