@@ -8,10 +8,14 @@
 #include <optional>
 #include <type_traits>
 
-#include "dock/geometry.h"
 #include "settings/programsettings.h"
 
 namespace memlet {
+
+// The window's designed size: its size without a stored one, and the smallest the size sliders
+// give.
+inline constexpr int DesignedWidth = 621;
+inline constexpr int DesignedHeight = 441;
 
 // A setting's range; for the sizes the maximum is the monitor's, known only at run time.
 struct OptionRange {

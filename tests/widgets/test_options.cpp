@@ -119,8 +119,9 @@ TEST_F(Options, ControlsStandWhereTheLayoutPutsThem) {
         auto* w = control<QWidget>(row.name);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), row.geometry) << row.name;
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && row.caption)
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && row.caption) {
             EXPECT_EQ(b->text(), QString::fromUtf8(row.caption)) << row.name;
+        }
     }
     for (auto [name, pos, text] : {std::tuple{"Label3", QPoint(8, 4), "Ширина"},
                                    {"Label2", QPoint(8, 28), "Высота"},
@@ -208,11 +209,15 @@ TEST_F(Options, KeyboardAndWheelTakeEffectAtOnceAndAreStoredAtTheNextRelease) {
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_Right);
         EXPECT_EQ(slider->position(), start + 1) << row.slider;
-        if (row.drivesOpacity) EXPECT_NEAR(form_->windowOpacity(), (start + 1) / 255.0, 0.002);
+        if (row.drivesOpacity) {
+            EXPECT_NEAR(form_->windowOpacity(), (start + 1) / 255.0, 0.002);
+        }
         wheel(slider, 120);
         const int afterWheel = slider->position();
         EXPECT_NE(afterWheel, start + 1) << row.slider;
-        if (row.drivesOpacity) EXPECT_NEAR(form_->windowOpacity(), afterWheel / 255.0, 0.002);
+        if (row.drivesOpacity) {
+            EXPECT_NEAR(form_->windowOpacity(), afterWheel / 255.0, 0.002);
+        }
         EXPECT_EQ(settingsBytes(), before) << row.slider << ": stored before a release";
 
         // Any button released over the slider stores it; a right click does not move it.
