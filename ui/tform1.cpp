@@ -18,9 +18,9 @@
 #include "dock/devicegeometry.h"
 #include "dock/dock.h"
 #include "dock/triggers.h"
-#include "notes/lookpanel.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
+#include "notes/view/lookpanel.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
 #include "platform/instancelock.h"
 #include "platform/platform.h"
 #include "platform/remotecommands.h"
@@ -81,19 +81,19 @@ void TForm1::buildPages() {
 
     optionsPage_ = new OptionsPage(context_, SettingsTab);
     optionsPage_->setMainTabs(PageControl1);
-    notesPage_ = new NotesPage(context_, noteState_, NotesPageTab);
+    notesPage_ = new NotesPage(context_, notesModel_, NotesPageTab);
     triggers_ = new Triggers(context_, *dock_);
     // The floating panels lie over the tab control.
-    namePanel_ = new NamePanel(context_, noteState_, *notesPage_, body_);
-    lookPanel_ = new LookPanel(context_, noteState_, *notesPage_, body_);
-    namePanel_->NL_Edit->raise();
-    lookPanel_->SettPanel->raise();
+    namePanel_ = new NamePanel(context_, notesModel_, *notesPage_, body_);
+    lookPanel_ = new LookPanel(context_, notesModel_, *notesPage_, body_);
+    namePanel_->raise();
+    lookPanel_->raise();
 
-    navigation_.setControls(notesPage_->NL_Menu, notesPage_->N_Menu, PageControl1);
+    notesPage_->lockWith(navigation_, PageControl1);
 
     OptionsPage& o = *optionsPage_;
     dock_->setHooks(DockHooks{
-        [this] { noteState_.SaveNoteIfModified(); },
+        [this] { notesModel_.SaveNoteIfModified(); },
         [this] { lookPanel_->hidePanel(); },
         [this] { navigation_.UnlockNavigation(); },
         [this] { return selectedNoteName(); },
@@ -211,8 +211,8 @@ void TForm1::FormCreate() {
 void TForm1::startupSequence() {
     // Its order is the program's: a box set from a setting runs its handler, which may write,
     // and a refused write ends the sequence where it stands.
-    namePanel_->NL_Edit->move(184, 54);
-    noteState_.NoteModified = false;
+    namePanel_->moveTo(QPoint(184, 54));
+    notesModel_.NoteModified = false;
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = platform_.location->baseName();
     keepOutOfTaskbar(this, [this] { return deviceGeometry(); });
@@ -226,7 +226,7 @@ void TForm1::startupSequence() {
     readSlideOptions();
     // The icon first, from its setting; its box follows the icon's state further down.
     platform_.tray->setOn(options_.read(option::TrayIcon));
-    noteState_.CurrentNote.name = options_.read(option::CurrentNoteName);
+    notesModel_.CurrentNote.name = options_.read(option::CurrentNoteName);
     readTriggerAndFocusOptions();
     if (options_.value(option::EnableHotkey)) triggers_->registerHotkey();
     // A note that fails to open (a bad colour in its look file, a file held by another program)
@@ -238,7 +238,7 @@ void TForm1::startupSequence() {
     optionsPage_->applyViewStyleAtStart();
     dock_->applySizeFromSliders();
     dock_->PlaceAtStart();
-    errors_.propagate([&] { optionsPage_->showAutostart(platform_.autostart->exists()); });
+    errors_.propagate([&] { optionsPage_->showAutostart(autostartClaim(platform_).ticked); });
 }
 
 void TForm1::openSettingsFile() {
@@ -247,7 +247,7 @@ void TForm1::openSettingsFile() {
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
     options_.setFile(context_.settings.get());
     // With the notes beside the program, a note named like it would have its settings as its look.
-    noteState_.setProgramFiles(
+    notesModel_.setProgramFiles(
         {context_.settings->path(),
          settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
 }
@@ -265,7 +265,7 @@ void TForm1::readOpacity() {
 
 void TForm1::readDataFolder() {
     options_.setValue(option::DataDir, options_.read(option::DataDir));
-    noteState_.setDataPath(context_.ExeDir, options_.value(option::DataDir));
+    notesModel_.setDataPath(context_.ExeDir, options_.value(option::DataDir));
 }
 
 void TForm1::readSlideOptions() {
@@ -366,7 +366,7 @@ void TForm1::saveForSessionEnd() {
     // Nobody is there to answer a box while the session ends: the failure goes to the log and
     // the program still ends.
     try {
-        noteState_.SaveNoteIfModified();
+        notesModel_.SaveNoteIfModified();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "memlet: the note could not be saved at the end of the session: %s\n",
                      e.what());
@@ -473,16 +473,11 @@ void TForm1::relayout() { layoutBody(); }
 
 std::optional<QString> TForm1::selectedNoteName() const {
     if (!notesPage_) return std::nullopt;
-    const int index = notesPage_->NotesNamesList->currentIndex();
-    if (index < 0) return std::nullopt;
-    return notesPage_->NotesNamesList->itemText(index);
+    return notesPage_->selectedName();
 }
 
 void TForm1::FocusAfterShow() {
-    if (!noteState_.CurrentNote.NotePath.isEmpty() && isEnabled())
-        notesPage_->Note->setFocus(Qt::OtherFocusReason);
-    else
-        notesPage_->NotesNamesList->setFocus(Qt::OtherFocusReason);
+    notesPage_->focusEditorOrList(!notesModel_.CurrentNote.NotePath.isEmpty() && isEnabled());
 }
 
 void TForm1::layoutBody() {

@@ -9,7 +9,7 @@
 
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
-#include "notes/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "settings/options.h"
 #include "ui/programend.h"
 #include "uikit/errorreporter.h"
@@ -98,7 +98,7 @@ class TForm1 final : public QWidget, public DockWindow {
     std::optional<QString> selectedNoteName() const;
 
     FormContext& context() { return context_; }
-    NoteState& noteState() { return noteState_; }
+    NotesModel& notesModel() { return notesModel_; }
     NotesPage& notesPage() { return *notesPage_; }
     NamePanel& namePanel() { return *namePanel_; }
     LookPanel& lookPanel() { return *lookPanel_; }
@@ -147,7 +147,7 @@ class TForm1 final : public QWidget, public DockWindow {
     Navigation navigation_;
     Options options_;
     FormContext context_;
-    NoteState noteState_;
+    NotesModel notesModel_;
     ProgramEnd end_;
 
     QWidget* body_ = nullptr;

@@ -198,7 +198,7 @@ TEST_F(Startup, EmptyDataDirValueIsNotTheDefault) {
     writeSettings("DataDir=\r\n");
     start();
     EXPECT_EQ(control<QLineEdit>("DataDirV")->text(), QString());
-    EXPECT_EQ(form_->noteState().DataPath(), dir() + "/");
+    EXPECT_EQ(form_->notesModel().DataPath(), dir() + "/");
 }
 
 TEST_F(Startup, TheNotesTabIsInFrontOnceStarted) {
