@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "notes/store/colorstring.h"
 #include "notes/store/notefiles.h"
+#include "notes/store/notehistory.h"
 #include "notes/store/notename.h"
 #include "notes/store/noteslistformat.h"
 #include "notes/store/notetrash.h"
@@ -33,6 +34,11 @@ NotesModel::NotesModel(QObject* parent)
     connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_,
             qOverload<>(&QTimer::start));
+    connect(&history_, &HistoryKeeper::kept, this, [this] { historyFailureTold_ = false; });
+    connect(&history_, &HistoryKeeper::failed, this, [this](const QString& reason) {
+        if (std::exchange(historyFailureTold_, true)) return;
+        emit told(tr("Прежний текст заметки не удалось сохранить в её истории: %1").arg(reason));
+    });
 }
 
 void NotesModel::runGuarded(const std::function<void()>& handler) {
@@ -229,6 +235,7 @@ void NotesModel::writeEditor() {
     lastWriteFailed_ = true;
     writeFileAtomically(path, bytes);
     lastWriteFailed_ = false;
+    if (disk_.known() && disk_.bytes() != bytes) keepAsVersion(disk_.bytes());
     // A character the old code page cannot hold moved the file to UTF-8.
     const TextEncoding written = encodingFor(text, noteFile.encoding);
     noteFile = parseNoteText(bytes, written);
@@ -300,6 +307,8 @@ void NotesModel::rename(int index, const QString& name) {
     // A failed rename is passed over: the file keeps its old name on disk_.
     if (!fromNote.isEmpty() && QFileInfo::exists(fromNote)) QFile::rename(fromNote, toNote);
     if (!fromLook.isEmpty() && QFileInfo::exists(fromLook)) QFile::rename(fromLook, toLook);
+    const QString fromHistory = historyFolderFor(old), toHistory = historyFolderFor(name);
+    if (!fromHistory.isEmpty() && !toHistory.isEmpty()) history_.move(fromHistory, toHistory);
     makeCurrent(name);
 }
 
@@ -317,6 +326,8 @@ bool NotesModel::remove(int index, Removal removal) {
         // Missing or undeletable files are passed over.
         for (const QString& path : {CurrentNote.NotePath, CurrentNote.LookPath})
             deletedForGood |= disposeOfNoteFile(path) == Disposal::Deleted;
+        if (const QString folder = historyFolderFor(CurrentNote.name); !folder.isEmpty())
+            history_.trash(folder);
     }
     writeList();
     return deletedForGood;
@@ -366,11 +377,16 @@ bool NotesModel::takeOutsideChange() {
         disk_.set(path, std::nullopt);
         return false;
     }
+    // Both texts stay in the history: the one the other program replaced and its own.
+    if (disk_.known()) keepAsVersion(disk_.bytes());
     if (!NoteModified || noteReadFailed) {
+        keepAsVersion(bytes);
         if (textSink_) textSink_(*bytes);
         return true;
     }
     const QString note = CurrentNote.name;
+    keepEditorAsVersion();
+    keepAsVersion(bytes);
     const QString copy = keepEditorAsCopy();
     if (textSink_) textSink_(*bytes);
     const QString message = tr("Заметка \"%1\" изменена на диске другой программой: в редакторе "
@@ -391,6 +407,24 @@ QString NotesModel::keepEditorAsCopy() {
     // The list view keeps its selection on the entry it was on.
     names_.insertName(name);
     return name;
+}
+
+// ---- the history ----------------------------------------------------------------------------
+
+QString NotesModel::historyFolderFor(const QString& name) const {
+    if (!whyNoFiles(name).isEmpty()) return {};
+    return historyFolder(dataPath_, name);
+}
+
+void NotesModel::keepAsVersion(const std::optional<std::string>& bytes) {
+    // An empty text is nothing to go back to.
+    if (!bytes || bytes->empty() || CurrentNote.NotePath.isEmpty()) return;
+    history_.keep(historyFolder(dataPath_, CurrentNote.name), *bytes);
+}
+
+void NotesModel::keepEditorAsVersion() {
+    if (!textSource_ || noteLoading) return;
+    keepAsVersion(formatNoteText(textSource_(), noteFile));
 }
 
 QString NotesModel::conflictName(const QString& name) const {

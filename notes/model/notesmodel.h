@@ -14,6 +14,7 @@
 
 #include "base/textcodec.h"
 #include "notes/model/autosave.h"
+#include "notes/model/historykeeper.h"
 #include "notes/model/sortednames.h"
 #include "notes/store/fileid.h"
 #include "notes/store/notedisk.h"
@@ -170,6 +171,17 @@ class NotesModel final : public QObject {
     // The name of the conflict copy of `name`, free in the list and on disk.
     QString conflictName(const QString& name) const;
 
+    // ---- the history ------------------------------------------------------------------------
+
+    // Every write that changes a note's text keeps the text it replaces as a version, on the
+    // keeper's thread; a version that cannot be written is told once and never stops a save.
+    HistoryKeeper& history() { return history_; }
+    // The folder of a note's history; empty for a name that can have no files.
+    QString historyFolderFor(const QString& name) const;
+    // The editor's text as the current note's file would hold it becomes a version (it is about
+    // to be replaced in the editor).
+    void keepEditorAsVersion();
+
   signals:
     // A message for the user that is no error, shown in the application's box: sent from the
     // event loop, so that a save at the end of the session never waits on a box.
@@ -193,6 +205,8 @@ class NotesModel final : public QObject {
     void saveAfterTyping();
     void checkWatchedFile();
     QString keepEditorAsCopy();
+    // `bytes`, a text the current note's file held or holds, becomes a version of it.
+    void keepAsVersion(const std::optional<std::string>& bytes);
 
     // The current note's file as last read or written, to tell another program's change.
     NoteDisk disk_;
@@ -209,6 +223,9 @@ class NotesModel final : public QObject {
     QFileSystemWatcher watcher_;
     // Writers touch a file in bursts (truncate, write, rename): look once they are done.
     QTimer settle_;
+    HistoryKeeper history_;
+    // A failed version was told; told again only after a version was written.
+    bool historyFailureTold_ = false;
 };
 
 }  // namespace memlet

@@ -22,6 +22,7 @@
 #include "notes/store/notetextformat.h"
 #include "notes/store/scopeexit.h"
 #include "notes/view/editortext.h"
+#include "notes/view/historypanel.h"
 #include "notes/view/notefinder.h"
 #include "notes/view/noteloader.h"
 #include "notes/view/sortednameslist.h"
@@ -84,6 +85,7 @@ NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
     finder_ = new NoteFinder(
         context_, model_,
         FinderPage{panel_, editor_, namesList_, loader_, [this] { OpenSelectedNote(); }}, this);
+    history_ = new HistoryPanel(context_, model_, editor_);
     editor_->installEventFilter(this);
     // The disabled editor shows the look it holds, at the first start as after a removal.
     applyEditorColors();
@@ -169,6 +171,8 @@ void NotesPage::buildEditorMenu() {
     saveAction_ = item("NMenu_Save", tr("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
     // Ctrl+S works while the focus is in the editor.
     editor_->addAction(saveAction_);
+    editorMenu_->addSeparator();
+    historyAction_ = item("NMenu_History", tr("История…"), QKeySequence());
 }
 
 void NotesPage::buildListMenu() {
@@ -222,6 +226,7 @@ void NotesPage::bindHandlers() {
     connect(removeWithFilesAction_, &QAction::triggered, this, [this] { emit removeWanted(true); });
     connect(lookButton_, &QPushButton::clicked, this, &NotesPage::lookWanted);
     connectGuarded(errors, saveAction_, &QAction::triggered, this, [this] { model_.saveNow(); });
+    connectGuarded(errors, historyAction_, &QAction::triggered, this, [this] { history_->open(); });
 }
 
 void NotesPage::updateEditorMenu() {
@@ -236,6 +241,8 @@ void NotesPage::updateEditorMenu() {
     pasteAction_->setEnabled(writable && clipboard && !clipboard->text().isEmpty());
     deleteAction_->setEnabled(selection && writable);
     selectAllAction_->setEnabled(field.hasText());
+    historyAction_->setEnabled(editor_->isEnabled() && !model_.CurrentNote.NotePath.isEmpty() &&
+                               !model_.noteLoading);
 }
 
 // ---- the editor's look ---------------------------------------------------------------------

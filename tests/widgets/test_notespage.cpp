@@ -669,7 +669,7 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
         items << (a->isSeparator() ? "-" : a->text() + "|" + a->shortcut().toString());
     EXPECT_EQ(items,
               QStringList({"Вырезать|Ctrl+X", "Копировать|Ctrl+C", "Вставить|Ctrl+V", "Удалить|",
-                           "-", "Выделить все|Ctrl+A", "-", "Сохранить|Ctrl+S"}));
+                           "-", "Выделить все|Ctrl+A", "-", "Сохранить|Ctrl+S", "-", "История…|"}));
 
     auto openByRightClick = [&] {
         list()->setFocus(Qt::TabFocusReason);
