@@ -140,16 +140,22 @@ void Triggers::registerHotkey() {
     GlobalHotkey& hotkey = *context_.platform.hotkey;
     HotkeyAtom = hotkey.addAtom(QStringLiteral("hotkey"));
     const bool ok = hotkey.registerHotkey(HotkeyAtom, GlobalHotkey::ModWin, GlobalHotkey::VkN);
-    if (controls_.hotkeyState)
-        controls_.hotkeyState->setText(ok ? QString()
-                                          : QStringLiteral("недоступно: ") + hotkey.lastFailure());
+    if (controls_.hotkeyState) {
+        const QString note = ok ? QString() : QStringLiteral("недоступно: ") + hotkey.lastFailure();
+        controls_.hotkeyState->setText(note);
+        // The whole note also where a narrow page or a wide font cuts it.
+        controls_.hotkeyState->setToolTip(note);
+    }
     // Silent for the user beyond the note on the options page; the log says why.
     if (!ok) qWarning("memlet: Super+N is not available: %s", qPrintable(hotkey.lastFailure()));
 }
 
 void Triggers::unregisterHotkey() {
     context_.platform.hotkey->unregisterHotkey(HotkeyAtom);
-    if (controls_.hotkeyState) controls_.hotkeyState->clear();
+    if (controls_.hotkeyState) {
+        controls_.hotkeyState->clear();
+        controls_.hotkeyState->setToolTip(QString());
+    }
 }
 
 }  // namespace memlet

@@ -122,6 +122,9 @@ void OptionsPage::buildOptions(QWidget* page) {
         box("isEnableHotkey", QStringLiteral("Вызов горячей клавишей Win+N"), 8, 224, 193, false);
     hotkeyState = label("hotkeyState", QString(), 208, 225);
     hotkeyState->setStyleSheet(QStringLiteral("color: #a00000"));
+    // Empty until the hot key is refused: sized to its text, it would show one letter of it. The
+    // row is free up to the sliders' right edge.
+    hotkeyState->resize(513 - 208, hotkeyState->fontMetrics().height());
     isFocusOnHotkey =
         box("isFocusOnHotkey", QStringLiteral("Фокусировать при вызове горячей клавишей"), 24, 240,
             257, false);

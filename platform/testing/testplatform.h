@@ -130,7 +130,10 @@ class RecordingHotkey final : public GlobalHotkey {
     int addAtom(const QString&) override { return 0xC000; }
     bool registerHotkey(int id, unsigned modifiers, unsigned key) override;
     void unregisterHotkey(int id) override;
-    QString lastFailure() const override { return refuse ? QStringLiteral("занято") : QString(); }
+    // As the X11 backend says it when another client holds the grab.
+    QString lastFailure() const override {
+        return refuse ? QStringLiteral("сочетание занято другой программой") : QString();
+    }
     // A key press as the system would report it; only registered combinations arrive.
     bool press(unsigned modifiers, unsigned key);
 };
