@@ -51,7 +51,8 @@ SCALES
     [ ${#problems[@]} -eq 0 ] || fail "$(printf '%s\n' "${problems[@]}")"
 }
 
-# Our own override-redirect windows that are mapped: popups, menus, tooltips.
+# Our own override-redirect windows that are mapped: popups, menus, tooltips, and the tray
+# icon where a tray embeds it.
 popups() {
     local id
     for id in $(xdotool search --all --onlyvisible --pid "$MEMLET_PID" '' 2>/dev/null); do
@@ -59,7 +60,9 @@ popups() {
     done
     true
 }
-popup_open() { [ -n "$(popups)" ]; }
+# The popups that were not there before (the ids in $before).
+new_popups() { popups | grep -vxF -e "${before:-none}" || true; }
+popup_open() { [ -n "$(new_popups)" ]; }
 
 # device V: a length in the layout's pixels, in the display's.
 device() { round "$(echo "$1 * $f" | bc -l)"; }
@@ -115,6 +118,8 @@ check_popups() {
         local cx=$((wx + $(device $((ox + lx))))) cy=$((wy + $(device $((oy + ly))))) cw ch
         cw=$(device "$lw") ch=$(device "$lh")
         local cb=$((cy + ch)) mx=$((cx + cw / 2)) my=$((cy + ch / 2))
+        local before
+        before=$(popups)
         xdotool mousemove "$mx" "$my"
         case $name in
             NotesNamesList) xdotool click 1 ;;
@@ -135,7 +140,7 @@ check_popups() {
                 ;;
         esac
         local id="" x y w h verdict=ok
-        wait_for popup_open && sleep 0.3 && id=$(popups | head -1)
+        wait_for popup_open && sleep 0.3 && id=$(new_popups | head -1)
         shot "popups-$where-$name"
         if [ -z "$id" ]; then
             problems+=("$where: no popup for $name")
