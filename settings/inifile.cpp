@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,9 @@ QString decodeValue(std::string bytes, TextEncoding encoding) {
 }
 
 [[noreturn]] void failWrite(const QString& path) {
-    throw Error("Unable to write to " + QDir::toNativeSeparators(path).toStdString());
+    throw Error(QCoreApplication::translate("memlet", "Unable to write to %1")
+                    .arg(QDir::toNativeSeparators(path))
+                    .toStdString());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,8 @@ class FlockInstanceLock final : public InstanceLock {
             path_ = fallback;
             return lock();
         }
-        failure_ =
-            QStringLiteral("Cannot create file \"%1\". %2").arg(primary, reason(primaryError));
+        failure_ = QCoreApplication::translate("memlet", "Cannot create file \"%1\". %2")
+                       .arg(primary, reason(primaryError));
         return Result::Failed;
     }
 
@@ -76,7 +77,8 @@ class FlockInstanceLock final : public InstanceLock {
     Result lock() {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return Result::Acquired;
         if (errno == EWOULDBLOCK) return Result::HeldElsewhere;
-        failure_ = QStringLiteral("Cannot lock file \"%1\". %2").arg(path_, reason(errno));
+        failure_ = QCoreApplication::translate("memlet", "Cannot lock file \"%1\". %2")
+                       .arg(path_, reason(errno));
         return Result::Failed;
     }
 
