@@ -146,22 +146,34 @@ void Dock::fitSizesToScreen() {
     if (placement() >= 0 && placement() <= 3) applySizeFromSliders();
 }
 
-void Dock::place(int p, bool shown) {
+std::optional<QRect> Dock::docked(int p, bool shown) const {
     const QRect a = area();
-    const int w = window_.Width(), h = window_.Height();
-    const auto at = shown ? ShownPosition : HiddenPosition;
-    const auto docking = at(p, a.width(), a.height(), w, h);
-    if (!docking) return;
+    const QRect free = context_.platform.screen->workArea().translated(-a.topLeft());
+    QSize want(window_.Width(), window_.Height());
+    // A window cut to the panels keeps the size it was given, for when they go.
+    if (cut_ && want == cut_->second) want = cut_->first;
+    const auto box =
+        dockedBox(p, shown, a.width(), a.height(),
+                  {free.x(), free.y(), free.width(), free.height()}, want.width(), want.height());
+    if (!box) return std::nullopt;
+    return QRect(a.x() + box->left, a.y() + box->top, box->width, box->height);
+}
+
+void Dock::place(int p, bool shown) {
+    const QSize given(window_.Width(), window_.Height());
+    const QSize want = cut_ && given == cut_->second ? cut_->first : given;
+    const std::optional<QRect> at = docked(p, shown);
+    if (!at) return;
     static constexpr GripSide grips[] = {GripSide::Right, GripSide::Bottom, GripSide::Left,
                                          GripSide::Top};
     setGripSide(grips[p]);
-    if (p == 0 || p == 2) {
-        window_.setLeft(a.x() + *docking);
-        window_.setTop(a.y() + CentredOffset(a.height(), h));
-    } else {
-        window_.setLeft(a.x() + CentredOffset(a.width(), w));
-        window_.setTop(a.y() + *docking);
-    }
+    if (at->size() != want)
+        cut_ = std::pair{want, at->size()};
+    else
+        cut_.reset();
+    if (at->size() != given) window_.setWindowSize(at->width(), at->height());
+    window_.setLeft(at->x());
+    window_.setTop(at->y());
 }
 
 void Dock::PlaceAtStart() { placeHiddenAt(placement()); }
@@ -191,46 +203,21 @@ void Dock::followScreens() {
 }
 
 void Dock::FWidthMouseUp() {
-    const QRect a = area();
     const int w = controls_.FWidth->position();
-    switch (placement()) {
-        case 0:
-            window_.setWindowSize(w, window_.Height());
-            break;
-        case 1:
-        case 3:
-            window_.setWindowSize(w, window_.Height());
-            window_.setLeft(a.x() + CentredOffset(a.width(), w));
-            break;
-        case 2:
-            window_.setWindowSize(w, window_.Height());
-            window_.setLeft(a.x() + a.width() - w);
-            break;
-        default:
-            break;
+    if (placement() >= 0 && placement() <= 3) {
+        window_.setWindowSize(w, window_.Height());
+        // At its shown position again, along the edge as the size asks, within the panels.
+        place(placement(), true);
     }
     context_.settings->writeInteger(QStringLiteral("Width"), w);
     window_.widget()->update();
 }
 
 void Dock::FHeightMouseUp() {
-    const QRect a = area();
     const int h = controls_.FHeight->position();
-    switch (placement()) {
-        case 0:
-        case 2:
-            window_.setWindowSize(window_.Width(), h);
-            window_.setTop(a.y() + CentredOffset(a.height(), h));
-            break;
-        case 1:
-            window_.setWindowSize(window_.Width(), h);
-            break;
-        case 3:
-            window_.setWindowSize(window_.Width(), h);
-            window_.setTop(a.y() + a.height() - h);
-            break;
-        default:
-            break;
+    if (placement() >= 0 && placement() <= 3) {
+        window_.setWindowSize(window_.Width(), h);
+        place(placement(), true);
     }
     context_.settings->writeInteger(QStringLiteral("Height"), h);
     window_.widget()->update();
@@ -240,29 +227,24 @@ void Dock::FHeightMouseUp() {
 
 void Dock::TogglePanel(bool& shown) {
     const int p = placement();
-    const QRect a = area();
-    const int w = window_.Width(), h = window_.Height();
     const bool horizontal = p == 1 || p == 3;
-    // The rules hold on the monitor in use: its origin is their zero.
-    auto origin = [horizontal](const QRect& r) { return horizontal ? r.y() : r.x(); };
-    const int coordinate = (horizontal ? window_.Top() : window_.Left()) - origin(a);
-    const std::optional<int> shownAt = ShownPosition(p, a.width(), a.height(), w, h);
-    auto setCoordinate = [&](const QRect& r, int value) {
+    const int coordinate = horizontal ? window_.Top() : window_.Left();
+    auto docking = [horizontal](const QRect& r) { return horizontal ? r.y() : r.x(); };
+    const std::optional<QRect> shownAt = docked(p, true);
+    auto setCoordinate = [&](int value) {
         if (horizontal)
-            window_.setTop(origin(r) + value);
+            window_.setTop(value);
         else
-            window_.setLeft(origin(r) + value);
+            window_.setLeft(value);
     };
 
-    if (shownAt && coordinate != *shownAt) {
+    if (shownAt && coordinate != docking(*shownAt)) {
         // The activations of this showing count from here, the slide included: the user may
         // leave the window before the watch is armed.
         activeSinceShown_ = window_.isActiveWindow();
         AnimateShow(p);
         // The screen may have changed during the slide: the exact position is read afresh.
-        const QRect now = area();
-        setCoordinate(
-            now, *ShownPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        if (const auto now = docked(p, true)) setCoordinate(docking(*now));
         if (hooks_.FocusAfterShow) hooks_.FocusAfterShow();
         shown = true;
         emit shownChanged(true);
@@ -273,9 +255,7 @@ void Dock::TogglePanel(bool& shown) {
         hooks_.UnlockNavigation();
         if (auto name = hooks_.selectedNoteName())
             context_.settings->writeString(QStringLiteral("CurrentNoteName"), *name);
-        const QRect now = area();
-        setCoordinate(
-            now, *HiddenPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        if (const auto now = docked(p, false)) setCoordinate(docking(*now));
         shown = false;
         window_.hideAndShowAgain();
         emit shownChanged(false);
@@ -285,16 +265,14 @@ void Dock::TogglePanel(bool& shown) {
 }
 
 void Dock::AnimateShow(int p) {
-    if (controls_.isAniShow->isChecked())
-        slide(p, controls_.DelayShowBar, nextShowStep, showStepMs);
+    if (controls_.isAniShow->isChecked()) slide(p, controls_.DelayShowBar, true, showStepMs);
 }
 
 void Dock::AnimateHide(int p) {
-    if (controls_.isAniHide->isChecked())
-        slide(p, controls_.DelayHideBar, nextHideStep, hideStepMs);
+    if (controls_.isAniHide->isChecked()) slide(p, controls_.DelayHideBar, false, hideStepMs);
 }
 
-void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
+void Dock::slide(int p, TrackBar* speed, bool toShown, double stepMs) {
     const bool horizontal = p == 1 || p == 3;
     const double frameMs =
         frameIntervalMs(window_.widget()->screen() ? window_.widget()->screen()->refreshRate() : 0);
@@ -307,29 +285,28 @@ void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
         const int due =
             std::max(made + 1, stepsDue(static_cast<double>(clock.nsecsElapsed()) / 1e6, stepMs));
         const int from = horizontal ? window_.Top() : window_.Left();
-        // The loop counts from the monitor's origin, the window lies on the whole desktop.
-        const QRect a = area();
-        const int origin = horizontal ? a.y() : a.x();
-        int pos = from - origin;
+        int pos = from;
         bool ended = false;
         for (; made < due; ++made) {
-            // The step, the screen and the window are read afresh for every test: events run
-            // between the moves and may change any of them.
+            // The step, the screen, its panels and the window are read afresh for every test:
+            // events run between the moves and may change any of them.
             const int step = speed->position();
-            const QSize s = area().size();
-            const auto to =
-                next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
-            if (!to) {
+            const std::optional<QRect> target = docked(p, toShown);
+            if (!target) return;
+            const int to = horizontal ? target->y() : target->x();
+            const auto next =
+                toShown ? nextShowStepTo(p, pos, step, to) : nextHideStepTo(p, pos, step, to);
+            if (!next) {
                 ended = true;
                 break;
             }
-            pos = *to;
+            pos = *next;
         }
-        if (origin + pos == from) return;  // ended before its next move
+        if (pos == from) return;  // ended before its next move
         if (horizontal)
-            window_.setTop(origin + pos);
+            window_.setTop(pos);
         else
-            window_.setLeft(origin + pos);
+            window_.setLeft(pos);
         window_.processPendingEvents();
         // The caller's exact landing is a move too: it waits for the next frame like the rest.
         waitForFrame(clock, frameMs);

@@ -10,6 +10,12 @@ bool ScreenInfo::chosenConnected() const {
     return false;
 }
 
+QRect ScreenInfo::workArea() const {
+    const Monitor m = current();
+    const QRect free = m.workArea & m.geometry;
+    return free.isEmpty() ? m.geometry : free;
+}
+
 Monitor ScreenInfo::current() const {
     const std::vector<Monitor> all = monitors();
     for (const Monitor& m : all)

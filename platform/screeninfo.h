@@ -10,11 +10,14 @@
 namespace memlet {
 
 // A connected monitor: its name as the system reports it and its whole rectangle on the
-// desktop (no work area subtracted), in device-independent pixels and in the display's own.
+// desktop (no work area subtracted), in device-independent pixels and in the display's own;
+// and the part of it that the panels leave free, in device-independent pixels (empty: no panel
+// is known, the whole monitor is free).
 struct Monitor {
     QString name;
     QRect geometry;
     QRect deviceGeometry;
+    QRect workArea = {};
     bool operator==(const Monitor&) const = default;
 };
 
@@ -36,8 +39,11 @@ class ScreenInfo {
     Monitor current() const;
     QRect rect() const { return current().geometry; }
     QRect deviceRect() const { return current().deviceGeometry; }
+    // The monitor in use less the edges its panels reserve; the whole monitor without panels.
+    QRect workArea() const;
 
-    // Called when a monitor comes or goes, changes its geometry, or another becomes primary.
+    // Called when a monitor comes or goes, changes its geometry, or another becomes primary, and
+    // when a panel appears, moves or goes.
     std::function<void()> changed;
 
   private:

@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -75,6 +78,151 @@ QRect x11MonitorRect(xcb_connection_t* c, const QString& name) {
     return rect;
 }
 
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    if (auto* r = xcb_intern_atom_reply(c, cookie, nullptr)) {
+        atom = r->atom;
+        std::free(r);
+    }
+    return atom;
+}
+
+// Up to `count` CARDINALs of a window's property; fewer when it holds fewer, none without it.
+std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    std::vector<std::uint32_t> values;
+    if (auto* r = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (r->format == 32) {
+            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+            values.assign(v, v + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+    }
+    return values;
+}
+
+// The edges the panels reserve, in the display's pixels: each strut of a mapped top-level
+// window, as _NET_WM_STRUT_PARTIAL gives it (left, right, top, bottom, then the start and end
+// of each along its edge), the older _NET_WM_STRUT along the whole edge.
+struct Strut {
+    std::array<std::uint32_t, 12> v{};
+};
+
+std::vector<Strut> x11Struts(xcb_connection_t* c, xcb_window_t root) {
+    std::vector<Strut> struts;
+    const xcb_atom_t partial = internAtom(c, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t plain = internAtom(c, "_NET_WM_STRUT");
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree) return struts;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    // Asked for all at once: one round trip, not three a window.
+    struct Asked {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t partial, plain;
+    };
+    std::vector<Asked> asked(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        asked[i] = {xcb_get_window_attributes(c, children[i]),
+                    xcb_get_property(c, 0, children[i], partial, XCB_ATOM_CARDINAL, 0, 12),
+                    xcb_get_property(c, 0, children[i], plain, XCB_ATOM_CARDINAL, 0, 4)};
+    for (const Asked& a : asked) {
+        bool viewable = false;
+        if (auto* r = xcb_get_window_attributes_reply(c, a.attributes, nullptr)) {
+            viewable = r->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(r);
+        }
+        const std::vector<std::uint32_t> p = cardinals(c, a.partial);
+        const std::vector<std::uint32_t> o = cardinals(c, a.plain);
+        if (!viewable) continue;
+        Strut s;
+        if (p.size() == 12) {
+            std::copy(p.begin(), p.end(), s.v.begin());
+        } else if (o.size() == 4) {
+            std::copy(o.begin(), o.end(), s.v.begin());
+            for (int edge = 0; edge < 4; ++edge) s.v[4 + 2 * edge + 1] = 0xffff;
+        } else {
+            continue;
+        }
+        struts.push_back(s);
+    }
+    std::free(tree);
+    return struts;
+}
+
+// What the panels leave free of a monitor (in the display's pixels) on a root window of
+// rootSize. _NET_WORKAREA is one rectangle for the whole desktop, so a panel on one monitor
+// cuts the same strip off every other; the panels' own struts say which monitor they are on.
+// Where the struts do not make up _NET_WORKAREA (fluxbox's toolbar has none), it is taken as
+// it is.
+QRect freeOf(const QRect& monitor, const QSize& rootSize, const QRect& workArea,
+             const std::vector<Strut>& struts) {
+    const int rw = rootSize.width(), rh = rootSize.height();
+    QRect desk(QPoint(0, 0), rootSize), free = monitor;
+    for (const Strut& strut : struts) {
+        const auto& v = strut.v;
+        const auto span = [](std::uint32_t from, std::uint32_t to) {
+            return std::pair{int(std::min<std::uint32_t>(from, 1 << 20)),
+                             int(std::min<std::uint32_t>(to, 1 << 20))};
+        };
+        const int left = int(v[0]), right = int(v[1]), top = int(v[2]), bottom = int(v[3]);
+        // Each reserved strip as a rectangle of the desktop.
+        const auto [ls, le] = span(v[4], v[5]);
+        const auto [rs, re] = span(v[6], v[7]);
+        const auto [ts, te] = span(v[8], v[9]);
+        const auto [bs, be] = span(v[10], v[11]);
+        if (left > 0) {
+            desk.setLeft(std::max(desk.left(), left));
+            if (monitor.intersects(QRect(0, ls, left, le - ls + 1)))
+                free.setLeft(std::max(free.left(), left));
+        }
+        if (right > 0) {
+            desk.setRight(std::min(desk.right(), rw - right - 1));
+            if (monitor.intersects(QRect(rw - right, rs, right, re - rs + 1)))
+                free.setRight(std::min(free.right(), rw - right - 1));
+        }
+        if (top > 0) {
+            desk.setTop(std::max(desk.top(), top));
+            if (monitor.intersects(QRect(ts, 0, te - ts + 1, top)))
+                free.setTop(std::max(free.top(), top));
+        }
+        if (bottom > 0) {
+            desk.setBottom(std::min(desk.bottom(), rh - bottom - 1));
+            if (monitor.intersects(QRect(bs, rh - bottom, be - bs + 1, bottom)))
+                free.setBottom(std::min(free.bottom(), rh - bottom - 1));
+        }
+    }
+    if (workArea.isEmpty() || desk == workArea) return free;
+    return monitor & workArea;
+}
+
+// _NET_WORKAREA of the current desktop, in the display's pixels; empty without one.
+QRect x11WorkArea(xcb_connection_t* c, xcb_window_t root) {
+    const xcb_atom_t workArea = internAtom(c, "_NET_WORKAREA");
+    const xcb_atom_t current = internAtom(c, "_NET_CURRENT_DESKTOP");
+    const auto areas =
+        cardinals(c, xcb_get_property(c, 0, root, workArea, XCB_ATOM_CARDINAL, 0, 4 * 64));
+    const auto desktop =
+        cardinals(c, xcb_get_property(c, 0, root, current, XCB_ATOM_CARDINAL, 0, 1));
+    std::size_t i = desktop.empty() ? 0 : 4 * std::size_t(desktop[0]);
+    if (i + 4 > areas.size()) i = 0;
+    if (areas.size() < 4) return {};
+    return QRect(int(areas[i]), int(areas[i + 1]), int(areas[i + 2]), int(areas[i + 3]));
+}
+
+// The part of `device` (the display's pixels) within the monitor, in device-independent
+// pixels: Qt keeps a monitor's origin in the display's pixels and scales from there. Rounded
+// inwards, so that nothing of it reaches a panel.
+QRect toIndependent(const QRect& device, const Monitor& m, double f) {
+    const QPoint o = m.deviceGeometry.topLeft();
+    const int left = int(std::ceil((device.left() - o.x()) / f));
+    const int top = int(std::ceil((device.top() - o.y()) / f));
+    const int right = int(std::floor((device.right() + 1 - o.x()) / f));
+    const int bottom = int(std::floor((device.bottom() + 1 - o.y()) / f));
+    return QRect(m.geometry.x() + left, m.geometry.y() + top, right - left, bottom - top) &
+           m.geometry;
+}
+
 QRect deviceRectOf(QScreen* s) {
     if (xcb_connection_t* c = x11Connection()) {
         const QRect rect = x11MonitorRect(c, s->name());
@@ -92,9 +240,11 @@ QRect deviceRectOf(QScreen* s) {
 // this filter before Qt takes them, so nobody reads an old list once Qt knows of a change.
 class DisplayChanges final : public QAbstractNativeEventFilter {
   public:
-    explicit DisplayChanges(std::function<void()> onChange) : onChange_(std::move(onChange)) {
+    DisplayChanges(std::function<void()> onChange, std::function<void()> onWorkArea)
+        : onChange_(std::move(onChange)), onWorkArea_(std::move(onWorkArea)) {
         xcb_connection_t* c = x11Connection();
         if (!c) return;
+        workAreaAtom_ = internAtom(c, "_NET_WORKAREA");
         if (const auto* randr = xcb_get_extension_data(c, &xcb_randr_id); randr && randr->present)
             randrFirstEvent_ = randr->first_event;
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -116,11 +266,19 @@ class DisplayChanges final : public QAbstractNativeEventFilter {
             kind == XCB_CONFIGURE_NOTIFY &&
             reinterpret_cast<const xcb_configure_notify_event_t*>(ev)->window == root_;
         if (randr || rootResized) onChange_();
+        // A panel that appears, moves or goes makes the window manager rewrite the work area.
+        if (kind == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+            if (p->window == root_ && p->atom == workAreaAtom_ && workAreaAtom_ != XCB_ATOM_NONE)
+                onWorkArea_();
+        }
         return false;
     }
 
   private:
     std::function<void()> onChange_;
+    std::function<void()> onWorkArea_;
+    xcb_atom_t workAreaAtom_ = XCB_ATOM_NONE;
     int randrFirstEvent_ = -1;
     xcb_window_t root_ = XCB_NONE;
     bool watching_ = false;
@@ -128,7 +286,7 @@ class DisplayChanges final : public QAbstractNativeEventFilter {
 
 class QtScreenInfo final : public ScreenInfo {
   public:
-    QtScreenInfo() : changes_([this] { known_.reset(); }) {
+    QtScreenInfo() : changes_([this] { known_.reset(); }, [this] { notify(); }) {
         auto watch = [this](QScreen* s) {
             if (!s) return;
             QObject::connect(s, &QScreen::geometryChanged, &receiver_, [this] { notify(); });
@@ -151,6 +309,7 @@ class QtScreenInfo final : public ScreenInfo {
         if (primary) all.push_back({primary->name(), primary->geometry(), deviceRectOf(primary)});
         for (QScreen* s : QGuiApplication::screens())
             if (s != primary) all.push_back({s->name(), s->geometry(), deviceRectOf(s)});
+        addWorkAreas(all);
         // Without an X display to say when it changes, nothing is kept.
         if (changes_.watching()) known_ = all;
         return all;
@@ -165,6 +324,26 @@ class QtScreenInfo final : public ScreenInfo {
     }
 
   private:
+    static void addWorkAreas(std::vector<Monitor>& all) {
+        xcb_connection_t* c = x11Connection();
+        if (!c) {
+            for (Monitor& m : all)
+                for (QScreen* s : QGuiApplication::screens())
+                    if (s->name() == m.name) m.workArea = s->availableGeometry();
+            return;
+        }
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const QRect workArea = x11WorkArea(c, screen->root);
+        const std::vector<Strut> struts = x11Struts(c, screen->root);
+        const QSize rootSize(screen->width_in_pixels, screen->height_in_pixels);
+        for (Monitor& m : all) {
+            double f = 1.0;
+            for (QScreen* s : QGuiApplication::screens())
+                if (s->name() == m.name) f = s->devicePixelRatio();
+            const QRect free = freeOf(m.deviceGeometry, rootSize, workArea, struts);
+            if (free != m.deviceGeometry && !free.isEmpty()) m.workArea = toIndependent(free, m, f);
+        }
+    }
     void notify() {
         known_.reset();
         // A monitor that goes signals while Qt still lists it, and one change often comes as

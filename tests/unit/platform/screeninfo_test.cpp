@@ -39,5 +39,25 @@ TEST(ScreenInfo, TheChosenMonitorWhileConnectedTheFirstListedOtherwise) {
     }
 }
 
+TEST(ScreenInfo, WorkAreaIsTheMonitorInUseLessItsPanels) {
+    const QRect left(0, 0, 1920, 1080), right(1920, 0, 1920, 1080);
+    struct Row {
+        QRect leftFree, rightFree;
+        QString chosen;
+        QRect want;
+    };
+    for (const Row& r : {Row{{}, {}, "", left}, Row{{0, 0, 1920, 1054}, {}, "", {0, 0, 1920, 1054}},
+                         Row{{0, 0, 1920, 1054}, {}, "R", right},
+                         Row{{}, {1920, 27, 1920, 1053}, "R", {1920, 27, 1920, 1053}},
+                         // Beyond the monitor it is cut to it; nothing of it on it is none.
+                         Row{{0, 0, 3840, 1040}, {}, "", {0, 0, 1920, 1040}},
+                         Row{{1920, 0, 1920, 1080}, {}, "", left}}) {
+        ListedScreens screens;
+        screens.all = {{"L", left, left, r.leftFree}, {"R", right, right, r.rightFree}};
+        screens.choose(r.chosen);
+        EXPECT_EQ(screens.workArea(), r.want) << qPrintable(r.chosen);
+    }
+}
+
 }  // namespace
 }  // namespace memlet
