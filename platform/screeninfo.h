@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -49,5 +51,20 @@ class ScreenInfo {
   private:
     QString chosen_;
 };
+
+// The edge a panel reserves, in the display's pixels, as _NET_WM_STRUT_PARTIAL gives it: left,
+// right, top, bottom, then the first and last pixel of each along its edge (the older
+// _NET_WM_STRUT: along the whole edge).
+struct PanelStrut {
+    std::array<std::uint32_t, 12> v{};
+};
+
+// What the panels leave free of `monitor` (the display's pixels) on a desktop of `desktopSize`
+// whose window manager says `workArea`. That is one rectangle for the whole desktop, so a panel
+// on one monitor cuts the same strip off every other; the panels' own struts say which monitor
+// they are on. Where the struts do not make up the work area (fluxbox's toolbar has none), the
+// work area is taken as it is. An empty work area: none was said.
+QRect panelFreeArea(const QRect& monitor, const QSize& desktopSize, const QRect& workArea,
+                    const std::vector<PanelStrut>& struts);
 
 }  // namespace memlet

@@ -101,31 +101,49 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_get_property_cooki
     return values;
 }
 
-// The edges the panels reserve, in the display's pixels: each strut of a mapped top-level
-// window, as _NET_WM_STRUT_PARTIAL gives it (left, right, top, bottom, then the start and end
-// of each along its edge), the older _NET_WM_STRUT along the whole edge.
-struct Strut {
-    std::array<std::uint32_t, 12> v{};
-};
+// The children of each window, asked for all at once.
+std::vector<xcb_window_t> childrenOf(xcb_connection_t* c,
+                                     const std::vector<xcb_window_t>& parents) {
+    std::vector<xcb_query_tree_cookie_t> cookies;
+    for (xcb_window_t w : parents) cookies.push_back(xcb_query_tree(c, w));
+    std::vector<xcb_window_t> children;
+    for (auto cookie : cookies) {
+        if (auto* tree = xcb_query_tree_reply(c, cookie, nullptr)) {
+            const xcb_window_t* v = xcb_query_tree_children(tree);
+            children.insert(children.end(), v, v + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+    }
+    return children;
+}
 
-std::vector<Strut> x11Struts(xcb_connection_t* c, xcb_window_t root) {
-    std::vector<Strut> struts;
+std::vector<PanelStrut> x11Struts(xcb_connection_t* c, xcb_window_t root) {
+    std::vector<PanelStrut> struts;
     const xcb_atom_t partial = internAtom(c, "_NET_WM_STRUT_PARTIAL");
     const xcb_atom_t plain = internAtom(c, "_NET_WM_STRUT");
-    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    if (!tree) return struts;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    const int count = xcb_query_tree_children_length(tree);
+    // The panels a window manager manages are in its client list (inside frames of its own);
+    // icewm keeps its taskbar out of the list, two levels below the root.
+    const auto clients = cardinals(
+        c,
+        xcb_get_property(c, 0, root, internAtom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 4096));
+    std::vector<xcb_window_t> windows(clients.begin(), clients.end());
+    std::vector<xcb_window_t> level{root};
+    for (int depth = 0; depth < 3; ++depth) {
+        level = childrenOf(c, level);
+        for (xcb_window_t w : level)
+            if (std::find(clients.begin(), clients.end(), w) == clients.end()) windows.push_back(w);
+    }
     // Asked for all at once: one round trip, not three a window.
     struct Asked {
         xcb_get_window_attributes_cookie_t attributes;
         xcb_get_property_cookie_t partial, plain;
     };
-    std::vector<Asked> asked(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        asked[i] = {xcb_get_window_attributes(c, children[i]),
-                    xcb_get_property(c, 0, children[i], partial, XCB_ATOM_CARDINAL, 0, 12),
-                    xcb_get_property(c, 0, children[i], plain, XCB_ATOM_CARDINAL, 0, 4)};
+    std::vector<Asked> asked;
+    asked.reserve(windows.size());
+    for (xcb_window_t w : windows)
+        asked.push_back({xcb_get_window_attributes(c, w),
+                         xcb_get_property(c, 0, w, partial, XCB_ATOM_CARDINAL, 0, 12),
+                         xcb_get_property(c, 0, w, plain, XCB_ATOM_CARDINAL, 0, 4)});
     for (const Asked& a : asked) {
         bool viewable = false;
         if (auto* r = xcb_get_window_attributes_reply(c, a.attributes, nullptr)) {
@@ -135,7 +153,7 @@ std::vector<Strut> x11Struts(xcb_connection_t* c, xcb_window_t root) {
         const std::vector<std::uint32_t> p = cardinals(c, a.partial);
         const std::vector<std::uint32_t> o = cardinals(c, a.plain);
         if (!viewable) continue;
-        Strut s;
+        PanelStrut s;
         if (p.size() == 12) {
             std::copy(p.begin(), p.end(), s.v.begin());
         } else if (o.size() == 4) {
@@ -146,54 +164,7 @@ std::vector<Strut> x11Struts(xcb_connection_t* c, xcb_window_t root) {
         }
         struts.push_back(s);
     }
-    std::free(tree);
     return struts;
-}
-
-// What the panels leave free of a monitor (in the display's pixels) on a root window of
-// rootSize. _NET_WORKAREA is one rectangle for the whole desktop, so a panel on one monitor
-// cuts the same strip off every other; the panels' own struts say which monitor they are on.
-// Where the struts do not make up _NET_WORKAREA (fluxbox's toolbar has none), it is taken as
-// it is.
-QRect freeOf(const QRect& monitor, const QSize& rootSize, const QRect& workArea,
-             const std::vector<Strut>& struts) {
-    const int rw = rootSize.width(), rh = rootSize.height();
-    QRect desk(QPoint(0, 0), rootSize), free = monitor;
-    for (const Strut& strut : struts) {
-        const auto& v = strut.v;
-        const auto span = [](std::uint32_t from, std::uint32_t to) {
-            return std::pair{int(std::min<std::uint32_t>(from, 1 << 20)),
-                             int(std::min<std::uint32_t>(to, 1 << 20))};
-        };
-        const int left = int(v[0]), right = int(v[1]), top = int(v[2]), bottom = int(v[3]);
-        // Each reserved strip as a rectangle of the desktop.
-        const auto [ls, le] = span(v[4], v[5]);
-        const auto [rs, re] = span(v[6], v[7]);
-        const auto [ts, te] = span(v[8], v[9]);
-        const auto [bs, be] = span(v[10], v[11]);
-        if (left > 0) {
-            desk.setLeft(std::max(desk.left(), left));
-            if (monitor.intersects(QRect(0, ls, left, le - ls + 1)))
-                free.setLeft(std::max(free.left(), left));
-        }
-        if (right > 0) {
-            desk.setRight(std::min(desk.right(), rw - right - 1));
-            if (monitor.intersects(QRect(rw - right, rs, right, re - rs + 1)))
-                free.setRight(std::min(free.right(), rw - right - 1));
-        }
-        if (top > 0) {
-            desk.setTop(std::max(desk.top(), top));
-            if (monitor.intersects(QRect(ts, 0, te - ts + 1, top)))
-                free.setTop(std::max(free.top(), top));
-        }
-        if (bottom > 0) {
-            desk.setBottom(std::min(desk.bottom(), rh - bottom - 1));
-            if (monitor.intersects(QRect(bs, rh - bottom, be - bs + 1, bottom)))
-                free.setBottom(std::min(free.bottom(), rh - bottom - 1));
-        }
-    }
-    if (workArea.isEmpty() || desk == workArea) return free;
-    return monitor & workArea;
 }
 
 // _NET_WORKAREA of the current desktop, in the display's pixels; empty without one.
@@ -334,13 +305,13 @@ class QtScreenInfo final : public ScreenInfo {
         }
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         const QRect workArea = x11WorkArea(c, screen->root);
-        const std::vector<Strut> struts = x11Struts(c, screen->root);
+        const std::vector<PanelStrut> struts = x11Struts(c, screen->root);
         const QSize rootSize(screen->width_in_pixels, screen->height_in_pixels);
         for (Monitor& m : all) {
             double f = 1.0;
             for (QScreen* s : QGuiApplication::screens())
                 if (s->name() == m.name) f = s->devicePixelRatio();
-            const QRect free = freeOf(m.deviceGeometry, rootSize, workArea, struts);
+            const QRect free = panelFreeArea(m.deviceGeometry, rootSize, workArea, struts);
             if (free != m.deviceGeometry && !free.isEmpty()) m.workArea = toIndependent(free, m, f);
         }
     }
