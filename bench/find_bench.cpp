@@ -21,14 +21,14 @@
 #include <string>
 
 #include "dock/dock.h"
-#include "notes/findbar.h"
-#include "notes/notefinder.h"
-#include "notes/notesearch.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/notetextformat.h"
-#include "notes/sortednameslist.h"
-#include "notes/textfind.h"
+#include "notes/model/notesmodel.h"
+#include "notes/store/notesearch.h"
+#include "notes/store/notetextformat.h"
+#include "notes/store/textfind.h"
+#include "notes/view/findbar.h"
+#include "notes/view/notefinder.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 #include "offscreenbench.h"
 #include "platform/testing/testplatform.h"
 #include "ui/tform1.h"
@@ -177,10 +177,11 @@ class Program {
         testing::MemoryInstanceLock::releaseAll();
         QCoreApplication::processEvents();
     }
+    TForm1& form() { return *form_; }
     NotesPage& page() { return form_->notesPage(); }
     NoteFinder& finder() { return page().finder(); }
-    QLineEdit* field() { return finder().Bar->FindField; }
-    QString status() { return finder().Bar->FindStatus->text(); }
+    QLineEdit* field() { return form_->findChild<QLineEdit*>(QStringLiteral("FindField")); }
+    QString status() { return form_->findChild<QLabel*>(QStringLiteral("FindStatus"))->text(); }
 
   private:
     testing::TestPlatform doubles_;
@@ -195,7 +196,7 @@ void BM_FindAsYouTypeIn10MBNote(benchmark::State& state) {
     writeBenchFile(dir.filePath("Data/Big.note"), bigNote());
     writeBenchFile(dir.filePath("memlet.ini"), "[Options]\r\nCurrentNoteName=Big\r\n");
     Program program(dir.path());
-    QPlainTextEdit* editor = program.page().Note;
+    QPlainTextEdit* editor = program.form().findChild<QPlainTextEdit*>(QStringLiteral("Note"));
     program.finder().open();
     const bool edited = state.range(1);
     const QString phrase = state.range(0) ? QStringLiteral("needle") : QStringLiteral("words");
@@ -224,6 +225,12 @@ BENCHMARK(BM_FindAsYouTypeIn10MBNote)
 
 // From the last letter typed to the list of the notes with hits under the field: a thousand
 // notes with hits, or all ten thousand.
+bool hitsListShown() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("FindHitsList")) return w->isVisible();
+    return false;
+}
+
 void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
     TenThousandNotes& set = tenThousand();
     std::string list;
@@ -233,7 +240,7 @@ void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
     Program program(set.root());
     NoteFinder& finder = program.finder();
     finder.open();
-    finder.Bar->FindAllNotes->setChecked(true);
+    program.form().findChild<QCheckBox*>(QStringLiteral("FindAllNotes"))->setChecked(true);
     const QString phrase = state.range(0) ? QStringLiteral("ordinary") : QStringLiteral("marker");
     const QString before = phrase.left(phrase.size() - 1);
     LoopWatch watch;
@@ -245,7 +252,7 @@ void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
         state.ResumeTiming();
         program.field()->setText(phrase);
         longest = std::max(longest, watch.runUntil([&] {
-            return finder.notesResult().phrase == phrase && finder.FindHits->popup()->isVisible();
+            return finder.notesResult().phrase == phrase && hitsListShown();
         }));
     }
     state.counters["notes_listed"] = static_cast<double>(finder.notesResult().hits.size());

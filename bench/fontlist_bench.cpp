@@ -8,8 +8,8 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "notes/fontlistbox.h"
-#include "notes/fontlistdelegate.h"
+#include "notes/view/fontlistbox.h"
+#include "notes/view/fontlistdelegate.h"
 
 namespace {
 

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "dock/dock.h"
-#include "notes/namesorder.h"
-#include "notes/notefiles.h"
-#include "notes/noteloader.h"
-#include "notes/noteslistformat.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/notetextformat.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/notesmodel.h"
+#include "notes/store/namesorder.h"
+#include "notes/store/notefiles.h"
+#include "notes/store/noteslistformat.h"
+#include "notes/store/notetextformat.h"
+#include "notes/view/noteloader.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 #include "offscreenbench.h"
 #include "platform/testing/testplatform.h"
 #include "ui/tform1.h"
@@ -187,7 +187,8 @@ void BM_StartAndShowWith100kNames(benchmark::State& state) {
     program.write("Data/noteslist", listFileOf(100'000));
     for (auto _ : state) {
         program.start();
-        benchmark::DoNotOptimize(program.form().notesPage().NotesNamesList->count());
+        benchmark::DoNotOptimize(
+            program.form().findChild<SortedNamesList*>(QStringLiteral("NotesNamesList"))->count());
         state.PauseTiming();
         program.stop();
         state.ResumeTiming();
@@ -210,18 +211,18 @@ class BigNoteProgram : public Program {
     }
     NotesPage& page() { return form().notesPage(); }
     void open(int index) {
-        page().NotesNamesList->selectIndex(index);
+        form().findChild<SortedNamesList*>(QStringLiteral("NotesNamesList"))->selectIndex(index);
         page().OpenSelectedNote();
         page().noteLoader().finish();
         // Until it is painted the text is not on the screen.
-        page().Note->repaint();
+        form().findChild<QPlainTextEdit*>(QStringLiteral("Note"))->repaint();
     }
     // Opens the entry as a pick in the list does and runs the event loop until the whole text is
     // in and painted; returns the longest time the loop was kept from other events, in ms.
     double openLikeTheUser(int index) {
         QElapsedTimer clock;
         clock.start();
-        page().NotesNamesList->selectIndex(index);
+        form().findChild<SortedNamesList*>(QStringLiteral("NotesNamesList"))->selectIndex(index);
         page().OpenSelectedNote();
         qint64 longest = clock.nsecsElapsed();
         while (page().noteLoader().active()) {
@@ -230,7 +231,7 @@ class BigNoteProgram : public Program {
             longest = std::max(longest, clock.nsecsElapsed());
         }
         clock.restart();
-        page().Note->repaint();
+        form().findChild<QPlainTextEdit*>(QStringLiteral("Note"))->repaint();
         longest = std::max(longest, clock.nsecsElapsed());
         return static_cast<double>(longest) / 1e6;
     }
@@ -241,9 +242,9 @@ void BM_Open10MBNote(benchmark::State& state) {
     for (auto _ : state) {
         program.open(0);
         state.PauseTiming();
-        program.form().noteState().NoteModified = false;
+        program.form().notesModel().NoteModified = false;
         program.open(1);
-        program.form().noteState().NoteModified = false;
+        program.form().notesModel().NoteModified = false;
         state.ResumeTiming();
     }
 }
@@ -280,14 +281,14 @@ BENCHMARK(BM_Read10MBNote)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_Save10MBNote(benchmark::State& state) {
     BigNoteProgram program;
     program.open(0);
-    for (auto _ : state) program.form().noteState().NMenu_SaveClick();
+    for (auto _ : state) program.form().notesModel().saveNow();
 }
 BENCHMARK(BM_Save10MBNote)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TypeInto10MBNote(benchmark::State& state) {
     BigNoteProgram program;
     program.open(0);
-    QPlainTextEdit* editor = program.page().Note;
+    QPlainTextEdit* editor = program.form().findChild<QPlainTextEdit*>(QStringLiteral("Note"));
     // The same text put in at once, as a bare editor would hold it.
     if (state.range(0)) editor->setPlainText(editor->toPlainText());
     state.SetLabel(state.range(0) ? "text set at once" : "text opened in pieces");

@@ -3,15 +3,12 @@
 
 #include <algorithm>
 
+#include "notes/store/notename.h"
+
 namespace memlet {
 
-bool isRefusedInFolderName(QChar c) {
-    static const QString refused = QStringLiteral("*/:<>?\\|");
-    return refused.contains(c);
-}
-
 QValidator::State FolderNameValidator::validate(QString& input, int&) const {
-    return std::any_of(input.cbegin(), input.cend(), isRefusedInFolderName) ? Invalid : Acceptable;
+    return std::any_of(input.cbegin(), input.cend(), isForbiddenInFileName) ? Invalid : Acceptable;
 }
 
 }  // namespace memlet

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "notes/store/notename.h"
 #include "platform/platform.h"
 #include "ui/aboutpage.h"
 #include "ui/foldernamevalidator.h"
@@ -211,11 +212,12 @@ void OptionsPage::isFocusOnSelectNoteClick() {
 void OptionsPage::isStartUpClick() {
     if (isStartUp->isChecked())
         context_.platform.autostart->registerProgram(context_.platform.location->programFile());
-    else if (context_.platform.autostart->exists())
+    // Another copy may have taken the entry since this one started: that one stays.
+    else if (autostartClaim(context_.platform).mayRewrite)
         context_.platform.autostart->remove();
 }
 
-bool OptionsPage::DataDirVKeyPress(QChar typed) { return isRefusedInFolderName(typed); }
+bool OptionsPage::DataDirVKeyPress(QChar typed) { return isForbiddenInFileName(typed); }
 
 void OptionsPage::ApplyViewStyle() {
     // Hiding the tab control takes the focus from the style list inside it; give it back.

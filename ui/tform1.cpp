@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -19,9 +20,9 @@
 #include "dock/devicegeometry.h"
 #include "dock/dock.h"
 #include "dock/triggers.h"
-#include "notes/lookpanel.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
+#include "notes/view/lookpanel.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
 #include "platform/instancelock.h"
 #include "platform/platform.h"
 #include "platform/remotecommands.h"
@@ -79,15 +80,15 @@ void TForm1::buildPages() {
 
     optionsPage_ = new OptionsPage(context_, SettingsTab);
     optionsPage_->mainTabs = PageControl1;
-    notesPage_ = new NotesPage(context_, noteState_, NotesPageTab);
+    notesPage_ = new NotesPage(context_, notesModel_, NotesPageTab);
     triggers_ = new Triggers(context_, *dock_);
     // The floating panels lie over the tab control.
-    namePanel_ = new NamePanel(context_, noteState_, *notesPage_, body_);
-    lookPanel_ = new LookPanel(context_, noteState_, *notesPage_, body_);
-    namePanel_->NL_Edit->raise();
-    lookPanel_->SettPanel->raise();
+    namePanel_ = new NamePanel(context_, notesModel_, *notesPage_, body_);
+    lookPanel_ = new LookPanel(context_, notesModel_, *notesPage_, body_);
+    namePanel_->raise();
+    lookPanel_->raise();
 
-    navigation_.setControls(notesPage_->NL_Menu, notesPage_->N_Menu, PageControl1);
+    notesPage_->lockWith(navigation_, PageControl1);
 
     OptionsPage& o = *optionsPage_;
     dock_->setControls(DockControls{o.Place, o.MonitorList, o.FWidth, o.FHeight, o.DelayShowBar,
@@ -95,7 +96,7 @@ void TForm1::buildPages() {
     triggers_->setControls(TriggerControls{o.isDblClick, o.isTrayIcon, o.isFocusOnTrayClick,
                                            o.isEnableHotkey, o.hotkeyState});
     dock_->setHooks(DockHooks{
-        [this] { noteState_.SaveNoteIfModified(); },
+        [this] { notesModel_.SaveNoteIfModified(); },
         [this] { lookPanel_->hidePanel(); },
         [this] { navigation_.UnlockNavigation(); },
         [this] { return selectedNoteName(); },
@@ -158,8 +159,15 @@ void TForm1::startAfterStrip(const StartOptions& options) {
     offerRemoteCommands();
     // A second copy that is ending shows no window.
     if (!isVisible() && !quitRequested()) show();
-    if (options.showAtStart && ownsInstance_)
-        QTimer::singleShot(0, this, [this] { runCommand(RemoteCommand::Show); });
+    // The very first start slides the window in once: a user who started it from a menu sees
+    // where it lives, also where there is no tray.
+    if ((options.showAtStart || firstStart_) && ownsInstance_)
+        QTimer::singleShot(0, this, [this] {
+            runCommand(RemoteCommand::Show);
+            // Started for the first time, from a menu as a rule: the window is the one the user
+            // wants and takes the keys, and working elsewhere slides it out.
+            if (firstStart_ && dock_->PanelShown) platform_.foreground->request(this);
+        });
 }
 
 bool TForm1::showStripFirst() {
@@ -168,6 +176,7 @@ bool TForm1::showStripFirst() {
     if (platform_.instanceLock->acquire(exeDir, baseName) != InstanceLock::Result::Acquired)
         return false;
     lockedEarly_ = true;
+    firstStart_ = !QFileInfo::exists(settingsFilePath(exeDir, arguments_.value(0), baseName));
     // The edge and size that the sequence will give the window, read alone. A value that the
     // sequence refuses with a box is left to it: here it only keeps its default.
     int w = width_, h = height_, placement = 0;
@@ -207,8 +216,8 @@ void TForm1::startupSequence() {
         errors_.propagate([&] { box->setChecked(ticked); });
     };
 
-    namePanel_->NL_Edit->move(184, 54);  // 1
-    noteState_.NoteModified = false;     // 2
+    namePanel_->moveTo(QPoint(184, 54));  // 1
+    notesModel_.NoteModified = false;     // 2
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = platform_.location->baseName();
     keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4
@@ -216,7 +225,7 @@ void TForm1::startupSequence() {
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
     const ProgramSettings& settings = *context_.settings;
     // With the notes beside the program, a note named like it would have its settings as its look.
-    noteState_.setProgramFiles(
+    notesModel_.setProgramFiles(
         {settings.path(), settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
     singleInstanceGuard();  // 6
 
@@ -229,7 +238,7 @@ void TForm1::startupSequence() {
 
     o.DataDirV->setText(
         settings.readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
-    noteState_.setDataPath(context_.ExeDir, o.DataDirV->text());
+    notesModel_.setDataPath(context_.ExeDir, o.DataDirV->text());
 
     dock_->readSizesAndPlacement();                                                      // 10, 11
     o.DelayShowBar->setPosition(settings.readInteger(QStringLiteral("DelayShow"), 10));  // 12
@@ -237,7 +246,7 @@ void TForm1::startupSequence() {
     setBox(o.isAniShow, settings.readBool(QStringLiteral("isAnimatedShow"), true));  // 13
     setBox(o.isAniHide, settings.readBool(QStringLiteral("isAnimatedHide"), true));
     platform_.tray->setOn(settings.readBool(QStringLiteral("TrayIcon"), true));  // 14
-    noteState_.CurrentNote.name =                                                // 15
+    notesModel_.CurrentNote.name =                                               // 15
         settings.readString(QStringLiteral("CurrentNoteName"), QString());
     setBox(o.isDblClick, settings.readBool(QStringLiteral("DoubleClick"), false));  // 16
     setBox(o.isEnableHotkey, settings.readBool(QStringLiteral("EnableHotkey"), false));
@@ -251,11 +260,11 @@ void TForm1::startupSequence() {
     setBox(o.isTrayIcon, platform_.tray->isOn());                              // 20
     const int viewType = settings.readInteger(QStringLiteral("ViewType"), 0);  // 21
     o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
-    dock_->clampWidthToScreen();                         // 22
-    optionsPage_->applyViewStyleAtStart();               // 23
-    dock_->applySizeFromSliders();                       // 24
-    dock_->PlaceAtStart();                               // 25
-    setBox(o.isStartUp, platform_.autostart->exists());  // 26
+    dock_->clampWidthToScreen();                            // 22
+    optionsPage_->applyViewStyleAtStart();                  // 23
+    dock_->applySizeFromSliders();                          // 24
+    dock_->PlaceAtStart();                                  // 25
+    setBox(o.isStartUp, autostartClaim(platform_).ticked);  // 26
 }
 
 void TForm1::singleInstanceGuard() {
@@ -343,7 +352,7 @@ void TForm1::saveForSessionEnd() {
     // Nobody is there to answer a box while the session ends: the failure goes to the log and
     // the program still ends.
     try {
-        noteState_.SaveNoteIfModified();
+        notesModel_.SaveNoteIfModified();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "memlet: the note could not be saved at the end of the session: %s\n",
                      e.what());
@@ -449,16 +458,11 @@ void TForm1::relayout() { layoutBody(); }
 
 std::optional<QString> TForm1::selectedNoteName() const {
     if (!notesPage_) return std::nullopt;
-    const int index = notesPage_->NotesNamesList->currentIndex();
-    if (index < 0) return std::nullopt;
-    return notesPage_->NotesNamesList->itemText(index);
+    return notesPage_->selectedName();
 }
 
 void TForm1::FocusAfterShow() {
-    if (!noteState_.CurrentNote.NotePath.isEmpty() && isEnabled())
-        notesPage_->Note->setFocus(Qt::OtherFocusReason);
-    else
-        notesPage_->NotesNamesList->setFocus(Qt::OtherFocusReason);
+    notesPage_->focusEditorOrList(!notesModel_.CurrentNote.NotePath.isEmpty() && isEnabled());
 }
 
 void TForm1::layoutBody() {

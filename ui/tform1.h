@@ -9,7 +9,7 @@
 
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
-#include "notes/notestate.h"
+#include "notes/model/notesmodel.h"
 #include "ui/programend.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
@@ -97,7 +97,7 @@ class TForm1 final : public QWidget, public DockWindow {
     std::optional<QString> selectedNoteName() const;
 
     FormContext& context() { return context_; }
-    NoteState& noteState() { return noteState_; }
+    NotesModel& notesModel() { return notesModel_; }
     NotesPage& notesPage() { return *notesPage_; }
     NamePanel& namePanel() { return *namePanel_; }
     LookPanel& lookPanel() { return *lookPanel_; }
@@ -137,7 +137,7 @@ class TForm1 final : public QWidget, public DockWindow {
     ErrorReporter errors_;
     Navigation navigation_;
     FormContext context_;
-    NoteState noteState_;
+    NotesModel notesModel_;
     ProgramEnd end_;
 
     QWidget* body_ = nullptr;
@@ -163,6 +163,8 @@ class TForm1 final : public QWidget, public DockWindow {
     bool lockedEarly_ = false;
     bool destroyed_ = false;
     bool started_ = false;
+    // No settings file was there before this start.
+    bool firstStart_ = false;
 };
 
 }  // namespace memlet

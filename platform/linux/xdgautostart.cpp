@@ -17,6 +17,12 @@ class XdgAutostart final : public Autostart {
 
     bool exists() const override { return QFile::exists(entryPath()); }
 
+    QString program() const override {
+        QFile file(entryPath());
+        if (!file.open(QIODevice::ReadOnly)) return QString();
+        return entryProgram(QString::fromUtf8(file.readAll()));
+    }
+
     void registerProgram(const QString& programPath) override {
         QDir().mkpath(folder());
         QSaveFile file(entryPath());

@@ -105,21 +105,33 @@ class RecordingMessageBoxes final : public MessageBoxes {
     QEventLoop* loop_ = nullptr;
 };
 
+// The entry in memory; whether the program it names is there is asked of the real files, so a
+// test makes its copies' program files in its folder.
 class MemoryAutostart final : public Autostart {
   public:
     bool present = false;
     QString path;
     int writes = 0;
-    bool exists() const override { return present; }
+    bool exists() const override { return entry().present; }
+    QString program() const override { return entry().present ? entry().path : QString(); }
     void registerProgram(const QString& p) override {
-        present = true;
-        path = p;
-        ++writes;
+        MemoryAutostart& e = entry();
+        e.present = true;
+        e.path = p;
+        ++e.writes;
     }
     void remove() override {
-        present = false;
-        path.clear();
+        entry().present = false;
+        entry().path.clear();
     }
+    // Another copy's view of this same entry, as two copies of one user share one autostart
+    // folder. This object must outlive it.
+    void shareWith(MemoryAutostart& other) { other.shared_ = this; }
+
+  private:
+    MemoryAutostart& entry() { return shared_ ? *shared_ : *this; }
+    const MemoryAutostart& entry() const { return shared_ ? *shared_ : *this; }
+    MemoryAutostart* shared_ = nullptr;
 };
 
 class RecordingHotkey final : public GlobalHotkey {

@@ -50,6 +50,8 @@ desktop_test_cleanup() {
 desktop_test_begin() {
     APPDIR=$(mktemp -d /tmp/memlet-desktop.XXXXXX)
     cp "$MEMLET_BIN" "$APPDIR/memlet"
+    # A program that ran before: the very first start slides the window in (firststart.sh).
+    : >"$APPDIR/memlet.ini"
     export XDG_CONFIG_HOME=$APPDIR/config XDG_DATA_HOME=$APPDIR/share
     export XDG_RUNTIME_DIR=$APPDIR/runtime
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

@@ -9,7 +9,7 @@
 
 #include "base/error.h"
 #include "fuzztext.h"
-#include "notes/colorstring.h"
+#include "notes/store/colorstring.h"
 #include "settings/intparse.h"
 
 namespace {

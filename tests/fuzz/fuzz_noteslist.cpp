@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzztext.h"
-#include "notes/noteslistformat.h"
+#include "notes/store/noteslistformat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzztext.h"
-#include "notes/notetextformat.h"
+#include "notes/store/notetextformat.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "fuzztext.h"
-#include "notes/notehit.h"
-#include "notes/notetextformat.h"
-#include "notes/textfind.h"
+#include "notes/store/notehit.h"
+#include "notes/store/notetextformat.h"
+#include "notes/store/textfind.h"
 
 namespace {
 

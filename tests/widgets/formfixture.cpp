@@ -15,11 +15,14 @@
 #include <cstring>
 
 #include "dock/dock.h"
-#include "notes/notespage.h"
+#include "notes/model/notesmodel.h"
 
 namespace memlet::testing {
 
-FormFixture::FormFixture() : doubles_(makeTestPlatform(dir_.path())) {}
+FormFixture::FormFixture() : doubles_(makeTestPlatform(dir_.path())) {
+    // A program that ran before: the very first start (no settings file) slides the window in.
+    writeFile(QStringLiteral("memlet.ini"), QByteArray());
+}
 
 FormFixture::~FormFixture() {
     stop();
@@ -83,24 +86,24 @@ bool FormFixture::exists(const QString& relative) const {
 }
 
 void FormFixture::arrowInList(Qt::Key key) {
-    QWidget* list = form_->notesPage().NotesNamesList;
+    QWidget* list = control<QWidget>("NotesNamesList");
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, key);
     settle();
 }
 
 void FormFixture::expectInvariant(const char* where) {
-    const NotesPage& page = form_->notesPage();
-    const CurrentNoteRecord& note = form_->noteState().CurrentNote;
-    const bool editorEnabled = !page.Note->testAttribute(Qt::WA_ForceDisabled);
-    const int i = page.NotesNamesList->currentIndex();
+    const CurrentNoteRecord& note = form_->notesModel().CurrentNote;
+    const bool editorEnabled = !control<QWidget>("Note")->testAttribute(Qt::WA_ForceDisabled);
+    const QComboBox* list = control<QComboBox>("NotesNamesList");
+    const int i = list->currentIndex();
     if (i < 0) {
         EXPECT_TRUE(note.name.isEmpty()) << where;
         EXPECT_TRUE(note.NotePath.isEmpty()) << where;
         EXPECT_TRUE(note.LookPath.isEmpty()) << where;
         EXPECT_FALSE(editorEnabled) << where;
     } else {
-        const QString name = page.NotesNamesList->itemText(i);
+        const QString name = list->itemText(i);
         EXPECT_EQ(note.name, name) << where;
         EXPECT_EQ(note.NotePath, path("Data/" + name + ".note")) << where;
         EXPECT_EQ(note.LookPath, path("Data/" + name + ".ini")) << where;

@@ -15,11 +15,12 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/autosave.h"
-#include "notes/noteloader.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/autosave.h"
+#include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
+#include "notes/view/noteloader.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 
 namespace memlet::testing {
 namespace {
@@ -57,16 +58,16 @@ class BigNoteTest : public FormFixture {
     }
 
     NotesPage& page() { return form_->notesPage(); }
-    NoteState& state() { return form_->noteState(); }
+    NotesModel& state() { return form_->notesModel(); }
     NoteLoader& loader() { return page().noteLoader(); }
-    QPlainTextEdit* editor() { return page().Note; }
-    QString editorText() { return NoteState::editorText(*editor()); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QString editorText() { return memlet::editorText(*editor()); }
 
     // The user picks the entry in the list.
     void pick(const QString& name) {
-        SortedNamesList* list = page().NotesNamesList;
+        SortedNamesList* list = control<SortedNamesList>("NotesNamesList");
         list->selectIndex(list->indexOfExact(name));
-        page().NotesNamesListSelect();
+        page().OpenSelectedNote();
     }
     // Runs the event loop until the loading ends (or gives up after a while).
     void waitForLoad() {
@@ -87,7 +88,7 @@ class BigNoteTest : public FormFixture {
         EXPECT_FALSE(editor()->document()->isUndoAvailable()) << where;
         EXPECT_EQ(editor()->textCursor().position(), 0) << where;
         EXPECT_EQ(editor()->verticalScrollBar()->value(), 0) << where;
-        EXPECT_FALSE(page().autoSave().pending()) << where;
+        EXPECT_FALSE(state().autoSave().pending()) << where;
     }
     void expectFilesUntouched(const char* where) {
         EXPECT_EQ(readFile("Data/Big.note"), big_) << where;
@@ -120,7 +121,7 @@ TEST_F(BigNoteTest, OpensInPiecesWholeUnmodifiedAtItsStart) {
     QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(editor(), Qt::Key_X);
     EXPECT_TRUE(state().NoteModified);
-    state().NMenu_SaveClick();
+    state().saveNow();
     EXPECT_EQ(readFile("Data/Big.note"), big_ + "x");
 }
 
@@ -175,7 +176,7 @@ const Interruption kInterruptions[] = {
          auto& test = static_cast<BigNoteInterrupted&>(t);
          test.editor()->setFocus();
          QTest::keyClick(test.editor(), Qt::Key_S, Qt::ControlModifier);
-         test.state().NMenu_SaveClick();
+         test.state().saveNow();
      }},
     // The autosave's and the hide's save point.
     {"SavePoint",
@@ -257,7 +258,7 @@ TEST_F(BigNoteTest, KeysTypedWhileItGoesInAreTypedOnceItIsAllIn) {
     waitForLoad();
     EXPECT_EQ(editorText(), shownText(big_) + QStringLiteral("abc"));
     EXPECT_TRUE(state().NoteModified);
-    state().NMenu_SaveClick();
+    state().saveNow();
     EXPECT_EQ(readFile("Data/Big.note"), big_ + "abc");
 
     // Typed for a note that was given up, the keys go with it.

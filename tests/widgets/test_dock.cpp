@@ -16,8 +16,8 @@
 #include "dock/slidepace.h"
 #include "dock/triggers.h"
 #include "formfixture.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
 #include "uikit/navigation.h"
 #include "uikit/trackbar.h"
 
@@ -300,10 +300,10 @@ TEST_F(Dock, HidingUnlocksButLeavesTheNamePanelOpenAndShowsTheNotesTab) {
     toggle();
     auto* tabs = control<QTabWidget>("PageControl1");
     tabs->setCurrentIndex(1);
-    form_->namePanel().NL_Edit->show();
+    control<QFrame>("NL_Edit")->show();
     form_->context().navigation.LockNavigation();
     toggle();
-    EXPECT_TRUE(form_->namePanel().NL_Edit->isVisible());
+    EXPECT_TRUE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_FALSE(form_->context().navigation.isLocked());
     EXPECT_TRUE(control<QPushButton>("NL_Menu")->isEnabled());
     EXPECT_EQ(tabs->currentWidget()->objectName(), "NotesPage");

@@ -14,7 +14,7 @@
 
 #include "app/endrequests.h"
 #include "formfixture.h"
-#include "notes/notespage.h"
+#include "notes/view/notespage.h"
 
 namespace memlet::testing {
 namespace {
@@ -41,7 +41,7 @@ class Ending : public FormFixture {
     void pickAlphaAndType() {
         slideIn();
         arrowInList(Qt::Key_Up);
-        ASSERT_EQ(form_->noteState().CurrentNote.name, "Alpha");
+        ASSERT_EQ(form_->notesModel().CurrentNote.name, "Alpha");
         auto* note = control<QPlainTextEdit>("Note");
         note->moveCursor(QTextCursor::End);
         QTest::keyClicks(note, " typed");

@@ -22,10 +22,11 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/autosave.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/autosave.h"
+#include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 
 namespace memlet::testing {
 namespace {
@@ -106,10 +107,10 @@ class Faults : public FormFixture {
     }
 
     Dock& dock() { return form_->dock(); }
-    NoteState& state() { return form_->noteState(); }
-    SortedNamesList* list() { return form_->notesPage().NotesNamesList; }
-    QPlainTextEdit* editor() { return form_->notesPage().Note; }
-    QString editorText() { return NoteState::editorText(*editor()); }
+    NotesModel& state() { return form_->notesModel(); }
+    SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QString selectedName() {
         const int i = list()->currentIndex();
         return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);
@@ -130,7 +131,7 @@ class Faults : public FormFixture {
         handler([&] { dock().TogglePanel(dock().PanelShown); });
     }
     void save() {
-        handler([&] { state().NMenu_SaveClick(); });
+        handler([&] { state().saveNow(); });
     }
     void typeAtEnd(const QString& text) {
         editor()->setFocus(Qt::OtherFocusReason);
@@ -277,7 +278,7 @@ TEST_F(Faults, AutosaveOfAReadOnlyNoteTellsOnce) {
     AsOrdinaryUser user(dir());
     for (int round = 0; round < 2; ++round) {
         typeAtEnd(" more");
-        const AutoSave& autosave = form_->notesPage().autoSave();
+        const AutoSave& autosave = form_->notesModel().autoSave();
         for (int i = 0; i < 100 && autosave.pending(); ++i) QTest::qWait(30);
         EXPECT_FALSE(autosave.pending());
     }

@@ -21,11 +21,12 @@
 
 #include "../support/foldersnapshot.h"
 #include "formfixture.h"
-#include "notes/findbar.h"
-#include "notes/notefinder.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
+#include "notes/view/findbar.h"
+#include "notes/view/notefinder.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -51,17 +52,23 @@ class FindTest : public FormFixture {
     }
 
     NotesPage& page() { return form_->notesPage(); }
-    NoteState& state() { return form_->noteState(); }
+    NotesModel& state() { return form_->notesModel(); }
     NoteFinder& finder() { return page().finder(); }
-    FindBar* bar() { return finder().Bar; }
-    QLineEdit* field() { return bar()->FindField; }
-    QPlainTextEdit* editor() { return page().Note; }
-    QString editorText() { return NoteState::editorText(*editor()); }
-    QString status() { return bar()->FindStatus->text(); }
+    FindBar* bar() { return control<FindBar>("FindBar"); }
+    QLineEdit* field() { return control<QLineEdit>("FindField"); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QString editorText() { return memlet::editorText(*editor()); }
+    QString status() { return control<QLabel>("FindStatus")->text(); }
     QString selected() { return editor()->textCursor().selectedText(); }
     int selectionStart() { return editor()->textCursor().selectionStart(); }
     qsizetype marks() { return editor()->extraSelections().size(); }
-    QAbstractItemView* hitsList() { return finder().FindHits->popup(); }
+    // The completer's popup is a window of its own.
+    static QAbstractItemView* hitsList() {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("FindHitsList"))
+                return qobject_cast<QAbstractItemView*>(w);
+        return nullptr;
+    }
 
     void ctrlF() {
         editor()->setFocus(Qt::OtherFocusReason);
@@ -98,7 +105,7 @@ class FindTest : public FormFixture {
     QStringList snapshot() const { return folderSnapshot(dir()); }
     // The toggle ticked and the phrase typed, until the search across the notes has reported.
     bool findInAllNotes(const QString& phrase) {
-        QTest::mouseClick(bar()->FindAllNotes, Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>("FindAllNotes"), Qt::LeftButton);
         type(phrase);
         return waitForNotes();
     }
@@ -293,7 +300,7 @@ TEST_F(FindTest, EscapeOrTheCloseButtonGivesTheFocusBackToTheEditor) {
         type("one");
         ASSERT_EQ(marks(), 2);
         if (byButton)
-            QTest::mouseClick(bar()->FindClose, Qt::LeftButton);
+            QTest::mouseClick(control<QToolButton>("FindClose"), Qt::LeftButton);
         else
             key(Qt::Key_Escape);
         settle();
@@ -316,13 +323,13 @@ TEST_F(FindTest, ClosingAfterTheNoteWasRemovedGivesTheFocusToTheList) {
     begin({{"Alpha", "one"}, {"Beta", "two"}});
     ctrlF();
     type("one");
-    page().NLMenu_RemoveEntry->trigger();
+    control<QAction>("NLMenu_RemoveEntry")->trigger();
     settle();
     ASSERT_FALSE(editor()->isEnabled());
     EXPECT_EQ(status(), "Не найдено");
     key(Qt::Key_Escape);
     EXPECT_FALSE(bar()->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), page().NotesNamesList);
+    EXPECT_EQ(QApplication::focusWidget(), control<SortedNamesList>("NotesNamesList"));
 }
 
 TEST_F(FindTest, CtrlFWithTheBarOpenGoesBackToTheField) {
@@ -354,7 +361,7 @@ TEST_F(FindTest, AcrossTheNotesListsNameAndLineOfTheFirstHit) {
     EXPECT_EQ(snapshot(), before);
     // Without the toggle, only the note.
     hitsList()->hide();
-    QTest::mouseClick(bar()->FindAllNotes, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("FindAllNotes"), Qt::LeftButton);
     settle();
     EXPECT_EQ(status(), "Не найдено");
     EXPECT_FALSE(hitsList()->isVisible());
@@ -398,7 +405,7 @@ TEST_F(FindTest, APickFromTheHitsRunsTheSavePointFirstAndSelectsTheFirstHit) {
     settle();
     EXPECT_EQ(readFile("Data/Alpha.note"), "alpha text typed");
     EXPECT_EQ(state().CurrentNote.name, "Beta");
-    EXPECT_EQ(page().NotesNamesList->currentText(), "Beta");
+    EXPECT_EQ(control<SortedNamesList>("NotesNamesList")->currentText(), "Beta");
     expectInvariant("after the pick");
     EXPECT_EQ(selectionStart(), 13);
     EXPECT_EQ(selected(), "goal");
@@ -443,7 +450,7 @@ TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheNoteOpen) {
     ASSERT_EQ(doubles_.messages->errors().size(), 1u);
     EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file"));
     EXPECT_EQ(state().CurrentNote.name, "Alpha");
-    EXPECT_EQ(page().NotesNamesList->currentText(), "Alpha");
+    EXPECT_EQ(control<SortedNamesList>("NotesNamesList")->currentText(), "Alpha");
     EXPECT_EQ(editorText(), "typed alpha");
     EXPECT_TRUE(state().NoteModified);
     expectInvariant("after the failed save point");

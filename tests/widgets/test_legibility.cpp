@@ -26,13 +26,13 @@
 #include <memory>
 
 #include "formfixture.h"
-#include "notes/colorpopup.h"
-#include "notes/fontlistbox.h"
-#include "notes/fontlistdelegate.h"
-#include "notes/lookpanel.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
-#include "notes/sortednameslist.h"
+#include "notes/view/colorpopup.h"
+#include "notes/view/fontlistbox.h"
+#include "notes/view/fontlistdelegate.h"
+#include "notes/view/lookpanel.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 #include "ui/aboutpage.h"
 #include "ui/optionspage.h"
 #include "uikit/captioncheck.h"
@@ -52,7 +52,7 @@ class LegibilityTest : public FormFixture {
         slideIn();
     }
     NotesPage& page() { return form_->notesPage(); }
-    SortedNamesList* list() { return page().NotesNamesList; }
+    SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
 
     void expectNothingClipped(const char* where) {
         for (const CaptionMisfit& m : captionMisfits(*form_))
@@ -62,37 +62,43 @@ class LegibilityTest : public FormFixture {
                           << m.given.height();
     }
     // The colour of the editor's middle as the screen shows it.
-    QRgb editorPixel() { return page().Note->viewport()->grab().toImage().pixel(40, 40); }
+    QRgb editorPixel() {
+        return control<QPlainTextEdit>("Note")->viewport()->grab().toImage().pixel(40, 40);
+    }
 };
 
 TEST_F(LegibilityTest, LookPanelKeepsItsDesignedPlacesAndSizes) {
     startWith("A\r\n");
-    LookPanel& look = form_->lookPanel();
+    // The options page has a Label5 of its own.
+    auto* lookLabel = control<QFrame>("SettPanel")->findChild<QLabel*>("Label5");
+    ASSERT_NE(lookLabel, nullptr);
     struct Row {
         QWidget* control;
         QRect designed;
     };
     for (const Row& row :
-         {Row{look.FontSel, {16, 16, 185, 193}}, Row{look.Label5, {16, 213, 81, 13}},
-          Row{look.SelFontSize, {104, 210, 81, 21}}, Row{look.bBkColor, {16, 232, 81, 17}},
-          Row{look.bFontColor, {104, 232, 81, 17}}, Row{look.bSettApply, {16, 253, 81, 17}},
-          Row{look.bSettCancel, {104, 253, 81, 17}}})
+         {Row{control<QWidget>("FontSel"), {16, 16, 185, 193}}, Row{lookLabel, {16, 213, 81, 13}},
+          Row{control<QWidget>("SelFontSize"), {104, 210, 81, 21}},
+          Row{control<QWidget>("bBkColor"), {16, 232, 81, 17}},
+          Row{control<QWidget>("bFontColor"), {104, 232, 81, 17}},
+          Row{control<QWidget>("bSettApply"), {16, 253, 81, 17}},
+          Row{control<QWidget>("bSettCancel"), {104, 253, 81, 17}}})
         EXPECT_EQ(row.control->geometry(), row.designed) << row.control->objectName().toStdString();
-    EXPECT_TRUE(look.Label5->wordWrap());
+    EXPECT_TRUE(lookLabel->wordWrap());
 }
 
 TEST_F(LegibilityTest, EveryPageAndPanelShowsItsCaptionsWhole) {
     startWith("A\r\n", "CurrentNoteName=A\r\n");
     expectNothingClipped("notes page");
-    QTest::mouseClick(page().N_Menu, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("N_Menu"), Qt::LeftButton);
     settle();
-    ASSERT_TRUE(form_->lookPanel().SettPanel->isVisible());
+    ASSERT_TRUE(control<QFrame>("SettPanel")->isVisible());
     expectNothingClipped("look panel");
-    QTest::mouseClick(form_->lookPanel().bSettCancel, Qt::LeftButton);
-    form_->namePanel().NLMenu_AddClick();
+    QTest::mouseClick(control<QPushButton>("bSettCancel"), Qt::LeftButton);
+    form_->namePanel().openForAdd();
     settle();
     expectNothingClipped("name panel");
-    form_->namePanel().NL_CancelClick();
+    form_->namePanel().cancel();
     auto* tabs = control<QTabWidget>("PageControl1");
     tabs->setCurrentIndex(1);
     settle();
@@ -173,9 +179,10 @@ TEST_F(LegibilityTest, DroppedListIsAsWideAsItsLongestEntryWithinTheWindow) {
 TEST_F(LegibilityTest, PopupMenusUseTheWindowsFont) {
     startWith("A\r\n", "CurrentNoteName=A\r\n");
     const QFontInfo window(form_->font());
-    std::unique_ptr<QMenu> fieldMenu(form_->namePanel().NewNName->createStandardContextMenu());
-    for (QWidget* menu : std::initializer_list<QWidget*>{page().NotesListMenu, page().NLMenu_Remove,
-                                                         page().NotesMenu, fieldMenu.get()}) {
+    std::unique_ptr<QMenu> fieldMenu(control<QLineEdit>("NewNName")->createStandardContextMenu());
+    for (QWidget* menu : std::initializer_list<QWidget*>{
+             control<QMenu>("NotesListMenu"), control<QMenu>("NLMenu_Remove"),
+             control<QMenu>("NotesMenu"), fieldMenu.get()}) {
         const QFontInfo info(menu->font());
         EXPECT_EQ(info.family(), window.family()) << menu->objectName().toStdString();
         EXPECT_EQ(info.pixelSize(), window.pixelSize()) << menu->objectName().toStdString();
@@ -185,14 +192,14 @@ TEST_F(LegibilityTest, PopupMenusUseTheWindowsFont) {
 TEST_F(LegibilityTest, DisabledEditorLooksTheSameOnFirstStartAndAfterTheLastNoteIsRemoved) {
     writeFile("Data/A.ini", "[Options]\r\nBkColor=clWhite\r\nFontColor=clBlack\r\n");
     startWith("A\r\n");
-    ASSERT_FALSE(page().Note->isEnabled());
+    ASSERT_FALSE(control<QPlainTextEdit>("Note")->isEnabled());
     const QRgb firstStart = editorPixel();
     list()->selectIndex(0);
-    page().NotesNamesListSelect();
-    ASSERT_TRUE(page().Note->isEnabled());
+    page().OpenSelectedNote();
+    ASSERT_TRUE(control<QPlainTextEdit>("Note")->isEnabled());
     EXPECT_EQ(editorPixel(), qRgb(255, 255, 255));
-    form_->namePanel().NLMenu_RemoveClick();
-    ASSERT_FALSE(page().Note->isEnabled());
+    form_->namePanel().removeEntry();
+    ASSERT_FALSE(control<QPlainTextEdit>("Note")->isEnabled());
     EXPECT_EQ(editorPixel(), firstStart);
 }
 
@@ -203,7 +210,7 @@ TEST_F(LegibilityTest, LockedNavigationKeepsTheLooksColours) {
         writeFile("Data/A.ini", "[Options]\r\nBkColor=clRed\r\n");
         startWith("A\r\n", withNote ? "CurrentNoteName=A\r\n" : "");
         const QRgb before = editorPixel();
-        QTest::mouseClick(page().N_Menu, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("N_Menu"), Qt::LeftButton);
         settle();
         EXPECT_EQ(editorPixel(), before) << withNote;
         page().setEditorBackground(rgbColor(0, 0, 255));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the notes list with many names: the widest entry found without shaping every
 // name is the one that shaping every name finds, and the list drops down below its field with
-// at most 27 rows.
+// at most 27 rows; the list follows the names it shows as the program changes them.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -9,10 +9,12 @@
 #include <QFontMetrics>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
-#include "notes/sortednameslist.h"
+#include "notes/model/sortednames.h"
+#include "notes/view/sortednameslist.h"
 
 namespace memlet {
 namespace {
@@ -101,6 +103,33 @@ TEST_F(LongListTest, DropsDownBelowItsFieldWithAtMost27Rows) {
     EXPECT_TRUE(
         view->viewport()->rect().intersects(view->visualRect(view->model()->index(500, 0))));
     list_.hidePopup();
+}
+
+// The names change under the list (an entry added, a conflict copy listed, a rename, a removal,
+// a new folder's list): the selection stays on the entry it was on, nothing selected included,
+// and none of it counts as the user's pick.
+TEST(SortedNamesListOfTheModel, FollowsItsNamesAndSelectsNothingByItself) {
+    SortedNames names;
+    SortedNamesList list(nullptr, &names);
+    QSignalSpy picked(&list, &SortedNamesList::userSelected);
+    names.insertName(QStringLiteral("b"));
+    // A combo box selects the first entry of a list that was empty.
+    EXPECT_EQ(list.currentIndex(), -1);
+    list.selectIndex(0);
+    names.insertName(QStringLiteral("a"));
+    EXPECT_EQ(list.currentText(), "b");
+    EXPECT_EQ(list.previousIndex(), 1);
+    names.insertName(QStringLiteral("c"));
+    names.replaceName(1, QStringLiteral("B"));
+    EXPECT_EQ(list.currentText(), "B");
+    EXPECT_EQ(list.previousIndex(), 1);
+    names.removeNameAt(0);
+    EXPECT_EQ(list.currentText(), "B");
+    EXPECT_EQ(list.previousIndex(), 0);
+    names.setNames({QStringLiteral("y"), QStringLiteral("x")});
+    EXPECT_EQ(list.names(), QStringList({"x", "y"}));
+    EXPECT_EQ(list.currentIndex(), -1);
+    EXPECT_EQ(picked.count(), 0);
 }
 
 }  // namespace

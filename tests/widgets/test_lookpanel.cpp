@@ -22,12 +22,12 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/colorpopup.h"
-#include "notes/fontlistbox.h"
-#include "notes/fontlistdelegate.h"
-#include "notes/lookpanel.h"
-#include "notes/notespage.h"
-#include "notes/sizespinbox.h"
+#include "notes/view/colorpopup.h"
+#include "notes/view/fontlistbox.h"
+#include "notes/view/fontlistdelegate.h"
+#include "notes/view/lookpanel.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sizespinbox.h"
 #include "settings/inifile.h"
 #include "uikit/navigation.h"
 
@@ -48,8 +48,8 @@ class LookPanelTest : public FormFixture {
     LookPanel& panel() { return form_->lookPanel(); }
     NotesPage& page() { return form_->notesPage(); }
     NoteLook look() { return page().editorLook(); }
-    QListWidget* fonts() { return panel().FontSel; }
-    QSpinBox* sizeBox() { return panel().SelFontSize; }
+    QListWidget* fonts() { return control<QListWidget>("FontSel"); }
+    QSpinBox* sizeBox() { return control<QSpinBox>("SelFontSize"); }
     QLineEdit* sizeText() { return sizeBox()->findChild<QLineEdit*>(); }
 
     void setLook(const NoteLook& l) {
@@ -61,34 +61,35 @@ class LookPanelTest : public FormFixture {
 
     // The note "A" is current, as after opening it; its look file is Data/A.ini.
     void makeNoteCurrent() {
-        form_->noteState().makeCurrent(QStringLiteral("A"));
-        page().Note->setEnabled(true);
+        form_->notesModel().makeCurrent(QStringLiteral("A"));
+        control<QPlainTextEdit>("Note")->setEnabled(true);
     }
 
     void open() {
-        QTest::mouseClick(page().N_Menu, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("N_Menu"), Qt::LeftButton);
         settle();
-        ASSERT_TRUE(panel().SettPanel->isVisible());
+        ASSERT_TRUE(control<QFrame>("SettPanel")->isVisible());
     }
-    void ok() { QTest::mouseClick(panel().bSettApply, Qt::LeftButton); }
-    void cancel() { QTest::mouseClick(panel().bSettCancel, Qt::LeftButton); }
+    void ok() { QTest::mouseClick(control<QPushButton>("bSettApply"), Qt::LeftButton); }
+    void cancel() { QTest::mouseClick(control<QPushButton>("bSettCancel"), Qt::LeftButton); }
 
     // Opens the colour menu from one of the colour buttons and picks the swatch of `color`.
     void pick(QPushButton* button, ColorValue color) {
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_EQ(QApplication::activePopupWidget(), panel().ColorMenu);
+        ASSERT_EQ(QApplication::activePopupWidget(), control<ColorPopup>("ColorMenu"));
         const auto& all = ColorPopup::swatches();
         const auto it = std::find_if(all.begin(), all.end(),
                                      [color](const auto& s) { return s.color == color; });
         ASSERT_NE(it, all.end());
-        QTest::mouseClick(panel().ColorMenu->swatchButton(int(it - all.begin())), Qt::LeftButton);
+        QTest::mouseClick(control<ColorPopup>("ColorMenu")->swatchButton(int(it - all.begin())),
+                          Qt::LeftButton);
         settle();
-        EXPECT_FALSE(panel().ColorMenu->isVisible());
+        EXPECT_FALSE(control<ColorPopup>("ColorMenu")->isVisible());
     }
 
     bool locked() {
-        const bool l = !page().NL_Menu->isEnabled();
-        EXPECT_EQ(l, !page().N_Menu->isEnabled());
+        const bool l = !control<QPushButton>("NL_Menu")->isEnabled();
+        EXPECT_EQ(l, !control<QPushButton>("N_Menu")->isEnabled());
         EXPECT_EQ(l, !form_->PageControl1->isEnabled());
         return l;
     }
@@ -121,12 +122,12 @@ TEST_F(LookPanelTest, OpeningLocksShowsTheInstalledFacesAndChoosesTheEditorsFace
     // The last face, so that choosing it must scroll the list.
     const NoteLook before{faces.last(), 11, kBlue, kRed};
     setLook(before);
-    EXPECT_FALSE(panel().SettPanel->isVisible());
+    EXPECT_FALSE(control<QFrame>("SettPanel")->isVisible());
     for (int opening = 0; opening < 2; ++opening) {
         open();
-        EXPECT_EQ(panel().SettPanel->parentWidget(), form_->body());
-        EXPECT_EQ(panel().SettPanel->pos(), QPoint(220, 57));
-        EXPECT_EQ(panel().SettPanel->size(), QSize(205, 281));
+        EXPECT_EQ(control<QFrame>("SettPanel")->parentWidget(), form_->body());
+        EXPECT_EQ(control<QFrame>("SettPanel")->pos(), QPoint(220, 57));
+        EXPECT_EQ(control<QFrame>("SettPanel")->size(), QSize(205, 281));
         EXPECT_TRUE(locked());
         // Every installed family once, without the foundry that tells two of them apart, sorted
         // by name; a second opening replaces the rows.
@@ -147,9 +148,9 @@ TEST_F(LookPanelTest, OpeningLocksShowsTheInstalledFacesAndChoosesTheEditorsFace
         EXPECT_EQ(QApplication::focusWidget(), fonts());
         // Choosing the editor's own face and size previewed nothing new.
         EXPECT_EQ(look(), before);
-        EXPECT_EQ(panel().SavedLook, before);
+        EXPECT_EQ(panel().lookAtOpen(), before);
         cancel();
-        EXPECT_FALSE(panel().SettPanel->isVisible());
+        EXPECT_FALSE(control<QFrame>("SettPanel")->isVisible());
         EXPECT_FALSE(locked());
     }
 }
@@ -183,15 +184,16 @@ TEST_F(LookPanelTest, OpensAt220_57AgainAfterADragByItsBodyOrItsLabel) {
     // Any mouse button pressed on the panel or on its label drags it.
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
         for (QWidget* handle :
-             {static_cast<QWidget*>(panel().SettPanel), static_cast<QWidget*>(panel().Label5)}) {
+             {static_cast<QWidget*>(control<QFrame>("SettPanel")),
+              static_cast<QWidget*>(control<QFrame>("SettPanel")->findChild<QLabel*>("Label5"))}) {
             SCOPED_TRACE(handle->objectName().toStdString() + " button " +
                          std::to_string(int(button)));
             open();
             drag(handle, QPoint(3, 3), QPoint(-40, 25), button);
-            EXPECT_EQ(panel().SettPanel->pos(), QPoint(180, 82));
+            EXPECT_EQ(control<QFrame>("SettPanel")->pos(), QPoint(180, 82));
             cancel();
             open();
-            EXPECT_EQ(panel().SettPanel->pos(), QPoint(220, 57));
+            EXPECT_EQ(control<QFrame>("SettPanel")->pos(), QPoint(220, 57));
             cancel();
         }
 }
@@ -209,7 +211,7 @@ TEST_F(LookPanelTest, ArrowKeysAndClicksPreviewEachFace) {
     const QRect first = fonts()->visualItemRect(fonts()->item(0));
     QTest::mouseClick(fonts()->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(look().fontName, faces[0]);
-    EXPECT_EQ(page().Note->font().family(), faces[0]);
+    EXPECT_EQ(control<QPlainTextEdit>("Note")->font().family(), faces[0]);
 }
 
 TEST_F(LookPanelTest, SizeBoxPreviewsEveryChangeOfItsText) {
@@ -294,8 +296,8 @@ TEST_F(LookPanelTest, KeysAfterThePanelClosesGoToTheEditor) {
          }},
         {"Escape on a button",
          [&] {
-             panel().bBkColor->setFocus();
-             QTest::keyClick(panel().bBkColor, Qt::Key_Escape);
+             control<QPushButton>("bBkColor")->setFocus();
+             QTest::keyClick(control<QPushButton>("bBkColor"), Qt::Key_Escape);
          }},
     };
     QString typed;
@@ -305,12 +307,12 @@ TEST_F(LookPanelTest, KeysAfterThePanelClosesGoToTheEditor) {
         EXPECT_EQ(QApplication::focusWidget(), fonts());
         close();
         settle();
-        EXPECT_FALSE(panel().SettPanel->isVisible());
+        EXPECT_FALSE(control<QFrame>("SettPanel")->isVisible());
         EXPECT_FALSE(locked());
-        EXPECT_EQ(QApplication::focusWidget(), page().Note);
+        EXPECT_EQ(QApplication::focusWidget(), control<QPlainTextEdit>("Note"));
         QTest::keyClicks(nullptr, "k");
         typed += 'k';
-        EXPECT_EQ(page().Note->toPlainText(), typed);
+        EXPECT_EQ(control<QPlainTextEdit>("Note")->toPlainText(), typed);
     }
 }
 
@@ -330,7 +332,7 @@ TEST_F(LookPanelTest, EnterInTheSizeBoxPreviewsTheSizeAndKeepsThePanelOpen) {
         settle();
         EXPECT_EQ(look().fontSize, r.size);
         EXPECT_EQ(SizeSpinBox::valueOf(sizeText()->text()), r.size);
-        EXPECT_TRUE(panel().SettPanel->isVisible());
+        EXPECT_TRUE(control<QFrame>("SettPanel")->isVisible());
         EXPECT_TRUE(locked());
         EXPECT_FALSE(exists("Data/A.ini"));
         cancel();
@@ -356,7 +358,7 @@ TEST_F(LookPanelTest, OkWithoutChangeWritesTheFourKeysInOrderAndCreatesTheFile) 
         setLook(r.look);
         open();
         ok();
-        EXPECT_FALSE(panel().SettPanel->isVisible());
+        EXPECT_FALSE(control<QFrame>("SettPanel")->isVisible());
         EXPECT_FALSE(locked());
         EXPECT_EQ(readFile("Data/A.ini"), r.bytes);
         EXPECT_EQ(look(), r.look);
@@ -380,7 +382,7 @@ TEST_F(LookPanelTest, OkWithNoCurrentNoteStoresNothingAndKeepsThePreview) {
     sizeText()->clear();
     QTest::keyClicks(sizeText(), "20");
     ok();
-    EXPECT_FALSE(panel().SettPanel->isVisible());
+    EXPECT_FALSE(control<QFrame>("SettPanel")->isVisible());
     EXPECT_FALSE(locked());
     EXPECT_EQ(look().fontSize, 20);
     EXPECT_TRUE(QDir(path("Data")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -392,7 +394,7 @@ TEST_F(LookPanelTest, OkThatCannotWriteShowsTheErrorAfterHiding) {
     QDir().mkpath(path("Data/A.ini"));  // a folder in the file's place
     open();
     ok();
-    EXPECT_FALSE(panel().SettPanel->isVisible());
+    EXPECT_FALSE(control<QFrame>("SettPanel")->isVisible());
     ASSERT_EQ(doubles_.messages->errors().size(), 1u);
     EXPECT_EQ(doubles_.messages->errors().front(),
               "Unable to write to " + path("Data/A.ini") + ".");
@@ -410,8 +412,8 @@ TEST_F(LookPanelTest, CancelRestoresAllFourAfterChangingAllFour) {
         QTest::keyClick(fonts(), Qt::Key_Down);
         sizeText()->selectAll();
         QTest::keyClicks(sizeText(), "30");
-        pick(panel().bBkColor, kBlue);
-        pick(panel().bFontColor, kRed);
+        pick(control<QPushButton>("bBkColor"), kBlue);
+        pick(control<QPushButton>("bFontColor"), kRed);
         EXPECT_EQ(look(), (NoteLook{faces[1], 30, kBlue, kRed}));
         if (escape) {
             // The offscreen platform leaves the closed menu active; a window system gives the
@@ -424,8 +426,9 @@ TEST_F(LookPanelTest, CancelRestoresAllFourAfterChangingAllFour) {
             cancel();
         }
         EXPECT_EQ(look(), before);
-        EXPECT_EQ(page().Note->palette().color(QPalette::Base), QColor(Qt::white));
-        EXPECT_FALSE(panel().SettPanel->isVisible());
+        EXPECT_EQ(control<QPlainTextEdit>("Note")->palette().color(QPalette::Base),
+                  QColor(Qt::white));
+        EXPECT_FALSE(control<QFrame>("SettPanel")->isVisible());
         EXPECT_FALSE(locked());
         EXPECT_FALSE(exists("Data/A.ini"));
     }
@@ -433,15 +436,15 @@ TEST_F(LookPanelTest, CancelRestoresAllFourAfterChangingAllFour) {
 
 TEST_F(LookPanelTest, EachColourButtonSetsOnlyItsOwnColour) {
     open();
-    pick(panel().bFontColor, kRed);
+    pick(control<QPushButton>("bFontColor"), kRed);
     EXPECT_EQ(look().text, kRed);
     EXPECT_EQ(look().background, clWhite);
-    pick(panel().bBkColor, kBlue);
+    pick(control<QPushButton>("bBkColor"), kBlue);
     EXPECT_EQ(look().background, kBlue);
     EXPECT_EQ(look().text, kRed);
-    EXPECT_EQ(page().Note->palette().color(QPalette::Base), QColor(Qt::blue));
-    EXPECT_EQ(page().Note->palette().color(QPalette::Text), QColor(Qt::red));
-    pick(panel().bFontColor, clWhite);
+    EXPECT_EQ(control<QPlainTextEdit>("Note")->palette().color(QPalette::Base), QColor(Qt::blue));
+    EXPECT_EQ(control<QPlainTextEdit>("Note")->palette().color(QPalette::Text), QColor(Qt::red));
+    pick(control<QPushButton>("bFontColor"), clWhite);
     EXPECT_EQ(look().text, clWhite);
     EXPECT_EQ(look().background, kBlue);
 }
@@ -453,11 +456,12 @@ TEST_F(LookPanelTest, TheColourMenuStartsAtTheEditorsColourAndClosingItChangesNo
         QPushButton* button;
         ColorValue current;
     };
-    for (const Row& r : {Row{panel().bBkColor, kBlue}, Row{panel().bFontColor, kRed}}) {
+    for (const Row& r : {Row{control<QPushButton>("bBkColor"), kBlue},
+                         Row{control<QPushButton>("bFontColor"), kRed}}) {
         SCOPED_TRACE(r.button->objectName().toStdString());
         for (bool byEscape : {true, false}) {
             QTest::mouseClick(r.button, Qt::LeftButton);
-            ColorPopup* menu = panel().ColorMenu;
+            ColorPopup* menu = control<ColorPopup>("ColorMenu");
             ASSERT_EQ(QApplication::activePopupWidget(), menu);
             // The window still counts as active: the auto-hide watch leaves it alone.
             EXPECT_TRUE(form_->isActiveWindow());
@@ -480,13 +484,13 @@ TEST_F(LookPanelTest, TheColourMenuStartsAtTheEditorsColourAndClosingItChangesNo
             EXPECT_EQ(look(), (NoteLook{QStringLiteral("x"), 8, kBlue, kRed}));
         }
     }
-    EXPECT_TRUE(panel().SettPanel->isVisible());
+    EXPECT_TRUE(control<QFrame>("SettPanel")->isVisible());
 }
 
 TEST_F(LookPanelTest, TheColourMenuIsEightSwatchesARowOfGreysThenTheNamedPalette) {
     const auto& all = ColorPopup::swatches();
     ASSERT_EQ(all.size(), 64u);
-    ColorPopup* menu = panel().ColorMenu;
+    ColorPopup* menu = control<ColorPopup>("ColorMenu");
     EXPECT_EQ(menu->findChildren<QToolButton*>().size(), 64);
     EXPECT_TRUE(menu->actions().isEmpty());
     menu->adjustSize();
@@ -528,14 +532,14 @@ TEST_F(LookPanelTest, HidingTheWindowClosesThePanelAndKeepsThePreviewUnsaved) {
     open();
     sizeText()->selectAll();
     QTest::keyClicks(sizeText(), "25");
-    QTest::mouseClick(panel().bBkColor, Qt::LeftButton);
-    ASSERT_TRUE(panel().ColorMenu->isVisible());
+    QTest::mouseClick(control<QPushButton>("bBkColor"), Qt::LeftButton);
+    ASSERT_TRUE(control<ColorPopup>("ColorMenu")->isVisible());
 
     dock.TogglePanel(dock.PanelShown);
     settle();
     ASSERT_FALSE(dock.PanelShown);
-    EXPECT_FALSE(panel().SettPanel->isVisible());
-    EXPECT_FALSE(panel().ColorMenu->isVisible());
+    EXPECT_FALSE(control<QFrame>("SettPanel")->isVisible());
+    EXPECT_FALSE(control<ColorPopup>("ColorMenu")->isVisible());
     EXPECT_FALSE(locked());
     EXPECT_EQ(look().fontSize, 25);
     EXPECT_FALSE(exists("Data/A.ini"));
@@ -543,7 +547,7 @@ TEST_F(LookPanelTest, HidingTheWindowClosesThePanelAndKeepsThePreviewUnsaved) {
     // Opened again, the previewed look is the one to go back to.
     dock.TogglePanel(dock.PanelShown);
     open();
-    EXPECT_EQ(panel().SavedLook.fontSize, 25);
+    EXPECT_EQ(panel().lookAtOpen().fontSize, 25);
     EXPECT_EQ(sizeText()->text(), QStringLiteral("25"));
 }
 

@@ -20,10 +20,11 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/namepanel.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
+#include "notes/view/namepanel.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 #include "uikit/navigation.h"
 
 namespace memlet::testing {
@@ -56,12 +57,12 @@ class NamePanelTest : public FormFixture {
 
     NotesPage& page() { return form_->notesPage(); }
     NamePanel& panel() { return form_->namePanel(); }
-    NoteState& state() { return form_->noteState(); }
-    SortedNamesList* list() { return page().NotesNamesList; }
-    QPlainTextEdit* editor() { return page().Note; }
-    QLineEdit* field() { return panel().NewNName; }
-    QPushButton* confirm() { return panel().NL_Dynamic; }
-    QString editorText() { return NoteState::editorText(*editor()); }
+    NotesModel& state() { return form_->notesModel(); }
+    SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QLineEdit* field() { return control<QLineEdit>("NewNName"); }
+    QPushButton* confirm() { return control<QPushButton>("NL_Dynamic"); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QString selectedName() {
         const int i = list()->currentIndex();
         return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);
@@ -86,22 +87,22 @@ class NamePanelTest : public FormFixture {
         settle();
     }
     void chooseFromListMenu(QAction* item) {
-        QTest::mouseClick(page().NL_Menu, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("NL_Menu"), Qt::LeftButton);
         settle();
-        if (item == page().NLMenu_RemoveEntry || item == page().N1) {
+        if (item == control<QAction>("NLMenu_RemoveEntry") || item == control<QAction>("N1")) {
             // Into the submenu with the arrow key: it opens at once.
-            QMenu* menu = page().NotesListMenu;
-            menu->setActiveAction(page().NLMenu_Remove->menuAction());
+            QMenu* menu = control<QMenu>("NotesListMenu");
+            menu->setActiveAction(control<QMenu>("NLMenu_Remove")->menuAction());
             QTest::keyClick(menu, Qt::Key_Right);
             settle();
-            clickItem(page().NLMenu_Remove, item);
+            clickItem(control<QMenu>("NLMenu_Remove"), item);
         } else {
-            clickItem(page().NotesListMenu, item);
+            clickItem(control<QMenu>("NotesListMenu"), item);
         }
         settle();
     }
-    void openAdd() { chooseFromListMenu(page().NLMenu_Add); }
-    void openRename() { chooseFromListMenu(page().NLMenu_Rename); }
+    void openAdd() { chooseFromListMenu(control<QAction>("NLMenu_Add")); }
+    void openRename() { chooseFromListMenu(control<QAction>("NLMenu_Rename")); }
     void typeName(const QString& name) {
         field()->selectAll();
         QTest::keyClicks(field(), name);
@@ -125,42 +126,42 @@ class NamePanelTest : public FormFixture {
 TEST_F(NamePanelTest, PanelOpensAt5858InItsModeAndLocksNavigation) {
     prepare("Work\r\n", "Work");
     begin();
-    EXPECT_FALSE(panel().NL_Edit->isVisible());
-    EXPECT_EQ(panel().NL_Edit->size(), QSize(222, 87));
+    EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
+    EXPECT_EQ(control<QFrame>("NL_Edit")->size(), QSize(222, 87));
     openAdd();
-    EXPECT_TRUE(panel().NL_Edit->isVisible());
-    EXPECT_EQ(panel().NL_Edit->pos(), QPoint(58, 58));
+    EXPECT_TRUE(control<QFrame>("NL_Edit")->isVisible());
+    EXPECT_EQ(control<QFrame>("NL_Edit")->pos(), QPoint(58, 58));
     EXPECT_EQ(confirm()->text(), "Добавить");
     EXPECT_FALSE(confirm()->isEnabled());
     EXPECT_EQ(field()->text(), "");
     EXPECT_TRUE(field()->hasFocus());
     EXPECT_TRUE(locked());
-    EXPECT_FALSE(page().NL_Menu->isEnabled());
-    EXPECT_FALSE(page().N_Menu->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("NL_Menu")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("N_Menu")->isEnabled());
     EXPECT_FALSE(form_->PageControl1->isEnabled());
 
     // Dragged somewhere, cancelled: nothing changes, and the next opening is at 58, 58 again.
-    QTest::mousePress(panel().NL_Edit, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(panel().NL_Edit, QPoint(60, 40));
-    QTest::mouseRelease(panel().NL_Edit, Qt::LeftButton, {}, QPoint(60, 40));
-    EXPECT_NE(panel().NL_Edit->pos(), QPoint(58, 58));
+    QTest::mousePress(control<QFrame>("NL_Edit"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(control<QFrame>("NL_Edit"), QPoint(60, 40));
+    QTest::mouseRelease(control<QFrame>("NL_Edit"), Qt::LeftButton, {}, QPoint(60, 40));
+    EXPECT_NE(control<QFrame>("NL_Edit")->pos(), QPoint(58, 58));
     // Any mouse button pressed on the panel drags it.
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        const QPoint before = panel().NL_Edit->pos();
-        QTest::mousePress(panel().NL_Edit, button, {}, QPoint(5, 5));
-        QTest::mouseMove(panel().NL_Edit, QPoint(25, 15));
-        QTest::mouseRelease(panel().NL_Edit, button, {}, QPoint(25, 15));
-        EXPECT_EQ(panel().NL_Edit->pos(), before + QPoint(20, 10)) << int(button);
+        const QPoint before = control<QFrame>("NL_Edit")->pos();
+        QTest::mousePress(control<QFrame>("NL_Edit"), button, {}, QPoint(5, 5));
+        QTest::mouseMove(control<QFrame>("NL_Edit"), QPoint(25, 15));
+        QTest::mouseRelease(control<QFrame>("NL_Edit"), button, {}, QPoint(25, 15));
+        EXPECT_EQ(control<QFrame>("NL_Edit")->pos(), before + QPoint(20, 10)) << int(button);
     }
     const QByteArray listBefore = readFile("Data/noteslist");
-    QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
-    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    QTest::mouseClick(control<QPushButton>("NL_Cancel"), Qt::LeftButton);
+    EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_FALSE(locked());
     EXPECT_EQ(readFile("Data/noteslist"), listBefore);
     EXPECT_EQ(list()->count(), 1);
 
     openRename();
-    EXPECT_EQ(panel().NL_Edit->pos(), QPoint(58, 58));
+    EXPECT_EQ(control<QFrame>("NL_Edit")->pos(), QPoint(58, 58));
     EXPECT_EQ(confirm()->text(), "Переименовать");
     EXPECT_EQ(field()->text(), "Work");
     EXPECT_EQ(field()->selectedText(), "Work");
@@ -233,12 +234,12 @@ TEST_F(NamePanelTest, EnterConfirmsOnlyWhenEnabledAndNeverInserts) {
     openAdd();
     QTest::keyClicks(field(), "Work");
     QTest::keyClick(field(), Qt::Key_Return);
-    EXPECT_TRUE(panel().NL_Edit->isVisible());
+    EXPECT_TRUE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_EQ(field()->text(), "Work");
     EXPECT_EQ(list()->count(), 1);
     QTest::keyClicks(field(), "s");
     QTest::keyClick(field(), Qt::Key_Enter);
-    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_EQ(list()->names(), QStringList({"Work", "Works"}));
     EXPECT_EQ(selectedName(), "Works");
 }
@@ -279,14 +280,14 @@ TEST_F(NamePanelTest, KeysAfterThePanelClosesGoToTheEditorNeverToTheHiddenField)
                 QTest::mouseClick(confirm(), Qt::LeftButton);
                 break;
             case 2:
-                QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>("NL_Cancel"), Qt::LeftButton);
                 break;
             case 3:
                 QTest::keyClick(field(), Qt::Key_Escape);
                 break;
         }
         settle();
-        EXPECT_FALSE(panel().NL_Edit->isVisible());
+        EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
         EXPECT_FALSE(locked());
         EXPECT_EQ(QApplication::focusWidget(), editor());
         const QString before = editorText();
@@ -308,7 +309,7 @@ TEST_F(NamePanelTest, WithNoNoteTheListTakesTheFocusWhenThePanelCloses) {
     typeName("x");
     QTest::keyClick(field(), Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), list());
 }
 
@@ -325,11 +326,11 @@ TEST_F(NamePanelTest, AddingSavesTheOpenNoteThenStartsTheNewOneEmpty) {
     EXPECT_TRUE(confirm()->isEnabled());
     clickConfirm();
     EXPECT_EQ(readFile("Data/Work.note"), "work typed");
-    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_FALSE(locked());
     EXPECT_EQ(list()->names(), QStringList({"Shopping", "Work"}));
     EXPECT_EQ(selectedName(), "Shopping");
-    EXPECT_EQ(page().CurrName->text(), "Shopping");
+    EXPECT_EQ(control<QLabel>("CurrName")->text(), "Shopping");
     EXPECT_TRUE(editorText().isEmpty());
     EXPECT_TRUE(editor()->isEnabled());
     EXPECT_FALSE(state().NoteModified);
@@ -352,7 +353,7 @@ TEST_F(NamePanelTest, ReaddingANameWhoseFilesRemainStartsEmptyAndKeepsTheFileUnt
     prepare("Old\r\nWork\r\n", "Old");
     writeFile("Data/Old.note", "old text");
     begin();
-    chooseFromListMenu(page().NLMenu_RemoveEntry);
+    chooseFromListMenu(control<QAction>("NLMenu_RemoveEntry"));
     EXPECT_TRUE(exists("Data/Old.note"));
     openAdd();
     typeName("Old");
@@ -388,7 +389,7 @@ TEST_F(NamePanelTest, RenamingKeepsThePlaceTheTextAndMovesTheFiles) {
     clickConfirm();
     EXPECT_EQ(list()->names(), QStringList({"Alpha", "Job", "Zed"}));
     EXPECT_EQ(selectedName(), "Job");
-    EXPECT_EQ(page().CurrName->text(), "Job");
+    EXPECT_EQ(control<QLabel>("CurrName")->text(), "Job");
     EXPECT_EQ(readFile("Data/Job.note"), "work");
     EXPECT_EQ(readFile("Data/Job.ini"), "[Options]\r\nFontSize=20\r\n");
     EXPECT_FALSE(exists("Data/Work.note"));
@@ -463,9 +464,9 @@ TEST_F(NamePanelTest, RenameOntoAnExistingFileIsRefusedAndChangesNothing) {
         EXPECT_EQ(readFile("Data/noteslist"), "Work\r\n") << existing;
         EXPECT_EQ(state().CurrentNote.name, "Work");
         // The panel stays open for another name.
-        EXPECT_TRUE(panel().NL_Edit->isVisible());
+        EXPECT_TRUE(control<QFrame>("NL_Edit")->isVisible());
         EXPECT_TRUE(locked());
-        QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("NL_Cancel"), Qt::LeftButton);
         state().SaveNoteIfModified();
         EXPECT_EQ(readFile(existing), "other note's file") << existing;
         EXPECT_EQ(readFile("Data/Work.note"), "work+") << existing;
@@ -494,7 +495,7 @@ TEST_F(NamePanelTest, ALeftoverFileThatTheRenameWouldNotMoveDoesNotStopIt) {
         typeName("Job");
         clickConfirm();
         EXPECT_TRUE(doubles_.messages->shown.empty());
-        EXPECT_FALSE(panel().NL_Edit->isVisible());
+        EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
         EXPECT_EQ(list()->names(), QStringList{"Job"});
         EXPECT_EQ(readFile("Data/noteslist"), "Job\r\n");
         EXPECT_EQ(readFile(r.leftover), "leftover");
@@ -549,14 +550,14 @@ TEST_F(NamePanelTest, ListedNameThatIsNoFileNameCanBeRenamedIntoAUsableOne) {
 TEST_F(NamePanelTest, BothRemovals) {
     struct Row {
         const char* name;
-        QAction* NotesPage::*item;
+        const char* item;
         bool look;
         bool filesKept;
     };
     // Each removal runs the save point first: the typing is kept, on disk or in the trash.
-    for (const Row& row : {Row{"remove entry", &NotesPage::NLMenu_RemoveEntry, true, true},
-                           Row{"remove with files", &NotesPage::N1, true, false},
-                           Row{"with files, no look file", &NotesPage::N1, false, false}}) {
+    for (const Row& row : {Row{"remove entry", "NLMenu_RemoveEntry", true, true},
+                           Row{"remove with files", "N1", true, false},
+                           Row{"with files, no look file", "N1", false, false}}) {
         QDir(path("Data")).removeRecursively();
         QDir(path("home/.local/share/Trash")).removeRecursively();
         prepare("Home\r\nWork\r\n", "Work");
@@ -565,7 +566,7 @@ TEST_F(NamePanelTest, BothRemovals) {
         if (row.look) writeFile("Data/Work.ini", "[Options]\r\n");
         begin();
         typeIntoEditor("+typed");
-        chooseFromListMenu(page().*row.item);
+        chooseFromListMenu(control<QAction>(row.item));
         EXPECT_EQ(list()->names(), QStringList{"Home"}) << row.name;
         EXPECT_EQ(list()->currentIndex(), -1) << row.name;
         EXPECT_TRUE(editorText().isEmpty()) << row.name;
@@ -596,7 +597,7 @@ TEST_F(NamePanelTest, RemovalWhoseListWriteFailsStillLeavesNoNoteCurrent) {
     typeIntoEditor("+");
     QFile::remove(path("Data/noteslist"));
     QDir().mkpath(path("Data/noteslist"));  // the list file cannot be written
-    chooseFromListMenu(page().NLMenu_RemoveEntry);
+    chooseFromListMenu(control<QAction>("NLMenu_RemoveEntry"));
     ASSERT_EQ(doubles_.messages->errors().size(), 1u);
     EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file \"" +
                                                           path("Data/noteslist") + "\". "));
@@ -609,7 +610,7 @@ TEST_F(NamePanelTest, RemovalWhoseListWriteFailsStillLeavesNoNoteCurrent) {
 TEST_F(NamePanelTest, RemovalWhoseSaveFailsRemovesNothing) {
     // The typing cannot reach the note's file: the removal stops with the error, so nothing the
     // user typed is dropped without a word.
-    for (QAction* NotesPage::*item : {&NotesPage::NLMenu_RemoveEntry, &NotesPage::N1}) {
+    for (const char* item : {"NLMenu_RemoveEntry", "N1"}) {
         QDir(path("Data")).removeRecursively();
         prepare("Work\r\n", "Work");
         writeFile("Data/Work.note", "work");
@@ -617,7 +618,7 @@ TEST_F(NamePanelTest, RemovalWhoseSaveFailsRemovesNothing) {
         typeIntoEditor("+");
         QFile::remove(path("Data/Work.note"));
         QDir().mkpath(path("Data/Work.note"));  // the note's file cannot be written
-        chooseFromListMenu(page().*item);
+        chooseFromListMenu(control<QAction>(item));
         EXPECT_EQ(doubles_.messages->errors().size(), 1u);
         EXPECT_EQ(list()->names(), QStringList{"Work"});
         EXPECT_EQ(selectedName(), QStringLiteral("Work"));
@@ -635,7 +636,7 @@ TEST_F(NamePanelTest, RemovedFilesGoToTheTrashAndCanBeRestored) {
     writeFile("Data/Work.note", "work");
     writeFile("Data/Work.ini", "[Options]\r\nBkColor=clRed\r\n");
     begin();
-    chooseFromListMenu(page().N1);
+    chooseFromListMenu(control<QAction>("N1"));
     EXPECT_FALSE(exists("Data/Work.note"));
     EXPECT_FALSE(exists("Data/Work.ini"));
     EXPECT_EQ(readFile(trashed("Work.note")), "work");
@@ -657,7 +658,7 @@ TEST_F(NamePanelTest, WithoutATrashTheFilesAreDeletedAndTheBoxSaysSo) {
     writeFile("Data/Work.note", "work");
     writeFile("Data/Work.ini", "[Options]\r\n");
     begin();
-    chooseFromListMenu(page().N1);
+    chooseFromListMenu(control<QAction>("N1"));
     EXPECT_FALSE(exists("Data/Work.note"));
     EXPECT_FALSE(exists("Data/Work.ini"));
     ASSERT_EQ(doubles_.messages->errors().size(), 1u);
@@ -672,7 +673,7 @@ TEST_F(NamePanelTest, RemovingWithoutTrashOrFilesSaysNothing) {
     dataHome_.emplace("XDG_DATA_HOME", path("blocked/share"));
     prepare("Work\r\n", "Work");
     begin();
-    chooseFromListMenu(page().N1);
+    chooseFromListMenu(control<QAction>("N1"));
     EXPECT_TRUE(doubles_.messages->shown.empty());
     EXPECT_EQ(readFile("Data/noteslist"), "");
 }
@@ -686,12 +687,12 @@ TEST_F(NamePanelTest, ConfirmWhoseListWriteFailsKeepsNavigationLockedUntilTheHid
     typeName("New");
     clickConfirm();
     ASSERT_EQ(doubles_.messages->errors().size(), 1u);
-    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_EQ(selectedName(), "New");
     expectInvariant("after the failed confirm");
     EXPECT_TRUE(locked());
     // The locked editor cannot take the keys, and the hidden panel takes none of them.
-    EXPECT_FALSE(panel().NL_Edit->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(control<QFrame>("NL_Edit")->isAncestorOf(QApplication::focusWidget()));
     typeAtFocus("more");
     EXPECT_EQ(field()->text(), "New");
     EXPECT_EQ(list()->names(), QStringList({"New", "Work"}));
@@ -715,17 +716,17 @@ TEST_F(NamePanelTest, ListChangedUnderTheOpenPanel) {
     clickConfirm();
     EXPECT_EQ(list()->names(), QStringList({"New", "Work"}));
     EXPECT_FALSE(confirm()->isEnabled());
-    EXPECT_TRUE(panel().NL_Edit->isVisible());
+    EXPECT_TRUE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_EQ(selectedName(), "Work");
-    QTest::mouseClick(panel().NL_Cancel, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("NL_Cancel"), Qt::LeftButton);
 
     // A rename whose entry has gone: nothing to rename, nothing changes.
     openRename();
     typeName("Job");
     form_->context().navigation.UnlockNavigation();  // as the hide does
-    chooseFromListMenu(page().NLMenu_RemoveEntry);
+    chooseFromListMenu(control<QAction>("NLMenu_RemoveEntry"));
     clickConfirm();
-    EXPECT_FALSE(panel().NL_Edit->isVisible());
+    EXPECT_FALSE(control<QFrame>("NL_Edit")->isVisible());
     EXPECT_FALSE(locked());
     EXPECT_EQ(list()->names(), QStringList{"New"});
     EXPECT_FALSE(exists("Data/Job.note"));

@@ -20,10 +20,11 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/notelookfile.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/notesmodel.h"
+#include "notes/store/notelookfile.h"
+#include "notes/view/editortext.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 
 namespace memlet::testing {
 namespace {
@@ -35,10 +36,10 @@ class NoteFileTest : public FormFixture {
         slideIn();
     }
     NotesPage& page() { return form_->notesPage(); }
-    NoteState& state() { return form_->noteState(); }
-    SortedNamesList* list() { return page().NotesNamesList; }
-    QPlainTextEdit* editor() { return page().Note; }
-    QString editorText() { return NoteState::editorText(*editor()); }
+    NotesModel& state() { return form_->notesModel(); }
+    SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QString selectedName() {
         const int i = list()->currentIndex();
         return i < 0 ? QStringLiteral("<none>") : list()->itemText(i);
@@ -218,13 +219,13 @@ TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileIsRefused) {
     EXPECT_TRUE(errors[0].contains("memlet.ini")) << errors[0].toStdString();
     EXPECT_EQ(page().editorLook(), fixedNoteLook());
     // "Удалить с файлами" deletes nothing of the program's.
-    QMetaObject::invokeMethod(page().N1, &QAction::trigger);
+    QMetaObject::invokeMethod(control<QAction>("N1"), &QAction::trigger);
     settle();
     EXPECT_TRUE(exists("memlet.ini"));
     EXPECT_TRUE(settingsBytes().startsWith(settings.left(settings.indexOf("CurrentNoteName"))));
     // Typed or pasted into the name panel, the name is refused and Enter says why.
     doubles_.messages->shown.clear();
-    QMetaObject::invokeMethod(page().NLMenu_Add, &QAction::trigger);
+    QMetaObject::invokeMethod(control<QAction>("NLMenu_Add"), &QAction::trigger);
     settle();
     auto* field = control<QLineEdit>("NewNName");
     field->setText("memlet");
@@ -245,32 +246,8 @@ TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileOfTheArgumentIsRefused) {
     EXPECT_EQ(doubles_.messages->errors().size(), 1);
 }
 
-// A note's file that is the settings file under another path (a link to it) is refused too; a
-// second hard link is a file of its own name and is not.
-TEST_F(NoteFileTest, ANoteWhoseFileIsALinkToTheSettingsFileIsRefused) {
-    prepare("linked\r\nhard\r\nWork\r\n", "Work");
-    ASSERT_TRUE(QFile::link("../memlet.ini", path("Data/linked.ini")));
-    ASSERT_EQ(::link(QFile::encodeName(path("memlet.ini")).constData(),
-                     QFile::encodeName(path("Data/hard.ini")).constData()),
-              0);
-    begin();
-    EXPECT_FALSE(state().whyNoFiles("linked").isEmpty());
-    EXPECT_TRUE(state().notePathFor("linked").isEmpty());
-    EXPECT_TRUE(state().whyNoFiles("hard").isEmpty());
-    EXPECT_TRUE(state().whyNoFiles("Work").isEmpty());
-}
-
-// A name too long for a file name would take typing that no save can keep.
-TEST_F(NoteFileTest, ANameTooLongForAFileNameIsRefused) {
-    prepare("n\r\n", "n");
-    begin();
-    // A file name holds at most 255 bytes, ".note" included.
-    EXPECT_TRUE(state().whyNoFiles(QString(250, 'a')).isEmpty());
-    EXPECT_FALSE(state().whyNoFiles(QString(251, 'a')).isEmpty());
-    EXPECT_FALSE(state().whyNoFiles(QString(126, QChar(0x0416))).isEmpty());  // 252 bytes
-    EXPECT_TRUE(state().notePathFor(QString(251, 'a')).isEmpty());
-    EXPECT_TRUE(state().lookPathFor(QString(251, 'a')).isEmpty());
-}
+// A link to the settings file and a name too long for a file name are refused by the notes
+// model: its tests hold them (tests/unit/notes/notesmodel_test.cpp).
 
 TEST_F(NoteFileTest, TheDataFolderFieldIsTrimmedBeforeApplying) {
     prepare("n\r\n", "n");

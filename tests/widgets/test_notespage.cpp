@@ -30,10 +30,11 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
-#include "notes/autosave.h"
-#include "notes/notespage.h"
-#include "notes/notestate.h"
-#include "notes/sortednameslist.h"
+#include "notes/model/autosave.h"
+#include "notes/model/notesmodel.h"
+#include "notes/view/editortext.h"
+#include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 #include "ui/optionspage.h"
 
 namespace memlet::testing {
@@ -48,10 +49,10 @@ class NotesPageTest : public FormFixture {
     }
 
     NotesPage& page() { return form_->notesPage(); }
-    NoteState& state() { return form_->noteState(); }
-    SortedNamesList* list() { return page().NotesNamesList; }
-    QPlainTextEdit* editor() { return page().Note; }
-    QString editorText() { return NoteState::editorText(*editor()); }
+    NotesModel& state() { return form_->notesModel(); }
+    SortedNamesList* list() { return control<SortedNamesList>("NotesNamesList"); }
+    QPlainTextEdit* editor() { return control<QPlainTextEdit>("Note"); }
+    QString editorText() { return memlet::editorText(*editor()); }
     QStringList shownNames() { return list()->names(); }
     QString selectedName() {
         const int i = list()->currentIndex();
@@ -138,7 +139,7 @@ TEST_F(NotesPageTest, StartReopensTheRememberedNoteWithItsLook) {
     EXPECT_EQ(selectedName(), "Work");
     EXPECT_EQ(editorText(), "first\nsecond");
     EXPECT_TRUE(editor()->isEnabled());
-    EXPECT_EQ(page().CurrName->text(), "Work");
+    EXPECT_EQ(control<QLabel>("CurrName")->text(), "Work");
     EXPECT_EQ(page().editorLook(),
               (NoteLook{"Courier", 14, rgbColor(255, 255, 0), rgbColor(255, 128, 0)}));
     EXPECT_EQ(editor()->font().pointSize(), 14);
@@ -411,7 +412,7 @@ TEST_F(NotesPageTest, TypedTextIsSavedAShortIdleTimeAfterTheLastKey) {
     prepare("n\r\n", "n");
     writeFile("Data/n.note", "old");
     begin();
-    const AutoSave& autosave = page().autoSave();
+    const AutoSave& autosave = state().autoSave();
     EXPECT_FALSE(autosave.pending());  // opening is no edit
     typeIntoEditor(" new");
     ASSERT_TRUE(autosave.pending());
@@ -451,7 +452,9 @@ TEST_F(NotesPageTest, SteadyTypingIsSavedWithoutAPause) {
 
 // ---- looks ---------------------------------------------------------------------------------
 
-TEST_F(NotesPageTest, LookFileKeysAndDefaults) {
+// Every key and default of the look file is the notes model's (notesmodel_test.cpp); here the
+// page shows what it read, and an opening that a bad value stops leaves a consistent page.
+TEST_F(NotesPageTest, LookFileIsShownAndABadValueStopsThere) {
     const NoteLook fixed = fixedNoteLook();
     struct Row {
         const char* name;
@@ -459,37 +462,11 @@ TEST_F(NotesPageTest, LookFileKeysAndDefaults) {
         NoteLook look;
         QString error;
     };
-    const QString longFace = QString(40, u'F');
     const std::vector<Row> rows = {
         {"no look file", QByteArray(), fixed, {}},
         {"only FontColor",
          "[Options]\r\nFontColor=clRed\r\n",
          {"MS Sans Serif", 12, clWhite, rgbColor(255, 0, 0)},
-         {}},
-        {"empty file", "", {"MS Sans Serif", 12, clWhite, clBlack}, {}},
-        {"other section only",
-         "[Look]\r\nFontSize=20\r\n",
-         {"MS Sans Serif", 12, clWhite, clBlack},
-         {}},
-        {"FontSize hexadecimal",
-         "[Options]\r\nFontSize=$10\r\n",
-         {"MS Sans Serif", 16, clWhite, clBlack},
-         {}},
-        {"FontSize not a number",
-         "[Options]\r\nFontSize=big\r\n",
-         {"MS Sans Serif", 12, clWhite, clBlack},
-         {}},
-        {"long face is cut to 31",
-         "[Options]\r\nFontName=" + longFace.toLatin1() + "\r\n",
-         {longFace.left(31), 12, clWhite, clBlack},
-         {}},
-        {"colour forms",
-         "[Options]\r\nBkColor=CLWHITE\r\nFontColor=0xFF\r\n",
-         {"MS Sans Serif", 12, clWhite, 0xFF},
-         {}},
-        {"decimal colour",
-         "[Options]\r\nBkColor=16777215\r\nFontColor=$00FFFFFF\r\n",
-         {"MS Sans Serif", 12, clWhite, clWhite},
          {}},
         {"bad BkColor stops there",
          "[Options]\r\nFontName=Courier\r\nFontSize=20\r\nBkColor=white\r\n"
@@ -581,7 +558,7 @@ TEST_F(NotesPageTest, UnreadableNoteIsNeverWrittenOver) {
     typeIntoEditor("lost");
     EXPECT_TRUE(editorText().isEmpty());
     state().NoteModified = true;
-    state().NMenu_SaveClick();
+    state().saveNow();
     state().SaveNoteIfModified();
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path("Data/b.note")).constData(), &info), 0);
@@ -621,7 +598,7 @@ TEST_F(NotesPageTest, ListedNameThatIsNoFileNameIsNeverUsedInAPath) {
         EXPECT_EQ(doubles_.messages->errors().size(), 1u) << bad;
         state().NoteModified = true;
         state().SaveNoteIfModified();
-        state().NMenu_SaveClick();
+        state().saveNow();
         stop();
         doubles_.messages->shown.clear();
     }
@@ -686,7 +663,7 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
     prepare("a\r\n", "a");
     writeFile("Data/a.note", "hello world");
     begin();
-    QMenu* menu = page().NotesMenu;
+    QMenu* menu = control<QMenu>("NotesMenu");
     QStringList items;
     for (QAction* a : menu->actions())
         items << (a->isSeparator() ? "-" : a->text() + "|" + a->shortcut().toString());
@@ -706,9 +683,11 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
         bool cut, copy, paste, del, all;
     };
     auto states = [&] {
-        return State{page().NMenu_Cut->isEnabled(), page().NMenu_Copy->isEnabled(),
-                     page().NMenu_Paste->isEnabled(), page().NMenu_Delete->isEnabled(),
-                     page().NMenu_SelectAll->isEnabled()};
+        return State{control<QAction>("NMenu_Cut")->isEnabled(),
+                     control<QAction>("NMenu_Copy")->isEnabled(),
+                     control<QAction>("NMenu_Paste")->isEnabled(),
+                     control<QAction>("NMenu_Delete")->isEnabled(),
+                     control<QAction>("NMenu_SelectAll")->isEnabled()};
     };
     auto expectStates = [&](State s, const char* where) {
         const State got = states();
@@ -722,31 +701,31 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
     QGuiApplication::clipboard()->clear();
     openByRightClick();
     expectStates({false, false, false, false, true}, "no selection, empty clipboard");
-    page().NMenu_SelectAll->trigger();
+    control<QAction>("NMenu_SelectAll")->trigger();
     menu->hide();
     EXPECT_EQ(editor()->textCursor().selectedText(), "hello world");
 
     openByRightClick();
     expectStates({true, true, false, true, true}, "all selected");
-    page().NMenu_Copy->trigger();
+    control<QAction>("NMenu_Copy")->trigger();
     menu->hide();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "hello world");
 
     // Delete and Paste are user edits: they set the flag.
     state().NoteModified = false;
     openByRightClick();
-    page().NMenu_Delete->trigger();
+    control<QAction>("NMenu_Delete")->trigger();
     menu->hide();
     EXPECT_TRUE(editorText().isEmpty());
     EXPECT_TRUE(state().NoteModified);
     openByRightClick();
     expectStates({false, false, true, false, false}, "empty editor, text on the clipboard");
-    page().NMenu_Paste->trigger();
+    control<QAction>("NMenu_Paste")->trigger();
     menu->hide();
     EXPECT_EQ(editorText(), "hello world");
 
     openByRightClick();
-    page().NMenu_Save->trigger();
+    control<QAction>("NMenu_Save")->trigger();
     menu->hide();
     EXPECT_EQ(readFile("Data/a.note"), "hello world");
 }
@@ -779,12 +758,12 @@ TEST_F(NotesPageTest, EditorIsDisabledWithoutANoteSoSaveIsUnreachable) {
 TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
     prepare("a\r\n");
     begin();
-    QMenu* menu = page().NotesListMenu;
+    QMenu* menu = control<QMenu>("NotesListMenu");
     QStringList items;
     for (QAction* a : menu->actions()) items << a->text();
     EXPECT_EQ(items, QStringList({"Добавить...", "Переименовать...", "Удалить"}));
     QStringList sub;
-    for (QAction* a : page().NLMenu_Remove->actions()) sub << a->text();
+    for (QAction* a : control<QMenu>("NLMenu_Remove")->actions()) sub << a->text();
     EXPECT_EQ(sub, QStringList({"Удалить запись", "Удалить с файлами"}));
     for (QAction* a : menu->actions()) EXPECT_TRUE(a->shortcut().isEmpty());
 
@@ -799,7 +778,7 @@ TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
         if (std::string(row.how) == "button") {
             QCursor::setPos(400, 300);
             expected = QCursor::pos();
-            QTest::mouseClick(page().NL_Menu, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>("NL_Menu"), Qt::LeftButton);
         } else if (std::string(row.how) == "right click") {
             const QPoint at(40, 10);
             expected = list()->mapToGlobal(at);
@@ -813,9 +792,10 @@ TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
         settle();
         EXPECT_TRUE(menu->isVisible()) << row.how;
         EXPECT_EQ(menu->pos(), expected) << row.how;
-        EXPECT_TRUE(page().NLMenu_Add->isEnabled()) << row.how;
-        EXPECT_EQ(page().NLMenu_Rename->isEnabled(), row.selected) << row.how;
-        EXPECT_EQ(page().NLMenu_Remove->menuAction()->isEnabled(), row.selected) << row.how;
+        EXPECT_TRUE(control<QAction>("NLMenu_Add")->isEnabled()) << row.how;
+        EXPECT_EQ(control<QAction>("NLMenu_Rename")->isEnabled(), row.selected) << row.how;
+        EXPECT_EQ(control<QMenu>("NLMenu_Remove")->menuAction()->isEnabled(), row.selected)
+            << row.how;
         menu->hide();
         settle();
     }

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <memory>
 #include <vector>
 
 #include "base/error.h"
@@ -376,7 +377,7 @@ TEST_F(Options, TypedFolderNameDropsTheEightCharacters) {
         EXPECT_EQ(edit->text(), QString::fromUtf8(row.left)) << row.typed;
     }
     EXPECT_FALSE(storedKey("DataDir")) << "typing stores nothing";
-    EXPECT_EQ(form_->noteState().DataPath(), path("Data"));
+    EXPECT_EQ(form_->notesModel().DataPath(), path("Data"));
 }
 
 TEST_F(Options, PastedFolderNameHoldingOneOfTheEightIsRefused) {
@@ -422,7 +423,7 @@ TEST_F(Options, UntickingWithTheEntryAlreadyGoneChangesNothing) {
     EXPECT_TRUE(doubles_.messages->shown.empty());
 }
 
-TEST_F(Options, EachStartRewritesAnExistingEntryWithThePathNowStarting) {
+TEST_F(Options, EachStartRewritesAnEntryWhoseProgramMovedWithThePathNowStarting) {
     doubles_.autostart->present = true;
     doubles_.autostart->path = QStringLiteral("/old/place/memlet");
     doubles_.location->file = path("moved/memlet");
@@ -437,6 +438,73 @@ TEST_F(Options, EachStartRewritesAnExistingEntryWithThePathNowStarting) {
     startOnSettings();
     EXPECT_FALSE(page().isStartUp->isChecked());
     EXPECT_EQ(doubles_.autostart->writes, 0) << "no entry, none made";
+}
+
+// The entry is shared by every copy of the program (an installed one, portable ones): at start
+// a copy rewrites it only when it starts this very file or a file that is gone.
+TEST_F(Options, AtStartACopyTakesTheEntryOnlyWhenItIsItsOwnOrItsProgramIsGone) {
+    writeFile(QStringLiteral("memlet"), "program");
+    writeFile(QStringLiteral("installed/memlet"), "another copy");
+    ASSERT_TRUE(QDir().mkpath(path("bin")) && QFile::link(path("memlet"), path("bin/memlet")));
+    struct Row {
+        const char* name;
+        const char* entry;  // the program the entry names, beside the test's folder
+        bool ticked;
+        const char* after;
+    };
+    const std::vector<Row> rows = {
+        {"no entry", nullptr, false, nullptr},
+        {"this copy", "memlet", true, "memlet"},
+        {"this copy through a link", "bin/memlet", true, "memlet"},
+        {"another copy that is there", "installed/memlet", false, "installed/memlet"},
+        {"a removed program", "removed/memlet", true, "memlet"},
+    };
+    for (const Row& row : rows) {
+        doubles_.autostart->present = row.entry != nullptr;
+        doubles_.autostart->path = row.entry ? path(QString::fromLatin1(row.entry)) : QString();
+        doubles_.autostart->writes = 0;
+        startOnSettings();
+        EXPECT_EQ(page().isStartUp->isChecked(), row.ticked) << row.name;
+        EXPECT_EQ(doubles_.autostart->writes, row.ticked ? 1 : 0) << row.name;
+        EXPECT_EQ(doubles_.autostart->present, row.after != nullptr) << row.name;
+        EXPECT_EQ(doubles_.autostart->path.toStdString(),
+                  row.after ? path(QString::fromLatin1(row.after)).toStdString() : "")
+            << row.name;
+        stop();
+    }
+}
+
+TEST_F(Options, TwoCopiesRunningNeverRemoveOrTakeEachOthersEntryUnasked) {
+    writeFile(QStringLiteral("memlet"), "portable copy");
+    writeFile(QStringLiteral("installed/memlet"), "installed copy");
+    TestPlatform installed = makeTestPlatform(path("installed"));
+    doubles_.autostart->shareWith(*installed.autostart);
+    auto installedForm = std::make_unique<TForm1>(installed.platform, QStringList{});
+    startAndWait(*installedForm);
+    QCheckBox* installedBox = installedForm->optionsPage().isStartUp;
+    installedBox->setChecked(true);  // its click handler, as the user's tick runs it
+    ASSERT_EQ(doubles_.autostart->path.toStdString(), installed.location->file.toStdString());
+
+    // The portable copy starts: the entry stays the installed copy's.
+    startOnSettings();
+    EXPECT_FALSE(page().isStartUp->isChecked());
+    EXPECT_EQ(doubles_.autostart->path.toStdString(), installed.location->file.toStdString());
+    EXPECT_EQ(doubles_.autostart->writes, 1);
+
+    // Its user ticks the box: this copy now starts at logon, as asked.
+    click(page().isStartUp);
+    EXPECT_EQ(doubles_.autostart->path.toStdString(), doubles_.location->file.toStdString());
+    // The installed copy's box still shows the tick it had; unticking it leaves the entry that
+    // is no longer its own.
+    installedBox->setChecked(false);
+    EXPECT_TRUE(doubles_.autostart->present);
+    EXPECT_EQ(doubles_.autostart->path.toStdString(), doubles_.location->file.toStdString());
+    // Unticked in the copy that owns it, the entry goes.
+    click(page().isStartUp);
+    EXPECT_FALSE(doubles_.autostart->present);
+    EXPECT_TRUE(doubles_.messages->shown.empty());
+    EXPECT_TRUE(installed.messages->shown.empty());
+    installedForm->FormDestroy();
 }
 
 // ---- about page ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "dock/dock.h"
 #include "formfixture.h"
 #include "platform/testing/testplatform.h"
 #include "ui/optionspage.h"
@@ -20,6 +21,7 @@ namespace {
 using Startup = FormFixture;
 
 TEST_F(Startup, FirstStartWritesExactlyTheTwoFocusKeysAndMakesTheDataFolder) {
+    QFile::remove(path("memlet.ini"));
     start();
     EXPECT_EQ(settingsBytes(),
               QByteArray("[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"));
@@ -28,9 +30,33 @@ TEST_F(Startup, FirstStartWritesExactlyTheTwoFocusKeysAndMakesTheDataFolder) {
     EXPECT_DOUBLE_EQ(form_->windowOpacity(), 220 / 255.0);
 }
 
+// A user who starts the program for the first time sees where it lives: the window slides in
+// once, and from the next start on it starts hidden. A second copy slides nothing in.
+TEST_F(Startup, OnlyTheVeryFirstStartSlidesTheWindowIn) {
+    QFile::remove(path("memlet.ini"));
+    start();
+    EXPECT_TRUE(form_->dock().PanelShown) << "the first start";
+    EXPECT_EQ(form_->Left(), 0);
+    EXPECT_EQ(doubles_.foreground->requests, 1);
+    // The leave watch is armed as after a click: working elsewhere slides it out.
+    EXPECT_TRUE(form_->dock().watchEnabled());
+
+    TestPlatform second = makeTestPlatform(dir());
+    QFile::remove(path("other.ini"));
+    TForm1 other(second.platform, {"other"});
+    startAndWait(other);
+    EXPECT_FALSE(other.dock().PanelShown) << "a second copy";
+    stop();
+
+    start();
+    EXPECT_FALSE(form_->dock().PanelShown) << "the next start";
+    EXPECT_EQ(form_->Left(), 1 - form_->Width());
+}
+
 TEST_F(Startup, NothingIsWrittenBeforeTheFocusKeys) {
     // Every earlier step only reads: with the settings file refused from the start, the error
     // names the first write, and the steps after it never ran.
+    QFile::remove(path("memlet.ini"));
     writeFile("memlet.ini/placeholder", "");  // the settings path is a folder: every write fails
     start();
     ASSERT_EQ(doubles_.messages->errors().size(), 1u);
@@ -172,7 +198,7 @@ TEST_F(Startup, EmptyDataDirValueIsNotTheDefault) {
     writeSettings("DataDir=\r\n");
     start();
     EXPECT_EQ(control<QLineEdit>("DataDirV")->text(), QString());
-    EXPECT_EQ(form_->noteState().DataPath(), dir() + "/");
+    EXPECT_EQ(form_->notesModel().DataPath(), dir() + "/");
 }
 
 TEST_F(Startup, TheNotesTabIsInFrontOnceStarted) {

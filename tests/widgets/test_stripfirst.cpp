@@ -89,7 +89,7 @@ TEST_F(StripFirst, AnEndAskedForBeforeThePagesExistWaitsForTheStartToEnd) {
     EXPECT_FALSE(form_->ended());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form_->ended(); }, 5000));
     ASSERT_NE(form_->PageControl1, nullptr);
-    EXPECT_EQ(form_->noteState().CurrentNote.name, "Work");
+    EXPECT_EQ(form_->notesModel().CurrentNote.name, "Work");
     EXPECT_TRUE(settingsBytes().contains("CurrentNoteName=Work\r\n"));
     EXPECT_EQ(readFile("Data/Work.note"), QByteArray("work"));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/autosave.h"
+#include "notes/model/autosave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/colorstring.h"
+#include "notes/store/colorstring.h"
 
 #include <gtest/gtest.h>
 

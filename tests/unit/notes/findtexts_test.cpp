@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/findtexts.h"
+#include "notes/store/findtexts.h"
 
 #include <gtest/gtest.h>
 

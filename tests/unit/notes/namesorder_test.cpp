@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notes list's order against the way it was first built: QCollator's sort keys of the
 // case-folded names under a stable sort. Both must give the same order, name for name.
-#include "notes/namesorder.h"
+#include "notes/store/namesorder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The search across the notes: names and texts read from disk as the store reads them, every
 // note that cannot be searched skipped and counted, nothing written; and the same on the thread
 // pool, where a newer search drops the one before it.
-#include "notes/notesearch.h"
+#include "notes/store/notesearch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/noteslistformat.h"
+#include "notes/store/noteslistformat.h"
 
 #include <gtest/gtest.h>
 

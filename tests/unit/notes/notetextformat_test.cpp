@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/notetextformat.h"
+#include "notes/store/notetextformat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/systemcolors.h"
+#include "notes/view/systemcolors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "notes/textfind.h"
+#include "notes/store/textfind.h"
 
 #include <gtest/gtest.h>
 

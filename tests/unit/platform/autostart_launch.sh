@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The autostart entry the program writes, as real implementations read it: desktop-file-validate
 # accepts it, dex starts it as a session's autostart would, and GLib's launcher (the reference
-# reader of Exec=) runs the program by its exact path, for paths that need quoting.
+# reader of Exec=) runs the program by its exact path, for paths that need quoting. Then two
+# copies of the program share the entry, and the program of one is removed.
 #   autostart_launch.sh PROBE   PROBE registers/removes the entry with the program's backend
 set -euo pipefail
 probe=${1:?the autostart probe}
@@ -87,6 +88,41 @@ for row in "${rows[@]}"; do
     [ ! -e "$entry" ] || fail "$name: the entry is still there after removal"
     ! "$probe" exists || fail "$name: the entry is still found after removal"
 done
+
+# Two copies: the entry of the installed one stays its own when a portable one asks, and the
+# session skips it once its program is removed (TryExec), so the next copy to start takes it.
+make_program installed
+make_program "portable copy"
+installed=$tmp/programs/installed/memlet
+portable="$tmp/programs/portable copy/memlet"
+ln -s "$installed" "$tmp/programs/memlet-link"
+claim() {
+    local got
+    got=$("$probe" claim "$1")
+    [ "$got" = "$2" ] || fail "$3: the claim of $1 is '$got', not '$2'"
+}
+claim "$portable" "none unticked keep" "no entry yet"
+"$probe" register "$installed"
+grep -Fxq "TryExec=$installed" "$entry" || fail "the entry has no TryExec for $installed"
+desktop-file-validate "$entry" || fail "the entry with TryExec is not valid"
+written=$(cat "$entry")
+claim "$portable" "another-copy unticked keep" "the installed copy's entry, from the portable one"
+claim "$installed" "this-copy ticked rewrite" "the installed copy's own entry"
+claim "$tmp/programs/memlet-link" "this-copy ticked rewrite" "the installed copy through a link"
+[ "$(cat "$entry")" = "$written" ] || fail "asking whose the entry is changed it"
+started_by "installed" "$installed" dex -a -w -e openbox
+started_by "installed, GLib" "$installed" gio launch "$entry"
+
+rm "$installed"
+rm -f "$MEMLET_MARK"
+[ -z "$(dex -ad -e openbox 2>&1)" ] || fail "dex would run the removed program: $(dex -ad 2>&1)"
+dex -a -w -e openbox >"$tmp/launcher.log" 2>&1 || fail "dex -a failed: $(cat "$tmp/launcher.log")"
+[ ! -e "$MEMLET_MARK" ] || fail "dex started '$(cat "$MEMLET_MARK")' from the removed program's entry"
+! gio launch "$entry" >/dev/null 2>&1 || fail "GLib launched the removed program's entry"
+claim "$portable" "no-program ticked rewrite" "a removed program's entry"
+"$probe" register "$portable"
+started_by "portable, after the removal" "$portable" dex -a -w -e openbox
+"$probe" remove
 
 # Removed, the entry starts nothing at the next logon; removing again changes nothing.
 [ -z "$(dex -ad -e openbox 2>&1)" ] || fail "dex still finds an entry: $(dex -ad 2>&1)"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Exec= argument of the autostart entry, quoted and escaped by the Desktop Entry rules.
+// The autostart entry's text: the Exec= argument and the TryExec= path, escaped by the Desktop
+// Entry rules, and the program an entry names, read back as launchers read it.
 #include "platform/desktopentry.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,11 @@ TEST_P(DesktopExecArgument, ReadsBackAsThePath) {
     EXPECT_EQ(readExecArgument(desktopExecArgument(GetParam().path)), GetParam().path);
 }
 
+TEST_P(DesktopExecArgument, TheProgramsOwnReaderFindsThePath) {
+    EXPECT_EQ(execProgram(desktopExecArgument(GetParam().path)), GetParam().path);
+    EXPECT_EQ(entryProgram(autostartEntry(GetParam().path)), GetParam().path);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, DesktopExecArgument, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -125,8 +131,91 @@ TEST(AutostartEntry, NamesTheProgramByItsQuotedPath) {
     const QStringList lines = entry.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Exec="))),
               QStringList{QStringLiteral(R"(Exec="/opt/my notes/memlet")")});
+    // A plain path, no quotes: a session tests that this file is there before it runs Exec.
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^TryExec="))),
+              QStringList{QStringLiteral("TryExec=/opt/my notes/memlet")});
     EXPECT_TRUE(lines.contains(QStringLiteral("Type=Application")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Name=Memlet2")));
+}
+
+// TryExec= is a string value: the string escapes alone, no quotes and no field codes.
+TEST(DesktopStringValue, EscapesOnlyWhatAStringValueMust) {
+    struct Case {
+        const char* name;
+        QString text;
+        QString value;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "/usr/bin/memlet", "/usr/bin/memlet"},
+        {"space and quotes", R"(/opt/it's "my" notes/memlet)", R"(/opt/it's "my" notes/memlet)"},
+        {"percent and dollar", "/opt/100%/$HOME/memlet", "/opt/100%/$HOME/memlet"},
+        {"backslash", R"(/opt/a\b/memlet)", R"(/opt/a\\b/memlet)"},
+        {"line breaks and tab", "/opt/a\nb\rc\td/memlet", R"(/opt/a\nb\rc\td/memlet)"},
+        {"trailing blank, which readers keep", "/opt/x/memlet ", "/opt/x/memlet "},
+        {"cyrillic", "/home/юзер/Заметки/memlet", "/home/юзер/Заметки/memlet"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(desktopStringValue(c.text), c.value) << c.name;
+        EXPECT_EQ(entryProgram(QStringLiteral("[Desktop Entry]\nTryExec=") + c.value), c.text)
+            << c.name;
+    }
+}
+
+// Entries written by hand or by an older version: the program as a launcher would run it.
+TEST(ExecProgram, ReadsTheFirstArgumentAsALauncherDoes) {
+    struct Case {
+        const char* name;
+        QString exec;
+        QString program;
+    };
+    const std::vector<Case> cases = {
+        {"with arguments and a field code", "/usr/bin/memlet --show %U", "/usr/bin/memlet"},
+        {"bare name", "memlet", "memlet"},
+        {"blanks before it", " \t/usr/bin/memlet", "/usr/bin/memlet"},
+        {"quoted, then an argument", R"("/opt/my notes/memlet" notes.ini)", "/opt/my notes/memlet"},
+        {"escapes inside quotes", R"("/opt/\\"a\\$b\\`c\\\\d/memlet")", R"(/opt/"a$b`c\d/memlet)"},
+        {"a backslash that escapes nothing", R"("/opt/a\\b/memlet")", R"(/opt/a\b/memlet)"},
+        {"\\s for a blank inside quotes", R"("/opt/my\snotes/memlet")", "/opt/my notes/memlet"},
+        {"\\s for a blank that parts arguments", R"(/opt/my\snotes/memlet)", "/opt/my"},
+        {"single quotes, as GLib reads them", "'/opt/my notes/memlet' -x", "/opt/my notes/memlet"},
+        {"quoted piece inside a word", R"(/opt/"my notes"/memlet)", "/opt/my notes/memlet"},
+        {"escaped percent", "/opt/100%%/memlet", "/opt/100%/memlet"},
+        {"a wrapper program", "env LANG=C /usr/bin/memlet", "env"},
+        {"empty", "", ""},
+        {"blanks only", "   ", ""},
+        {"unclosed double quote", R"("/opt/my notes/memlet)", ""},
+        {"unclosed single quote", "'/opt/my notes/memlet", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(execProgram(c.exec), c.program) << c.name;
+}
+
+TEST(EntryProgram, TakesTryExecOverExecAndReadsOnlyTheEntryGroup) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* program;
+    };
+    const std::vector<Case> cases = {
+        {"the program's own entry", "[Desktop Entry]\nTryExec=/a/memlet\nExec=/a/memlet\n",
+         "/a/memlet"},
+        {"TryExec names what must be there",
+         "[Desktop Entry]\nExec=env X=1 /a/memlet\nTryExec=/a/memlet\n", "/a/memlet"},
+        {"no TryExec: Exec's program", "[Desktop Entry]\nType=Application\nExec=/a/memlet %U\n",
+         "/a/memlet"},
+        {"empty TryExec counts as none", "[Desktop Entry]\nTryExec=\nExec=/a/memlet\n",
+         "/a/memlet"},
+        {"blanks round the equals sign", "[Desktop Entry]\nExec = /a/memlet\n", "/a/memlet"},
+        {"CRLF line ends", "[Desktop Entry]\r\nExec=/a/memlet\r\n", "/a/memlet"},
+        {"comments and translated keys",
+         "# Exec=/x\n[Desktop Entry]\n#Exec=/y\nExec[de]=/z\nExec=/a/memlet\n", "/a/memlet"},
+        {"an action's Exec is not the entry's",
+         "[Desktop Entry]\nExec=/a/memlet\n[Desktop Action hide]\nExec=/b/other\n", "/a/memlet"},
+        {"keys before any group", "Exec=/b/other\n[Desktop Entry]\nName=Memlet2\n", ""},
+        {"no program", "[Desktop Entry]\nName=Memlet2\n", ""},
+        {"not a desktop file", "garbage", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(entryProgram(QString::fromUtf8(c.file)), QString::fromUtf8(c.program)) << c.name;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -79,6 +80,44 @@ TEST_F(XdgAutostartTest, FollowsTheConfigFolderOfTheMoment) {
     EXPECT_FALSE(autostart_->exists());
     autostart_->registerProgram(QStringLiteral("/usr/bin/memlet"));
     EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/autostart/Memlet2.desktop")));
+}
+
+TEST_F(XdgAutostartTest, ReadsBackTheProgramItWrote) {
+    EXPECT_EQ(autostart_->program(), QString()) << "no entry, no program";
+    for (const QString& program :
+         {QStringLiteral("/usr/bin/memlet"), QStringLiteral(R"(/opt/it's "my" notes 100%/memlet)"),
+          QStringLiteral(R"(/opt/a\b $HOME/memlet)")}) {
+        autostart_->registerProgram(program);
+        EXPECT_EQ(autostart_->program(), program);
+    }
+}
+
+// Two copies of the program in real folders, one entry between them, as the start and the box
+// see it.
+TEST_F(XdgAutostartTest, ACopyClaimsOnlyItsOwnEntryOrOneWhoseProgramIsGone) {
+    const QString installed = dir_.filePath(QStringLiteral("installed/memlet"));
+    const QString portable = dir_.filePath(QStringLiteral("my notes/memlet"));
+    for (const QString& program : {installed, portable}) {
+        QDir().mkpath(QFileInfo(program).absolutePath());
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(autostart_->claimFor(portable).owner, AutostartOwner::None);
+    autostart_->registerProgram(installed);
+    const QByteArray written = entryBytes();
+    const AutostartClaim fromPortable = autostart_->claimFor(portable);
+    EXPECT_EQ(fromPortable.owner, AutostartOwner::AnotherCopy);
+    EXPECT_FALSE(fromPortable.ticked);
+    EXPECT_FALSE(fromPortable.mayRewrite);
+    EXPECT_EQ(autostart_->claimFor(installed).owner, AutostartOwner::ThisCopy);
+    EXPECT_EQ(entryBytes(), written) << "asking changes nothing";
+
+    // The installed program is removed: its entry is nobody's, the next copy to start takes it.
+    ASSERT_TRUE(QFile::remove(installed));
+    const AutostartClaim afterRemoval = autostart_->claimFor(portable);
+    EXPECT_EQ(afterRemoval.owner, AutostartOwner::NoProgram);
+    EXPECT_TRUE(afterRemoval.ticked);
+    EXPECT_TRUE(afterRemoval.mayRewrite);
 }
 
 }  // namespace

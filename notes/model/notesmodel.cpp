@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "notes/model/notesmodel.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPersistentModelIndex>
+#include <utility>
+
+#include "base/error.h"
+#include "notes/store/colorstring.h"
+#include "notes/store/notefiles.h"
+#include "notes/store/notename.h"
+#include "notes/store/noteslistformat.h"
+#include "notes/store/notetrash.h"
+#include "notes/store/scopeexit.h"
+#include "settings/inifile.h"
+
+namespace memlet {
+namespace {
+
+const QString kLookSection = QStringLiteral("Options");
+
+}  // namespace
+
+NotesModel::NotesModel(QObject* parent)
+    : QObject(parent), autoSave_([this] { runGuarded([this] { saveAfterTyping(); }); }, nullptr) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(100);
+    connect(&settle_, &QTimer::timeout, this, &NotesModel::checkWatchedFile);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_,
+            qOverload<>(&QTimer::start));
+}
+
+void NotesModel::runGuarded(const std::function<void()>& handler) {
+    if (guard_) {
+        guard_(handler);
+        return;
+    }
+    try {
+        handler();
+    } catch (...) {
+    }
+}
+
+// ---- the data folder and the note files -----------------------------------------------------
+
+void NotesModel::setDataPath(const QString& exeDir, const QString& folderSetting) {
+    dataPath_ = exeDir + QLatin1Char('/') + folderSetting;
+    if (!QDir(dataPath_).exists()) QDir().mkpath(dataPath_);
+}
+
+std::vector<NotesModel::OwnFile> NotesModel::ownFilesNow() const {
+    std::vector<OwnFile> own;
+    for (const QString& path : programFiles_)
+        own.push_back({path, QFileInfo(path).absoluteFilePath(), fileIdOf(path)});
+    return own;
+}
+
+// One file, however the two paths spell it (a link, "." or "..", a second separator). Every name
+// in the list is asked about when all notes are searched: the program files are looked at once,
+// and a file's identity tells most of the time that its path need not be resolved.
+QString NotesModel::programFileOf(const QString& name, const std::vector<OwnFile>& own) const {
+    const QString base = dataPath_ + QLatin1Char('/') + name;
+    for (const QString& file : {base + QStringLiteral(".note"), base + QStringLiteral(".ini")}) {
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        for (const OwnFile& o : own)
+            if (absolute == o.absolute) return o.path;
+        const std::optional<FileId> id = fileIdOf(file);
+        if (!id) continue;
+        for (const OwnFile& o : own) {
+            if (o.id != id) continue;
+            const QString canonical = QFileInfo(file).canonicalFilePath();
+            if (!canonical.isEmpty() && canonical == QFileInfo(o.path).canonicalFilePath())
+                return o.path;
+        }
+    }
+    return {};
+}
+
+QString NotesModel::whyNoFiles(const QString& name) const {
+    return whyNoFiles(name, ownFilesNow());
+}
+
+QString NotesModel::whyNoFiles(const QString& name, const std::vector<OwnFile>& own) const {
+    if (!isUsableNoteName(name))
+        return tr("Имя заметки \"%1\" не годится для имени файла").arg(name);
+    // NAME_MAX on Linux file systems: a longer name would take typing that no save can keep.
+    if (QFile::encodeName(name + QStringLiteral(".note")).size() > 255)
+        return tr("Имя заметки \"%1\" слишком длинное для имени файла").arg(name);
+    if (const QString file = programFileOf(name, own); !file.isEmpty())
+        return tr("Имя заметки \"%1\" занято файлом программы \"%2\"")
+            .arg(name, QDir::toNativeSeparators(file));
+    return {};
+}
+
+QStringList NotesModel::notePathsFor(const QStringList& names) const {
+    const std::vector<OwnFile> own = ownFilesNow();
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString& name : names)
+        paths.append(whyNoFiles(name, own).isEmpty() ? notePathOf(name) : QString());
+    return paths;
+}
+
+QString NotesModel::notePathOf(const QString& name) const {
+    return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".note");
+}
+
+QString NotesModel::notePathFor(const QString& name) const {
+    if (!whyNoFiles(name).isEmpty()) return {};
+    return notePathOf(name);
+}
+
+QString NotesModel::lookPathFor(const QString& name) const {
+    if (!whyNoFiles(name).isEmpty()) return {};
+    return dataPath_ + QLatin1Char('/') + name + QStringLiteral(".ini");
+}
+
+QString NotesModel::listPath() const { return dataPath_ + QStringLiteral("/noteslist"); }
+
+// ---- the list -------------------------------------------------------------------------------
+
+void NotesModel::loadList() {
+    const std::optional<std::string> bytes = readFileIfExists(listPath());
+    if (!bytes) {
+        listEncoding_ = TextEncoding::Utf8;
+        return;
+    }
+    NotesListContent content = parseNotesList(*bytes);
+    listEncoding_ = content.encoding;
+    names_.setNames(std::move(content.names));
+}
+
+void NotesModel::writeList() {
+    const QStringList names = names_.names();
+    writeFileAtomically(listPath(), formatNotesList(names, listEncoding_));
+    listEncoding_ = encodingFor(names.join(QString()), listEncoding_);
+}
+
+// ---- the current note -----------------------------------------------------------------------
+
+void NotesModel::makeCurrent(const QString& name) {
+    CurrentNote.name = name;
+    CurrentNote.NotePath = notePathFor(name);
+    CurrentNote.LookPath = lookPathFor(name);
+    // A note added or renamed keeps whatever its file holds until the user types.
+    disk_.forget();
+}
+
+void NotesModel::setNoteFile(std::optional<std::string> bytes) {
+    noteFile = bytes ? parseNoteText(*bytes) : NoteText{};
+    disk_.set(CurrentNote.NotePath, std::move(bytes));
+}
+
+void NotesModel::setNoteFile(std::optional<std::string> bytes, NoteText parsed) {
+    noteFile = std::move(parsed);
+    disk_.set(CurrentNote.NotePath, std::move(bytes));
+}
+
+void NotesModel::forgetNoteText() {
+    autoSave_.cancel();
+    lastWriteFailed_ = false;
+    noteReadFailed = false;
+    noteFile = NoteText{};
+}
+
+int NotesModel::pick(int index) {
+    const QPersistentModelIndex entry(names_.index(index));
+    SaveNoteIfModified();
+    if (!entry.isValid()) return -1;
+    makeCurrent(names_.nameAt(entry.row()));
+    return entry.row();
+}
+
+std::optional<std::string> NotesModel::readNote() {
+    try {
+        std::optional<std::string> bytes = readFileIfExists(CurrentNote.NotePath);
+        setNoteFile(bytes);
+        return bytes;
+    } catch (...) {
+        // The file's text is not in the editor: nothing may be typed or saved over it.
+        noteReadFailed = true;
+        throw;
+    }
+}
+
+// ---- the save point -------------------------------------------------------------------------
+
+void NotesModel::SaveNoteIfModified() {
+    if (!NoteModified || noteLoading) return;
+    if (CurrentNote.NotePath.isEmpty()) return;
+    writeEditor();
+    NoteModified = false;
+}
+
+void NotesModel::saveNow() {
+    if (CurrentNote.NotePath.isEmpty() || noteLoading) return;
+    writeEditor();
+}
+
+void NotesModel::noteEdited() {
+    NoteModified = true;
+    autoSave_.changed();
+}
+
+void NotesModel::saveAfterTyping() {
+    // Told once: a box at every pause in the typing would stop the user from working. The flag
+    // stays set, so the hide, Ctrl+S and Exit still try and still tell.
+    const bool toldAlready = lastWriteFailed_;
+    try {
+        SaveNoteIfModified();
+    } catch (...) {
+        if (toldAlready) return;
+        throw;
+    }
+}
+
+void NotesModel::writeEditor() {
+    if (!textSource_ || noteReadFailed || noteLoading) return;
+    const QString text = textSource_();
+    const QString& path = CurrentNote.NotePath;
+    // Another program wrote the file since we read it: never write over its text.
+    if (disk_.changed(path) && takeOutsideChange()) return;
+    std::string bytes = formatNoteText(text, noteFile);
+    lastWriteFailed_ = true;
+    writeFileAtomically(path, bytes);
+    lastWriteFailed_ = false;
+    // A character the old code page cannot hold moved the file to UTF-8.
+    const TextEncoding written = encodingFor(text, noteFile.encoding);
+    noteFile = parseNoteText(bytes, written);
+    disk_.set(path, std::move(bytes));
+}
+
+// ---- the look file --------------------------------------------------------------------------
+
+NoteLook NotesModel::readLook(const NoteLook& current, std::exception_ptr& error) const {
+    const QString path = CurrentNote.LookPath;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir()) return fixedNoteLook();
+    NoteLook look = current;
+    try {
+        const IniFile file(path);
+        const QString face = file.readString(kLookSection, QStringLiteral("FontName"),
+                                             QStringLiteral("MS Sans Serif"));
+        if (!face.isEmpty()) look.fontName = face.left(31);
+        look.fontSize = file.readInteger(kLookSection, QStringLiteral("FontSize"), 12);
+        look.background = StringToColor(
+            file.readString(kLookSection, QStringLiteral("BkColor"), QStringLiteral("clWhite"))
+                .toStdString());
+        look.text = StringToColor(
+            file.readString(kLookSection, QStringLiteral("FontColor"), QStringLiteral("clBlack"))
+                .toStdString());
+    } catch (...) {
+        error = std::current_exception();
+    }
+    return look;
+}
+
+void NotesModel::writeLook(const NoteLook& look) const {
+    // With no current note there is no look file: the look stays on the editor unsaved.
+    const QString path = CurrentNote.LookPath;
+    if (path.isEmpty()) return;
+    IniFile file(path);
+    file.writeString(kLookSection, QStringLiteral("FontName"), look.fontName);
+    file.writeInteger(kLookSection, QStringLiteral("FontSize"), look.fontSize);
+    file.writeString(kLookSection, QStringLiteral("BkColor"),
+                     QString::fromStdString(ColorToString(look.background)));
+    file.writeString(kLookSection, QStringLiteral("FontColor"),
+                     QString::fromStdString(ColorToString(look.text)));
+}
+
+// ---- editing the list -----------------------------------------------------------------------
+
+int NotesModel::add(const QString& name) {
+    SaveNoteIfModified();
+    const int index = names_.insertName(name);
+    makeCurrent(name);
+    forgetNoteText();
+    NoteModified = false;
+    return index;
+}
+
+void NotesModel::rename(int index, const QString& name) {
+    const QString old = names_.nameAt(index);
+    const QString fromNote = notePathFor(old), fromLook = lookPathFor(old);
+    const QString toNote = notePathFor(name), toLook = lookPathFor(name);
+    // A file this rename would move must not land on another one: refuse, and change nothing.
+    // A leftover under the new name that nothing moves onto stays as it is.
+    for (const auto& [from, to] : {std::pair{fromNote, toNote}, std::pair{fromLook, toLook}}) {
+        if (QFileInfo::exists(from) && QFileInfo::exists(to) && !isSameFile(from, to))
+            throw Error(tr("Заметку нельзя переименовать в \"%1\": файл \"%2\" уже существует")
+                            .arg(name, to)
+                            .toStdString());
+    }
+    names_.replaceName(index, name);
+    // A failed rename is passed over: the file keeps its old name on disk_.
+    if (!fromNote.isEmpty() && QFileInfo::exists(fromNote)) QFile::rename(fromNote, toNote);
+    if (!fromLook.isEmpty() && QFileInfo::exists(fromLook)) QFile::rename(fromLook, toLook);
+    makeCurrent(name);
+}
+
+bool NotesModel::remove(int index, Removal removal) {
+    // The typing reaches the note's file first: an entry removed from the list comes back with
+    // its text when the name is added again, and files in the trash hold what the user saw.
+    SaveNoteIfModified();
+    names_.removeNameAt(index);
+    // Even when the list file cannot be written, no note stays current, so no save point can
+    // write the editor over the removed note's file.
+    ScopeExit finish([this] { CurrentNote.clear(); });
+    forgetNoteText();
+    bool deletedForGood = false;
+    if (removal == Removal::DeleteFiles) {
+        // Missing or undeletable files are passed over.
+        for (const QString& path : {CurrentNote.NotePath, CurrentNote.LookPath})
+            deletedForGood |= disposeOfNoteFile(path) == Disposal::Deleted;
+    }
+    writeList();
+    return deletedForGood;
+}
+
+// ---- the watch ------------------------------------------------------------------------------
+
+void NotesModel::follow() {
+    const QString file = CurrentNote.NotePath;
+    const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    // An atomic replace ends the watch of the old file: watch the new one again.
+    QStringList stale;
+    for (const QString& p : watcher_.files())
+        if (p != file) stale << p;
+    for (const QString& p : watcher_.directories())
+        if (p != folder) stale << p;
+    if (!stale.isEmpty()) watcher_.removePaths(stale);
+    if (!folder.isEmpty() && !watcher_.directories().contains(folder)) watcher_.addPath(folder);
+    if (!file.isEmpty() && !watcher_.files().contains(file) && QFileInfo::exists(file))
+        watcher_.addPath(file);
+}
+
+void NotesModel::checkWatchedFile() {
+    follow();
+    const QString path = CurrentNote.NotePath;
+    if (path.isEmpty()) return;
+    // A file that cannot be read is told by the opening or the save that needs it, not here.
+    bool changed = false;
+    try {
+        if (noteReadFailed) {
+            // Readable again: it opens by itself.
+            if (auto bytes = readFileIfExists(path); bytes && textSink_) textSink_(*bytes);
+            return;
+        }
+        changed = disk_.changed(path);
+    } catch (...) {
+        return;
+    }
+    if (changed) runGuarded([this] { takeOutsideChange(); });
+}
+
+bool NotesModel::takeOutsideChange() {
+    const QString path = CurrentNote.NotePath;
+    std::optional<std::string> bytes = readFileIfExists(path);
+    if (!bytes) {
+        // Gone: the editor keeps its text, and the next save writes the file again.
+        disk_.set(path, std::nullopt);
+        return false;
+    }
+    if (!NoteModified || noteReadFailed) {
+        if (textSink_) textSink_(*bytes);
+        return true;
+    }
+    const QString note = CurrentNote.name;
+    const QString copy = keepEditorAsCopy();
+    if (textSink_) textSink_(*bytes);
+    const QString message = tr("Заметка \"%1\" изменена на диске другой программой: в редакторе "
+                               "теперь её новый текст, а ваш несохранённый текст сохранён как "
+                               "заметка \"%2\"")
+                                .arg(note, copy);
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit told(message); }, Qt::QueuedConnection);
+    writeList();
+    return true;
+}
+
+QString NotesModel::keepEditorAsCopy() {
+    const QString name = conflictName(CurrentNote.name);
+    // The copy keeps the line breaks and encoding of the note it comes from.
+    const QString text = textSource_ ? textSource_() : QString();
+    writeFileAtomically(notePathFor(name), formatNoteText(text, noteFile));
+    // The list view keeps its selection on the entry it was on.
+    names_.insertName(name);
+    return name;
+}
+
+QString NotesModel::conflictName(const QString& name) const {
+    const QString stem =
+        tr("%1 (конфликт %2)")
+            .arg(name.left(100),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    for (int n = 1;; ++n) {
+        const QString candidate = n == 1 ? stem : QStringLiteral("%1 %2").arg(stem).arg(n);
+        if (names_.indexOfExact(candidate) < 0 && !QFileInfo::exists(notePathFor(candidate)) &&
+            !QFileInfo::exists(lookPathFor(candidate)))
+            return candidate;
+    }
+}
+
+}  // namespace memlet

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/textcodec.h"
+#include "notes/model/autosave.h"
+#include "notes/model/sortednames.h"
+#include "notes/store/fileid.h"
+#include "notes/store/notedisk.h"
+#include "notes/store/notelookfile.h"
+#include "notes/store/notetextformat.h"
+
+namespace memlet {
+
+// The note shown in the editor. Its paths are built once, when the note becomes current.
+struct CurrentNoteRecord {
+    QString name;
+    QString NotePath;
+    QString LookPath;
+
+    void clear() { *this = CurrentNoteRecord{}; }
+};
+
+// The notes: the data folder, the sorted list of names and its file "noteslist", the current
+// note with its text file and look file, whether the editor holds unsaved typing, the save
+// point, the watch of the current note's file with its conflict copies. No widgets: the notes
+// page, the panels and the find bar are views of it, and its tests need none.
+//
+// The editor's text stays in the editor; the model reads it at each save through the text
+// source the page gives it, and hands a note's new text back through the text sink.
+class NotesModel final : public QObject {
+    Q_OBJECT
+  public:
+    explicit NotesModel(QObject* parent = nullptr);
+
+    // ---- the editor and the error guard, given by the views --------------------------------
+
+    // The editor's text exactly as it holds it, line breaks as "\n".
+    void setTextSource(std::function<QString()> source) { textSource_ = std::move(source); }
+    // Puts a note's new text, read again from its file, into the editor: another program
+    // changed the file.
+    void setTextSink(std::function<void(const std::string& bytes)> sink) {
+        textSink_ = std::move(sink);
+    }
+    // Runs the model's own handlers (the watch, the autosave) as the window runs every handler:
+    // an error ends the handler and is shown. Without one, errors are dropped.
+    void setHandlerGuard(std::function<void(const std::function<void()>&)> guard) {
+        guard_ = std::move(guard);
+    }
+
+    // ---- the data folder and the note files ------------------------------------------------
+
+    // Sets the data folder and creates it, with missing parents, when it does not exist; the
+    // outcome of the creation is not examined. An empty folder setting keeps the notes in exeDir.
+    void setDataPath(const QString& exeDir, const QString& folderSetting);
+    const QString& DataPath() const { return dataPath_; }
+    // The program's own files (the settings file): no note may read, write or delete them as its
+    // text or look.
+    void setProgramFiles(QStringList paths) { programFiles_ = std::move(paths); }
+    // A note's file paths; empty for a name that is no usable file name, or whose files would
+    // be one of the program's own.
+    QString notePathFor(const QString& name) const;
+    QString lookPathFor(const QString& name) const;
+    // The note files of many names at once (a search of every note), as notePathFor has them.
+    QStringList notePathsFor(const QStringList& names) const;
+    // Why a note of this name can have no files, for the user; empty when it can.
+    QString whyNoFiles(const QString& name) const;
+    QString listPath() const;
+
+    // ---- the list ---------------------------------------------------------------------------
+
+    // The sorted names, as the notes list shows them.
+    SortedNames& names() { return names_; }
+    const SortedNames& names() const { return names_; }
+    // Reads "noteslist" into the names, none when it does not exist.
+    void loadList();
+    // Rewrites "noteslist" with the names, in their order, in the encoding it came in.
+    void writeList();
+    // The encoding "noteslist" came in; it is written back in it.
+    TextEncoding listEncoding() const { return listEncoding_; }
+
+    // ---- the current note -------------------------------------------------------------------
+
+    CurrentNoteRecord CurrentNote;
+    bool NoteModified = false;
+    // The file the editor's text came from: its encoding and line breaks, so that a save keeps
+    // every byte the user did not edit. Empty for a new text.
+    NoteText noteFile;
+    // Set while a big note is still going into the editor: the editor holds only a part of the
+    // file, so nothing may be written from it (the file already holds the whole text).
+    bool noteLoading = false;
+    // Set when the current note's file could not be read: its text is not in the editor, so no
+    // save may write the editor over it.
+    bool noteReadFailed = false;
+
+    // The note named `name` becomes current, with its paths built from DataPath. A name that is
+    // no usable file name (see isUsableNoteName) gets no paths: nothing is ever read, written or
+    // deleted for it.
+    void makeCurrent(const QString& name);
+    // Takes `bytes` (none: no file) as the current note's file, read from NotePath.
+    void setNoteFile(std::optional<std::string> bytes);
+    // The same, with the bytes parsed already.
+    void setNoteFile(std::optional<std::string> bytes, NoteText parsed);
+    // The editor was emptied: no file's text is in it.
+    void forgetNoteText();
+
+    // The user picked the entry at `index`: the save point runs for the note that was current
+    // (its error leaves that note current), then the entry becomes current. Returns where the
+    // entry is then (a conflict copy listed by the save point moves the entries after it).
+    int pick(int index);
+    // Reads the current note's text file (none: no file). When it cannot be read the note is
+    // marked unreadable and the error goes on.
+    std::optional<std::string> readNote();
+
+    // ---- the save point ---------------------------------------------------------------------
+
+    // The save point: writes the editor to NotePath when modified, then clears the flag.
+    void SaveNoteIfModified();
+    // Ctrl+S: writes the editor at once and leaves the flag as it is.
+    void saveNow();
+    // The user typed: the note is modified, and saved a short idle time later.
+    void noteEdited();
+    // Saves the typing a short idle time after the last key.
+    const AutoSave& autoSave() const { return autoSave_; }
+    // The note's text was replaced or emptied another way: no typing is waiting.
+    void cancelAutoSave() { autoSave_.cancel(); }
+
+    // ---- the look file ----------------------------------------------------------------------
+
+    // The current note's look: its look file read key by key over `current` (an empty face
+    // keeps the current one), or the fixed look when it has none. A value that cannot be read
+    // stops the reading there: the keys read so far are taken and the error is in `error`.
+    NoteLook readLook(const NoteLook& current, std::exception_ptr& error) const;
+    // Writes `look` to the current note's look file; nothing without a current note.
+    void writeLook(const NoteLook& look) const;
+
+    // ---- editing the list -------------------------------------------------------------------
+
+    // Adds the entry `name` at its sorted place and makes it current, its editor empty: neither
+    // of its files is read, even when one exists. The save point runs first, so a note that
+    // cannot be written leaves the list and the current note as they were. Returns the entry.
+    int add(const QString& name);
+    // Renames the entry at `index` and its files to `name`, and makes it current. Refuses, and
+    // changes nothing, when a file it would move would land on another one. A file that cannot
+    // be renamed keeps its old name.
+    void rename(int index, const QString& name);
+    enum class Removal { KeepFiles, DeleteFiles };
+    // Removes the entry at `index` (the current note), with its files when asked, and writes the
+    // list; the save point runs first. Afterwards no note is current, even when the list file
+    // cannot be written. Returns whether a file was deleted for good (there is no trash).
+    bool remove(int index, Removal removal);
+
+    // ---- the watch --------------------------------------------------------------------------
+
+    // Watches the current note's file and its folder (where an atomic replace lands).
+    void follow();
+    // The file changed on disk: reads it again, keeping the unsaved typing as a copy. False
+    // when the file is gone: the editor keeps its text for the next save.
+    bool takeOutsideChange();
+    // The name of the conflict copy of `name`, free in the list and on disk.
+    QString conflictName(const QString& name) const;
+
+  signals:
+    // A message for the user that is no error, shown in the application's box: sent from the
+    // event loop, so that a save at the end of the session never waits on a box.
+    void told(const QString& message);
+
+  private:
+    void writeEditor();
+    // A program file as it is now: its path as given and made absolute, and its identity when
+    // it exists.
+    struct OwnFile {
+        QString path, absolute;
+        std::optional<FileId> id;
+    };
+    std::vector<OwnFile> ownFilesNow() const;
+    // The note file's path by the name alone, checked or not.
+    QString notePathOf(const QString& name) const;
+    // The program file that a note of this name would use as its own, or nothing.
+    QString programFileOf(const QString& name, const std::vector<OwnFile>& own) const;
+    QString whyNoFiles(const QString& name, const std::vector<OwnFile>& own) const;
+    void runGuarded(const std::function<void()>& handler);
+    void saveAfterTyping();
+    void checkWatchedFile();
+    QString keepEditorAsCopy();
+
+    // The current note's file as last read or written, to tell another program's change.
+    NoteDisk disk_;
+    // Whether the last write of the note failed (and was told).
+    bool lastWriteFailed_ = false;
+    TextEncoding listEncoding_ = TextEncoding::Utf8;
+    std::function<QString()> textSource_;
+    std::function<void(const std::string&)> textSink_;
+    std::function<void(const std::function<void()>&)> guard_;
+    QString dataPath_;
+    QStringList programFiles_;
+    SortedNames names_;
+    AutoSave autoSave_;
+    QFileSystemWatcher watcher_;
+    // Writers touch a file in bursts (truncate, write, rename): look once they are done.
+    QTimer settle_;
+};
+
+}  // namespace memlet

@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The notes model without widgets: the note files and their names, the look file, the list file,
+// the save point, add/rename/remove and the outside change with its conflict copy. The editor is
+// a string: the model reads it through its text source and writes into it through its sink.
+#include "notes/model/notesmodel.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <exception>
+
+#include "base/error.h"
+#include "notes/store/colorstring.h"
+
+namespace memlet {
+namespace {
+
+class NotesModelTest : public ::testing::Test {
+  protected:
+    NotesModelTest() {
+        model_.setDataPath(dir_.path(), QStringLiteral("Data"));
+        model_.setTextSource([this] { return editor_; });
+        model_.setTextSink([this](const std::string& bytes) {
+            ++reloads_;
+            model_.setNoteFile(bytes);
+            editor_ = model_.noteFile.text;
+            model_.NoteModified = false;
+        });
+    }
+
+    QString path(const QString& relative) const { return dir_.filePath(relative); }
+    void write(const QString& relative, const QByteArray& bytes) const {
+        const QString p = path(relative);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& relative) const {
+        QFile f(path(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool exists(const QString& relative) const { return QFileInfo::exists(path(relative)); }
+    // Opens the note as the page does: current, then its file read into the editor.
+    void open(const QString& name) {
+        model_.makeCurrent(name);
+        const std::optional<std::string> bytes = model_.readNote();
+        editor_ = bytes ? model_.noteFile.text : QString();
+    }
+    void type(const QString& text) {
+        editor_ += text;
+        model_.noteEdited();
+    }
+    static QString message(const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+
+    QTemporaryDir dir_;
+    NotesModel model_;
+    QString editor_;
+    int reloads_ = 0;
+};
+
+// ---- the note files and their names ---------------------------------------------------------
+
+TEST_F(NotesModelTest, ANameTooLongForAFileNameHasNoFiles) {
+    // A file name holds at most 255 bytes, ".note" included.
+    EXPECT_TRUE(model_.whyNoFiles(QString(250, 'a')).isEmpty());
+    EXPECT_FALSE(model_.whyNoFiles(QString(251, 'a')).isEmpty());
+    EXPECT_FALSE(model_.whyNoFiles(QString(126, QChar(0x0416))).isEmpty());  // 252 bytes
+    EXPECT_TRUE(model_.notePathFor(QString(251, 'a')).isEmpty());
+    EXPECT_TRUE(model_.lookPathFor(QString(251, 'a')).isEmpty());
+}
+
+TEST_F(NotesModelTest, NamesThatAreNoFileNamesHaveNoFiles) {
+    for (const char* name : {"a/b", "..", " . ", "", "a:b", "a\tb"}) {
+        EXPECT_FALSE(model_.whyNoFiles(QString::fromUtf8(name)).isEmpty()) << name;
+        EXPECT_TRUE(model_.notePathFor(QString::fromUtf8(name)).isEmpty()) << name;
+    }
+    EXPECT_EQ(model_.notePathFor("a..b"), path("Data/a..b.note"));
+    EXPECT_EQ(model_.lookPathFor("a..b"), path("Data/a..b.ini"));
+}
+
+// A note's file that is the settings file under another path (a link to it) is refused; a second
+// hard link is a file of its own name and is not.
+TEST_F(NotesModelTest, ANoteWhoseFileIsTheSettingsFileHasNoFiles) {
+    write("memlet.ini", "[Options]\r\n");
+    model_.setProgramFiles({path("memlet.ini")});
+    ASSERT_TRUE(QFile::link("../memlet.ini", path("Data/linked.ini")));
+    ASSERT_EQ(::link(QFile::encodeName(path("memlet.ini")).constData(),
+                     QFile::encodeName(path("Data/hard.ini")).constData()),
+              0);
+    EXPECT_FALSE(model_.whyNoFiles("linked").isEmpty());
+    EXPECT_TRUE(model_.notePathFor("linked").isEmpty());
+    EXPECT_TRUE(model_.whyNoFiles("hard").isEmpty());
+    EXPECT_TRUE(model_.whyNoFiles("Work").isEmpty());
+    // Beside the program, the note "memlet" would have the settings file as its look.
+    model_.setDataPath(dir_.path(), QString());
+    EXPECT_TRUE(model_.whyNoFiles("memlet").contains("memlet.ini"));
+    const QStringList paths = model_.notePathsFor({"memlet", "Work"});
+    ASSERT_EQ(paths.size(), 2);
+    EXPECT_TRUE(paths[0].isEmpty());
+    EXPECT_EQ(QFileInfo(paths[1]).absoluteFilePath(), path("Work.note"));
+}
+
+// ---- the look file --------------------------------------------------------------------------
+
+TEST_F(NotesModelTest, LookFileKeysAndDefaults) {
+    const NoteLook fixed = fixedNoteLook();
+    struct Row {
+        const char* name;
+        QByteArray ini;  // null: no look file
+        NoteLook look;
+        QString error;
+    };
+    const QString longFace = QString(40, u'F');
+    const std::vector<Row> rows = {
+        {"no look file", QByteArray(), fixed, {}},
+        {"only FontColor",
+         "[Options]\r\nFontColor=clRed\r\n",
+         {"MS Sans Serif", 12, clWhite, rgbColor(255, 0, 0)},
+         {}},
+        {"empty file", "", {"MS Sans Serif", 12, clWhite, clBlack}, {}},
+        {"other section only",
+         "[Look]\r\nFontSize=20\r\n",
+         {"MS Sans Serif", 12, clWhite, clBlack},
+         {}},
+        {"FontSize hexadecimal",
+         "[Options]\r\nFontSize=$10\r\n",
+         {"MS Sans Serif", 16, clWhite, clBlack},
+         {}},
+        {"FontSize not a number",
+         "[Options]\r\nFontSize=big\r\n",
+         {"MS Sans Serif", 12, clWhite, clBlack},
+         {}},
+        {"long face is cut to 31",
+         "[Options]\r\nFontName=" + longFace.toLatin1() + "\r\n",
+         {longFace.left(31), 12, clWhite, clBlack},
+         {}},
+        {"colour forms",
+         "[Options]\r\nBkColor=CLWHITE\r\nFontColor=0xFF\r\n",
+         {"MS Sans Serif", 12, clWhite, 0xFF},
+         {}},
+        {"decimal colour",
+         "[Options]\r\nBkColor=16777215\r\nFontColor=$00FFFFFF\r\n",
+         {"MS Sans Serif", 12, clWhite, clWhite},
+         {}},
+        {"bad BkColor stops there",
+         "[Options]\r\nFontName=Courier\r\nFontSize=20\r\nBkColor=white\r\n"
+         "FontColor=clRed\r\n",
+         {"Courier", 20, fixed.background, fixed.text},
+         "'white' is not a valid integer value"},
+        {"empty FontColor",
+         "[Options]\r\nFontColor=\r\n",
+         {"MS Sans Serif", 12, clWhite, fixed.text},
+         "'' is not a valid integer value"},
+        {"empty FontName keeps the face",
+         "[Options]\r\nFontName=\r\nFontSize=9\r\n",
+         {fixed.fontName, 9, clWhite, clBlack},
+         {}},
+    };
+    for (const Row& row : rows) {
+        QFile::remove(path("Data/b.ini"));
+        if (!row.ini.isNull()) write("Data/b.ini", row.ini);
+        model_.makeCurrent("b");
+        std::exception_ptr error;
+        // Over the fixed look, so that a key not read shows its value.
+        EXPECT_EQ(model_.readLook(fixed, error), row.look) << row.name;
+        EXPECT_EQ(error ? message(error) : QString(), row.error) << row.name;
+    }
+}
+
+TEST_F(NotesModelTest, LookWrittenIsLookRead) {
+    model_.makeCurrent("b");
+    const NoteLook look{"Courier New", 14, rgbColor(1, 2, 3), rgbColor(255, 0, 0)};
+    model_.writeLook(look);
+    EXPECT_EQ(read("Data/b.ini"),
+              "[Options]\r\nFontName=Courier New\r\nFontSize=14\r\nBkColor=$00030201\r\n"
+              "FontColor=clRed\r\n");
+    std::exception_ptr error;
+    EXPECT_EQ(model_.readLook(fixedNoteLook(), error), look);
+    // No current note, no look file.
+    model_.CurrentNote.clear();
+    model_.writeLook(look);
+    EXPECT_EQ(QDir(path("Data")).entryList(QDir::Files), QStringList{"b.ini"});
+}
+
+// ---- the list -------------------------------------------------------------------------------
+
+TEST_F(NotesModelTest, TheListComesSortedAndGoesBackInItsEncoding) {
+    write("Data/noteslist", "b\r\n\xc0\xc1\r\na\r\n");  // windows-1251 "АБ"
+    model_.loadList();
+    EXPECT_EQ(model_.names().names(), QStringList({"a", "b", QStringLiteral("АБ")}));
+    EXPECT_EQ(model_.listEncoding(), TextEncoding::Cp1251);
+    model_.names().insertName(QStringLiteral("В"));
+    model_.writeList();
+    EXPECT_EQ(read("Data/noteslist"), "a\r\nb\r\n\xc0\xc1\r\n\xc2\r\n");
+    // A character the code page cannot hold moves the list to UTF-8.
+    model_.names().insertName(QStringLiteral("日"));
+    model_.writeList();
+    EXPECT_EQ(read("Data/noteslist"), "a\r\nb\r\n\xd0\x90\xd0\x91\r\n\xd0\x92\r\n\xe6\x97\xa5\r\n");
+    EXPECT_EQ(model_.listEncoding(), TextEncoding::Utf8);
+}
+
+TEST_F(NotesModelTest, NoListFileIsAnEmptyList) {
+    write("Data/noteslist", "\xc0\r\n");
+    model_.loadList();
+    ASSERT_EQ(model_.listEncoding(), TextEncoding::Cp1251);
+    model_.names().setNames({"x"});
+    QFile::remove(path("Data/noteslist"));
+    model_.loadList();
+    EXPECT_EQ(model_.names().names(), QStringList{"x"});  // the caller empties the list
+    EXPECT_EQ(model_.listEncoding(), TextEncoding::Utf8);
+    EXPECT_FALSE(exists("Data/noteslist"));  // reading writes nothing
+}
+
+// ---- the save point -------------------------------------------------------------------------
+
+TEST_F(NotesModelTest, TheSavePointWritesOnlyTyping) {
+    write("Data/a.note", "one\r\ntwo");
+    open("a");
+    model_.SaveNoteIfModified();
+    EXPECT_EQ(read("Data/a.note"), "one\r\ntwo");
+    type("!");
+    EXPECT_TRUE(model_.autoSave().pending());
+    model_.SaveNoteIfModified();
+    EXPECT_EQ(read("Data/a.note"), "one\r\ntwo!");
+    EXPECT_FALSE(model_.NoteModified);
+    // Ctrl+S writes at once and leaves the flag.
+    type("?");
+    model_.saveNow();
+    EXPECT_EQ(read("Data/a.note"), "one\r\ntwo!?");
+    EXPECT_TRUE(model_.NoteModified);
+}
+
+TEST_F(NotesModelTest, NothingIsWrittenOverANoteNotFullyInTheEditor) {
+    write("Data/a.note", "text");
+    open("a");
+    type("+");
+    struct Row {
+        const char* name;
+        bool NotesModel::*flag;
+    };
+    for (const Row& row : {Row{"loading", &NotesModel::noteLoading},
+                           Row{"read failed", &NotesModel::noteReadFailed}}) {
+        model_.*row.flag = true;
+        model_.SaveNoteIfModified();
+        model_.saveNow();
+        EXPECT_EQ(read("Data/a.note"), "text") << row.name;
+        model_.*row.flag = false;
+    }
+}
+
+TEST_F(NotesModelTest, AnUnreadableNoteIsMarkedSo) {
+    QDir().mkpath(path("Data"));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", path("Data/a.note")));
+    model_.makeCurrent("a");
+    EXPECT_THROW(model_.readNote(), Error);
+    EXPECT_TRUE(model_.noteReadFailed);
+    model_.forgetNoteText();
+    EXPECT_FALSE(model_.noteReadFailed);
+}
+
+// ---- outside changes ------------------------------------------------------------------------
+
+TEST_F(NotesModelTest, AnOutsideChangeWithoutTypingIsReadAgain) {
+    write("Data/a.note", "mine");
+    open("a");
+    write("Data/a.note", "theirs");
+    model_.SaveNoteIfModified();  // nothing typed: no look at the file, no write
+    EXPECT_EQ(reloads_, 0);
+    EXPECT_TRUE(model_.takeOutsideChange());
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(editor_, "theirs");
+    EXPECT_EQ(read("Data/a.note"), "theirs");
+}
+
+TEST_F(NotesModelTest, AnOutsideChangeUnderTypingKeepsBothTexts) {
+    model_.names().setNames({"a", "b"});
+    write("Data/a.note", "mine");
+    open("a");
+    type(" typed");
+    write("Data/a.note", "theirs");
+    QSignalSpy told(&model_, &NotesModel::told);
+    // The save point sees the change before it writes.
+    model_.SaveNoteIfModified();
+    EXPECT_EQ(read("Data/a.note"), "theirs");
+    EXPECT_EQ(editor_, "theirs");
+    ASSERT_EQ(model_.names().count(), 3);
+    const QString copy = model_.names().nameAt(1);
+    EXPECT_TRUE(copy.startsWith(QStringLiteral("a (конфликт "))) << copy.toStdString();
+    EXPECT_EQ(read("Data/" + copy + ".note"), "mine typed");
+    EXPECT_EQ(read("Data/noteslist"), ("a\r\n" + copy + "\r\nb\r\n").toUtf8());
+    // Told from the event loop, not inside the save.
+    EXPECT_EQ(told.count(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_TRUE(told.at(0).at(0).toString().contains(copy));
+}
+
+TEST_F(NotesModelTest, AGoneFileKeepsTheTypingForTheNextSave) {
+    write("Data/a.note", "mine");
+    open("a");
+    type("+");
+    QFile::remove(path("Data/a.note"));
+    EXPECT_FALSE(model_.takeOutsideChange());
+    model_.SaveNoteIfModified();
+    EXPECT_EQ(read("Data/a.note"), "mine+");
+}
+
+TEST_F(NotesModelTest, TheConflictNameIsFreeInTheListAndOnDisk) {
+    const QString first = model_.conflictName("a");
+    model_.names().setNames({first});
+    const QString second = model_.conflictName("a");
+    EXPECT_EQ(second, first + " 2");
+    write("Data/" + second + ".ini", "");
+    EXPECT_EQ(model_.conflictName("a"), first + " 3");
+    EXPECT_EQ(model_.conflictName(QString(300, 'n')).left(101), QString(100, 'n') + " ");
+}
+
+TEST_F(NotesModelTest, APickWhoseSavePointListsACopyFindsThePickedEntry) {
+    model_.names().setNames({"b", "c"});
+    write("Data/b.note", "mine");
+    write("Data/c.note", "c");
+    open("b");
+    type("+");
+    write("Data/b.note", "theirs");
+    // The copy "b (конфликт ...)" lands between b and c.
+    EXPECT_EQ(model_.pick(1), 2);
+    EXPECT_EQ(model_.CurrentNote.name, "c");
+}
+
+// ---- editing the list -----------------------------------------------------------------------
+
+TEST_F(NotesModelTest, AddSavesFirstAndReadsNoFileOfTheNewNote) {
+    model_.names().setNames({"a", "c"});
+    write("Data/a.note", "a");
+    write("Data/b.note", "left over");
+    open("a");
+    type("+");
+    EXPECT_EQ(model_.add("b"), 1);
+    EXPECT_EQ(read("Data/a.note"), "a+");
+    EXPECT_EQ(model_.CurrentNote.NotePath, path("Data/b.note"));
+    EXPECT_FALSE(model_.NoteModified);
+    EXPECT_TRUE(model_.noteFile.text.isEmpty());
+    EXPECT_EQ(model_.names().names(), QStringList({"a", "b", "c"}));
+}
+
+TEST_F(NotesModelTest, AFailedSaveStopsTheAddBeforeTheListChanges) {
+    model_.names().setNames({"a"});
+    open("a");
+    type("+");
+    QDir().mkpath(path("Data/a.note"));  // the note's file cannot be written
+    EXPECT_THROW(model_.add("b"), Error);
+    EXPECT_EQ(model_.names().names(), QStringList{"a"});
+    EXPECT_EQ(model_.CurrentNote.name, "a");
+}
+
+TEST_F(NotesModelTest, RenameMovesBothFilesOrNothing) {
+    model_.names().setNames({"a", "z"});
+    write("Data/a.note", "text");
+    write("Data/a.ini", "[Options]\r\n");
+    open("a");
+    model_.rename(0, "b");
+    EXPECT_EQ(model_.names().names(), QStringList({"b", "z"}));  // in place, not re-sorted
+    EXPECT_EQ(read("Data/b.note"), "text");
+    EXPECT_TRUE(exists("Data/b.ini"));
+    EXPECT_FALSE(exists("Data/a.note"));
+    EXPECT_EQ(model_.CurrentNote.LookPath, path("Data/b.ini"));
+    // A file it would move onto another one: refused, nothing changes.
+    write("Data/z.ini", "other");
+    EXPECT_THROW(model_.rename(0, "z"), Error);
+    EXPECT_EQ(model_.names().names(), QStringList({"b", "z"}));
+    EXPECT_EQ(read("Data/b.note"), "text");
+    EXPECT_EQ(read("Data/z.ini"), "other");
+    // Only the letter case: one file on a file system that ignores it, two here.
+    model_.rename(0, "B");
+    EXPECT_EQ(read("Data/B.note"), "text");
+}
+
+TEST_F(NotesModelTest, RemoveSavesFirstAndLeavesNoNoteCurrent) {
+    struct Row {
+        const char* name;
+        NotesModel::Removal removal;
+        bool filesKept;
+    };
+    for (const Row& row : {Row{"entry", NotesModel::Removal::KeepFiles, true},
+                           Row{"with files", NotesModel::Removal::DeleteFiles, false}}) {
+        model_.names().setNames({"a", "b"});
+        write("Data/a.note", "a");
+        write("Data/a.ini", "[Options]\r\n");
+        open("a");
+        type("+");
+        model_.remove(0, row.removal);
+        EXPECT_EQ(model_.names().names(), QStringList{"b"}) << row.name;
+        EXPECT_EQ(read("Data/noteslist"), "b\r\n") << row.name;
+        EXPECT_TRUE(model_.CurrentNote.name.isEmpty()) << row.name;
+        EXPECT_EQ(exists("Data/a.note"), row.filesKept) << row.name;
+        EXPECT_EQ(exists("Data/a.ini"), row.filesKept) << row.name;
+        if (row.filesKept) EXPECT_EQ(read("Data/a.note"), "a+") << row.name;
+    }
+}
+
+TEST_F(NotesModelTest, AnUnwritableListStillLeavesNoNoteCurrent) {
+    model_.names().setNames({"a"});
+    open("a");
+    QDir().mkpath(path("Data/noteslist"));
+    EXPECT_THROW(model_.remove(0, NotesModel::Removal::KeepFiles), Error);
+    EXPECT_TRUE(model_.CurrentNote.NotePath.isEmpty());
+    EXPECT_EQ(model_.names().count(), 0);
+}
+
+}  // namespace
+}  // namespace memlet
+
+int main(int argc, char** argv) {
+    // The trash of the removals lies in a home of the test's own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
