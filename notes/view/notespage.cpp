@@ -26,6 +26,7 @@
 #include "notes/view/noteloader.h"
 #include "notes/view/sortednameslist.h"
 #include "notes/view/systemcolors.h"
+#include "settings/options.h"
 #include "uikit/anchors.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
@@ -397,10 +398,7 @@ void NotesPage::reportNameWithoutFile() {
 }
 
 bool NotesPage::focusOnSelectTicked() const {
-    auto* box = context_.window
-                    ? context_.window->findChild<QCheckBox*>(QStringLiteral("isFocusOnSelectNote"))
-                    : nullptr;
-    return box && box->isChecked();
+    return context_.options.value(option::FocusNoteOnSelect);
 }
 
 void NotesPage::ApplyNoteLook() {
