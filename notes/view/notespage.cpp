@@ -434,10 +434,9 @@ void NotesPage::OpenNoteAtStart() {
 
 void NotesPage::ApplyDataFolder(const QString& folderSetting) {
     model_.SaveNoteIfModified();
-    context_.settings->writeString(QStringLiteral("DataDir"), folderSetting);
+    context_.options.write(option::DataDir, folderSetting);
     if (context_.bringNotesTabToFront) context_.bringNotesTabToFront();
-    const QString name =
-        context_.settings->readString(QStringLiteral("CurrentNoteName"), QString());
+    const QString name = context_.options.read(option::CurrentNoteName);
     model_.CurrentNote.clear();
     model_.CurrentNote.name = name;
     model_.setDataPath(context_.ExeDir, folderSetting);
