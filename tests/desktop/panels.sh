@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Panels that reserve an edge: icewm with its taskbar and fluxbox with its toolbar at the bottom;
-# xfwm4 and metacity with xfce4-panel (its default panels: one along the top that reserves it, a
-# dock panel at the bottom that hides when a window covers it and reserves nothing). At the panel's edge and at the bottom: hidden, the
-# strip lies on the screen's last line and a click there reaches it (over the taskbar); shown,
-# the window lies fully inside what the panels leave free, against the panel's inner side. Under
-# openbox, a panel that appears while the window is shown moves it off the panel, and when the
-# panel goes the window comes back to the edge. Each session on a display of its own. See
-# edges.sh for the geometry.
+# xfwm4, metacity and openbox with xfce4-panel (its default panels: one along the top that
+# reserves it, a dock panel at the bottom that hides when a window covers it and reserves
+# nothing). At the panel's edge and at the bottom: hidden, the strip lies on the screen's last
+# line and a click there reaches it (over the panel); shown, the window lies fully inside what
+# the panels leave free, against the panel's inner side. Under openbox, a panel started while
+# the window is shown moves it off the panel, and when the panel goes the window comes back to
+# the edge. Each session on a display of its own. See edges.sh for the geometry.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/edges.sh"
 MEASURED=${MEASURED:-$MEMLET_SHOTS/panels-measured.tsv}
@@ -119,6 +119,6 @@ run_session() {
 }
 
 command -v xfce4-panel >/dev/null || fail "xfce4-panel is not installed (scripts/install-deps.sh)"
-parallel_sessions run_session ${MEMLET_PANEL_SESSIONS:-icewm fluxbox xfwm4-panel metacity-panel openbox-later} || exit 1
+parallel_sessions run_session ${MEMLET_PANEL_SESSIONS:-icewm fluxbox xfwm4-panel metacity-panel openbox-panel openbox-later} || exit 1
 sort "$MEASURED"
 echo ok
