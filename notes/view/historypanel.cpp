@@ -112,7 +112,7 @@ void HistoryPanel::open() {
     shownValid_ = false;
     restoreButton_->setEnabled(false);
     context_.navigation.LockNavigation();
-    const QPoint at = over->mapFrom(editor_, QPoint(0, 0));
+    const QPoint at = editor_->mapTo(over, QPoint(0, 0));
     frame_->move(std::max(0, at.x() + (editor_->width() - frame_->width()) / 2),
                  std::max(0, at.y()));
     frame_->show();
