@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/store/notehistory.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <iterator>
 
 #include "notes/store/historythinning.h"
 #include "notes/store/notefiles.h"
@@ -49,24 +50,36 @@ QString versionFileName(std::int64_t timeMs) {
 }
 
 std::optional<std::int64_t> versionTimeOf(const QString& fileName) {
-    static const QRegularExpression shape(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d\\.\\d{3}Z\\.txt$"));
-    if (!shape.match(fileName).hasMatch()) return std::nullopt;
-    QDateTime time = QDateTime::fromString(fileName.left(23), kVersionFormat);
-    if (!time.isValid()) return std::nullopt;
-    time.setTimeSpec(Qt::UTC);
-    // Only the name this time would be given: one spelling per version.
-    if (versionFileName(time.toMSecsSinceEpoch()) != fileName) return std::nullopt;
-    return time.toMSecsSinceEpoch();
+    // By hand: a folder of a few hundred versions is listed at every save.
+    static constexpr char16_t kShape[] = u"dddd-dd-ddTdd-dd-dd.dddZ.txt";
+    constexpr qsizetype kLength = std::size(kShape) - 1;
+    if (fileName.size() != kLength) return std::nullopt;
+    for (qsizetype i = 0; i < kLength; ++i) {
+        const char16_t c = fileName.at(i).unicode();
+        if (kShape[i] == u'd' ? (c < u'0' || c > u'9') : c != kShape[i]) return std::nullopt;
+    }
+    auto number = [&](qsizetype from, qsizetype digits) {
+        int n = 0;
+        for (qsizetype i = from; i < from + digits; ++i)
+            n = n * 10 + (fileName.at(i).unicode() - u'0');
+        return n;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    const std::int64_t days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + number(20, 3);
 }
 
 std::vector<NoteVersion> listVersions(const QString& folder) {
     std::vector<NoteVersion> versions;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        const std::optional<std::int64_t> time = versionTimeOf(entry.fileName());
-        if (!time || !entry.isFile()) continue;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const std::optional<std::int64_t> time = versionTimeOf(name);
+        if (!time) continue;
+        const QFileInfo entry(dir.filePath(name));
+        if (!entry.isFile()) continue;
         versions.push_back({entry.filePath(), *time, entry.size()});
     }
     std::sort(versions.begin(), versions.end(),
