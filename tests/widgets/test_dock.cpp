@@ -503,7 +503,9 @@ TEST_F(Dock, PanelsAtEachEdgeKeepTheShownWindowOffThem) {
         toggle();
         EXPECT_EQ(pos(), r.shown);
         EXPECT_TRUE(dock().PanelShown);
-        if (!r.free.isEmpty()) EXPECT_TRUE(r.free.contains(form_->geometry()));
+        if (!r.free.isEmpty()) {
+            EXPECT_TRUE(r.free.contains(form_->geometry()));
+        }
         // The toggle knows the window shown there: the next one hides it at the monitor's edge.
         toggle();
         EXPECT_FALSE(dock().PanelShown);

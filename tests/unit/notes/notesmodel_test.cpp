@@ -407,7 +407,9 @@ TEST_F(NotesModelTest, RemoveSavesFirstAndLeavesNoNoteCurrent) {
         EXPECT_TRUE(model_.CurrentNote.name.isEmpty()) << row.name;
         EXPECT_EQ(exists("Data/a.note"), row.filesKept) << row.name;
         EXPECT_EQ(exists("Data/a.ini"), row.filesKept) << row.name;
-        if (row.filesKept) EXPECT_EQ(read("Data/a.note"), "a+") << row.name;
+        if (row.filesKept) {
+            EXPECT_EQ(read("Data/a.note"), "a+") << row.name;
+        }
     }
 }
 
