@@ -8,11 +8,6 @@ namespace memlet {
 // The docking edge: the selected index of the edge list. Anything outside 0..3 is no edge.
 enum class Edge { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 
-// The window's designed size: its size without a stored one, and the smallest the size sliders
-// give.
-inline constexpr int DesignedWidth = 621;
-inline constexpr int DesignedHeight = 441;
-
 std::optional<Edge> edgeFromIndex(int index);
 
 // Each value halved on its own, remainders dropped: CentredOffset(1080, 441) == 320.

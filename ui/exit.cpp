@@ -7,6 +7,7 @@
 
 #include "dock/dock.h"
 #include "platform/platform.h"
+#include "settings/options.h"
 #include "ui/tform1.h"
 
 namespace memlet {
@@ -33,8 +34,7 @@ void TForm1::exitSteps(EndReason why) {
         }
     };
     step("the note's name could not be stored", [&] {
-        if (auto name = selectedNoteName())
-            context_.settings->writeString(QStringLiteral("CurrentNoteName"), *name);
+        if (auto name = selectedNoteName()) options_.write(option::CurrentNoteName, *name);
     });
     // The slide needs the display and someone to watch it.
     if (attended) dock_->AnimateHide(dock_->placement());

@@ -2,12 +2,10 @@
 #include "ui/tform1.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,10 +25,12 @@
 #include "platform/platform.h"
 #include "platform/remotecommands.h"
 #include "platform/windowstate.h"
+#include "settings/options.h"
+#include "settings/uiface.h"
 #include "ui/optionspage.h"
 #include "uikit/afterfirstpaint.h"
 #include "uikit/guardedconnect.h"
-#include "uikit/trackbar.h"
+#include "uikit/optionbinding.h"
 
 namespace memlet {
 
@@ -39,16 +39,17 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
       platform_(platform),
       arguments_(std::move(arguments)),
       errors_(*platform.messages, this),
-      context_{platform, errors_, navigation_, this, {}, {}, {}, {}, {}, {}},
+      context_{platform, errors_, navigation_, options_, this, {}, {}, {}, {}, {}, {}},
       end_(errors_, {[this](EndReason why) { exitSteps(why); }, [this] { closeBoxes(); }}) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Memlet"));
+    setWindowTitle(tr("Memlet"));
     // The designed layout fits an 8-point face as narrow as MS Sans Serif; Linux has none of that
     // name, and fontconfig's fallback (DejaVu Sans) is wide enough to clip the captions.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+    const QString face = QString::fromLatin1(UiFaceName);
+    QFont::insertSubstitutions(face,
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                 QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(QFont(face, UiFacePoints));
     // Popup menus, a field's own edit menu and the boxes are windows of their own, which take the
     // application's font, not this window's: give them this one.
     QApplication::setFont(font());
@@ -73,13 +74,13 @@ void TForm1::buildPages() {
     NotesPageTab->setObjectName(QStringLiteral("NotesPage"));
     SettingsTab = new QWidget;
     SettingsTab->setObjectName(QStringLiteral("SettingsTab"));
-    PageControl1->addTab(NotesPageTab, QStringLiteral("Заметки"));
-    PageControl1->addTab(SettingsTab, QStringLiteral("Настройки"));
+    PageControl1->addTab(NotesPageTab, tr("Заметки"));
+    PageControl1->addTab(SettingsTab, tr("Настройки"));
     // The designed front tab is the settings tab; the show handler brings the notes forward.
     PageControl1->setCurrentWidget(SettingsTab);
 
     optionsPage_ = new OptionsPage(context_, SettingsTab);
-    optionsPage_->mainTabs = PageControl1;
+    optionsPage_->setMainTabs(PageControl1);
     notesPage_ = new NotesPage(context_, notesModel_, NotesPageTab);
     triggers_ = new Triggers(context_, *dock_);
     // The floating panels lie over the tab control.
@@ -91,10 +92,6 @@ void TForm1::buildPages() {
     notesPage_->lockWith(navigation_, PageControl1);
 
     OptionsPage& o = *optionsPage_;
-    dock_->setControls(DockControls{o.Place, o.MonitorList, o.FWidth, o.FHeight, o.DelayShowBar,
-                                    o.DelayHideBar, o.isAniShow, o.isAniHide, o.isFocusOnHotkey});
-    triggers_->setControls(TriggerControls{o.isDblClick, o.isTrayIcon, o.isFocusOnTrayClick,
-                                           o.isEnableHotkey, o.hotkeyState});
     dock_->setHooks(DockHooks{
         [this] { notesModel_.SaveNoteIfModified(); },
         [this] { lookPanel_->hidePanel(); },
@@ -102,11 +99,15 @@ void TForm1::buildPages() {
         [this] { return selectedNoteName(); },
         [this] { FocusAfterShow(); },
         [this] { PageControl1->setCurrentWidget(NotesPageTab); },
+        [&o](QSize size) { o.setSizeMaximum(size); },
+        [&o](QSize size) { o.setSizeMinimum(size); },
+        [&o] { o.showMonitors(); },
     });
+    connect(triggers_, &Triggers::hotkeyStateChanged, optionsPage_, &OptionsPage::showHotkeyState);
     // The strip is mapped during the start, but the window shows only once it is over: the
     // remembered note opened then takes no focus.
     context_.windowShowing = [this] { return started_ && isVisible(); };
-    dock_->Panel1->installEventFilter(this);
+    dock_->grip()->installEventFilter(this);
     connect(dock_, &Dock::shownChanged, this, [this](bool shown) {
         if (shown && strip_) renewAsShownWindow();
     });
@@ -120,13 +121,10 @@ void TForm1::buildPages() {
 }
 
 void TForm1::bindHandlers() {
-    connectGuarded(errors_, optionsPage_->bQuit, &QPushButton::clicked, this,
+    connectGuarded(errors_, optionsPage_, &OptionsPage::exitClicked, this,
                    [this] { bQuitClick(); });
-    connectGuarded(errors_, optionsPage_->Button1, &QPushButton::clicked, this, [this] {
-        // Blanks at the ends are typing slips; the folder is what the field shows after Apply.
-        optionsPage_->DataDirV->setText(optionsPage_->DataDirV->text().trimmed());
-        notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text());
-    });
+    followCommit(errors_, options_, option::DataDir, this,
+                 [this] { notesPage_->ApplyDataFolder(options_.value(option::DataDir)); });
 }
 
 // ---- start-up ------------------------------------------------------------------------------
@@ -141,7 +139,7 @@ void TForm1::start(StartOptions options) {
     // The strip first, on screen as fast as any window; the pages, the note and the tray icon
     // once it is drawn.
     if (showStripFirst()) {
-        afterFirstPaint(dock_->Panel1, [this, options = std::move(options), over] {
+        afterFirstPaint(dock_->grip(), [this, options = std::move(options), over] {
             startAfterStrip(options);
             over();
         });
@@ -179,19 +177,20 @@ bool TForm1::showStripFirst() {
     firstStart_ = !QFileInfo::exists(settingsFilePath(exeDir, arguments_.value(0), baseName));
     // The edge and size that the sequence will give the window, read alone. A value that the
     // sequence refuses with a box is left to it: here it only keeps its default.
-    int w = width_, h = height_, placement = 0;
+    int w = option::Width.fallback, h = option::Height.fallback,
+        placement = option::Placement.fallback;
     try {
         const ProgramSettings settings(settingsFilePath(exeDir, arguments_.value(0), baseName));
-        platform_.screen->choose(settings.readString(QStringLiteral("Screen"), QString()));
-        auto read = [&](const char* key, int& value) {
+        platform_.screen->choose(readOption(settings, option::Screen));
+        auto read = [&](const Option<int>& option, int& value) {
             try {
-                value = settings.readInteger(QString::fromLatin1(key), value);
+                value = readOption(settings, option);
             } catch (const std::exception&) {
             }
         };
-        read("Width", w);
-        read("Height", h);
-        read("Placement", placement);
+        read(option::Width, w);
+        read(option::Height, h);
+        read(option::Placement, placement);
     } catch (const std::exception&) {
     }
     // The size sliders' range: from the designed size up to the monitor.
@@ -210,61 +209,77 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::startupSequence() {
-    OptionsPage& o = *optionsPage_;
-    // A box set from a setting runs its click handler; an error there ends the sequence too.
-    auto setBox = [this](QCheckBox* box, bool ticked) {
-        errors_.propagate([&] { box->setChecked(ticked); });
-    };
-
-    namePanel_->moveTo(QPoint(184, 54));  // 1
-    notesModel_.NoteModified = false;     // 2
+    // Its order is the program's: a box set from a setting runs its handler, which may write,
+    // and a refused write ends the sequence where it stands.
+    namePanel_->moveTo(QPoint(184, 54));
+    notesModel_.NoteModified = false;
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = platform_.location->baseName();
-    keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4
-    context_.settings = std::make_unique<ProgramSettings>(        // 5
-        settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
-    const ProgramSettings& settings = *context_.settings;
-    // With the notes beside the program, a note named like it would have its settings as its look.
-    notesModel_.setProgramFiles(
-        {settings.path(), settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
-    singleInstanceGuard();  // 6
-
+    keepOutOfTaskbar(this, [this] { return deviceGeometry(); });
+    openSettingsFile();
+    singleInstanceGuard();
     dock_->readScreen();
-    dock_->setSliderRanges();  // 7
-
-    errors_.propagate(  // 8
-        [&] { o.OpVal->setPosition(settings.readInteger(QStringLiteral("Opacity"), 220)); });
-    setWindowOpacity(o.OpVal->position() / 255.0);
-
-    o.DataDirV->setText(
-        settings.readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
-    notesModel_.setDataPath(context_.ExeDir, o.DataDirV->text());
-
-    dock_->readSizesAndPlacement();                                                      // 10, 11
-    o.DelayShowBar->setPosition(settings.readInteger(QStringLiteral("DelayShow"), 10));  // 12
-    o.DelayHideBar->setPosition(settings.readInteger(QStringLiteral("DelayHide"), 10));
-    setBox(o.isAniShow, settings.readBool(QStringLiteral("isAnimatedShow"), true));  // 13
-    setBox(o.isAniHide, settings.readBool(QStringLiteral("isAnimatedHide"), true));
-    platform_.tray->setOn(settings.readBool(QStringLiteral("TrayIcon"), true));  // 14
-    notesModel_.CurrentNote.name =                                               // 15
-        settings.readString(QStringLiteral("CurrentNoteName"), QString());
-    setBox(o.isDblClick, settings.readBool(QStringLiteral("DoubleClick"), false));  // 16
-    setBox(o.isEnableHotkey, settings.readBool(QStringLiteral("EnableHotkey"), false));
-    setBox(o.isFocusOnHotkey, settings.readBool(QStringLiteral("FocusOnCallByHotkey"), false));
-    setBox(o.isFocusOnTrayClick, settings.readBool(QStringLiteral("FocusOnTrayClick"), true));
-    setBox(o.isFocusOnSelectNote, settings.readBool(QStringLiteral("FocusNoteOnSelect"), true));
-    if (o.isEnableHotkey->isChecked()) triggers_->registerHotkey();  // 17
+    dock_->setSliderRanges();
+    readOpacity();
+    readDataFolder();
+    dock_->readSizesAndPlacement();
+    readSlideOptions();
+    // The icon first, from its setting; its box follows the icon's state further down.
+    platform_.tray->setOn(options_.read(option::TrayIcon));
+    notesModel_.CurrentNote.name = options_.read(option::CurrentNoteName);
+    readTriggerAndFocusOptions();
+    if (options_.value(option::EnableHotkey)) triggers_->registerHotkey();
     // A note that fails to open (a bad colour in its look file, a file held by another program)
     // is reported, but the window is still sized and docked by the steps after it.
-    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });           // 18, 19
-    setBox(o.isTrayIcon, platform_.tray->isOn());                              // 20
-    const int viewType = settings.readInteger(QStringLiteral("ViewType"), 0);  // 21
-    o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
-    dock_->clampWidthToScreen();                            // 22
-    optionsPage_->applyViewStyleAtStart();                  // 23
-    dock_->applySizeFromSliders();                          // 24
-    dock_->PlaceAtStart();                                  // 25
-    setBox(o.isStartUp, autostartClaim(platform_).ticked);  // 26
+    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });
+    setFromStart(option::TrayIcon, platform_.tray->isOn());
+    options_.setValue(option::ViewType, options_.read(option::ViewType));
+    dock_->clampWidthToScreen();
+    optionsPage_->applyViewStyleAtStart();
+    dock_->applySizeFromSliders();
+    dock_->PlaceAtStart();
+    errors_.propagate([&] { optionsPage_->showAutostart(autostartClaim(platform_).ticked); });
+}
+
+void TForm1::openSettingsFile() {
+    // Nothing is read or written yet.
+    context_.settings = std::make_unique<ProgramSettings>(
+        settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
+    options_.setFile(context_.settings.get());
+    // With the notes beside the program, a note named like it would have its settings as its look.
+    notesModel_.setProgramFiles(
+        {context_.settings->path(),
+         settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
+}
+
+void TForm1::setFromStart(const Option<bool>& option, bool value) {
+    // The handler that the change runs may fail: the sequence ends there too.
+    errors_.propagate([&] { options_.setValue(option, value); });
+}
+
+void TForm1::readOpacity() {
+    errors_.propagate([&] { options_.setValue(option::Opacity, options_.read(option::Opacity)); });
+    // Also when the slider kept its designed position and ran nothing.
+    setWindowOpacity(options_.value(option::Opacity) / 255.0);
+}
+
+void TForm1::readDataFolder() {
+    options_.setValue(option::DataDir, options_.read(option::DataDir));
+    notesModel_.setDataPath(context_.ExeDir, options_.value(option::DataDir));
+}
+
+void TForm1::readSlideOptions() {
+    options_.setValue(option::DelayShow, options_.read(option::DelayShow));
+    options_.setValue(option::DelayHide, options_.read(option::DelayHide));
+    setFromStart(option::AnimatedShow, options_.read(option::AnimatedShow));
+    setFromStart(option::AnimatedHide, options_.read(option::AnimatedHide));
+}
+
+void TForm1::readTriggerAndFocusOptions() {
+    for (const Option<bool>* option :
+         {&option::DoubleClick, &option::EnableHotkey, &option::FocusOnHotkey,
+          &option::FocusOnTrayClick, &option::FocusNoteOnSelect})
+        setFromStart(*option, options_.read(*option));
 }
 
 void TForm1::singleInstanceGuard() {
@@ -281,31 +296,33 @@ void TForm1::singleInstanceGuard() {
         errors_.show(platform_.instanceLock->failure());
         return;
     }
-    QString text = QStringLiteral("Программа уже запущена! ");
-    switch (context_.settings->readInteger(QStringLiteral("Placement"), 0)) {
-        case 0:
-            text += QStringLiteral(
-                "Щелкните в левой части экрана посередине (координата 0x<середина экрана>).");
-            break;
-        case 1:
-            text += QStringLiteral(
-                "Щелкните в вверхней части экрана посередине (координата <середина экрана>x0).");
-            break;
-        case 2:
-            text += QStringLiteral(
-                "Щелкните в правой части экрана посередине (координата <правая граница "
-                "экрана>x<середина экрана>).");
-            break;
-        case 3:
-            text += QStringLiteral(
-                "Щелкните в нижней части экрана посередине (координата <середина экрана>x<нижняя "
-                "граница экрана>).");
-            break;
-        default:
-            break;
+    // The sentence for an edge the list does not hold stays away, the first text's blank kept.
+    QString text = tr("Программа уже запущена! ");
+    if (const auto edge = edgeFromIndex(options_.read(option::Placement))) {
+        switch (*edge) {
+            case Edge::Left:
+                text += tr(
+                    "Щелкните в левой части экрана посередине (координата 0x<середина экрана>).");
+                break;
+            case Edge::Top:
+                text +=
+                    tr("Щелкните в вверхней части экрана посередине (координата <середина "
+                       "экрана>x0).");
+                break;
+            case Edge::Right:
+                text +=
+                    tr("Щелкните в правой части экрана посередине (координата <правая граница "
+                       "экрана>x<середина экрана>).");
+                break;
+            case Edge::Bottom:
+                text +=
+                    tr("Щелкните в нижней части экрана посередине (координата <середина "
+                       "экрана>x<нижняя граница экрана>).");
+                break;
+        }
     }
     const auto answer =
-        platform_.messages->warning(nullptr, QStringLiteral("Memlet 2: повторный запуск "), text);
+        platform_.messages->warning(nullptr, tr("Memlet 2: повторный запуск "), text);
     if (answer == MessageBoxes::Answer::Ok) {
         secondCopy_ = true;
         Exit(EndReason::SecondCopy);
@@ -332,10 +349,7 @@ void TForm1::runCommand(RemoteCommand command) {
     if (destroyed_) return;
     if (command == RemoteCommand::Show && dock_->PanelShown) return;
     if (command == RemoteCommand::Hide && !dock_->PanelShown) return;
-    errors_.guard([&] {
-        dock_->TogglePanel(dock_->PanelShown);
-        dock_->setWatchEnabled(dock_->PanelShown);
-    });
+    errors_.guard([&] { dock_->toggleAndWatch(); });
 }
 
 void TForm1::offerRemoteCommands() {
@@ -363,9 +377,10 @@ void TForm1::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     try {
-        if (triggers_) platform_.hotkey->unregisterHotkey(triggers_->HotkeyAtom);
+        if (triggers_) platform_.hotkey->unregisterHotkey(triggers_->hotkeyId);
     } catch (...) {
     }
+    options_.setFile(nullptr);
     context_.settings.reset();
 }
 
@@ -449,7 +464,7 @@ void TForm1::renewAsShownWindow() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // A click gives a window the focus; a dock window is not given it by the window manager,
     // so the strip asks for it.
-    if (watched == dock_->Panel1 && event->type() == QEvent::MouseButtonPress && strip_)
+    if (watched == dock_->grip() && event->type() == QEvent::MouseButtonPress && strip_)
         activateWindow();
     return QWidget::eventFilter(watched, event);
 }
@@ -487,7 +502,7 @@ void TForm1::layoutBody() {
             rest = QRect(0, 0, w, h - grip);
             break;
     }
-    dock_->Panel1->setGeometry(gripRect);
+    dock_->grip()->setGeometry(gripRect);
     if (PageControl1) PageControl1->setGeometry(rest);
 }
 

@@ -10,6 +10,7 @@
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
 #include "notes/model/notesmodel.h"
+#include "settings/options.h"
 #include "ui/programend.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
@@ -123,7 +124,15 @@ class TForm1 final : public QWidget, public DockWindow {
     void buildPages();
     void bindHandlers();
     void startupSequence();
+    // The start-up sequence's steps that take more than a line, in its order.
+    void openSettingsFile();
     void singleInstanceGuard();
+    void readOpacity();
+    void readDataFolder();
+    void readSlideOptions();
+    void readTriggerAndFocusOptions();
+    // A box's setting set by the sequence: the handler it runs ends the sequence on an error.
+    void setFromStart(const Option<bool>& option, bool value);
     void exitSteps(EndReason why);
     void closeBoxes();
     void applyGeometry();
@@ -136,6 +145,7 @@ class TForm1 final : public QWidget, public DockWindow {
     QStringList arguments_;
     ErrorReporter errors_;
     Navigation navigation_;
+    Options options_;
     FormContext context_;
     NotesModel notesModel_;
     ProgramEnd end_;

@@ -18,6 +18,7 @@
 #include "notes/store/notetrash.h"
 #include "notes/store/scopeexit.h"
 #include "settings/inifile.h"
+#include "settings/uiface.h"
 
 namespace memlet {
 namespace {
@@ -276,7 +277,7 @@ NoteLook NotesModel::readLook(const NoteLook& current, std::exception_ptr& error
     try {
         const IniFile file(path);
         const QString face = file.readString(kLookSection, QStringLiteral("FontName"),
-                                             QStringLiteral("MS Sans Serif"));
+                                             QString::fromLatin1(UiFaceName));
         if (!face.isEmpty()) look.fontName = face.left(31);
         look.fontSize = file.readInteger(kLookSection, QStringLiteral("FontSize"), 12);
         look.background = StringToColor(

@@ -26,6 +26,7 @@
 #include "notes/view/noteloader.h"
 #include "notes/view/sortednameslist.h"
 #include "notes/view/systemcolors.h"
+#include "settings/options.h"
 #include "uikit/anchors.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
@@ -398,10 +399,7 @@ void NotesPage::reportNameWithoutFile() {
 }
 
 bool NotesPage::focusOnSelectTicked() const {
-    auto* box = context_.window
-                    ? context_.window->findChild<QCheckBox*>(QStringLiteral("isFocusOnSelectNote"))
-                    : nullptr;
-    return box && box->isChecked();
+    return context_.options.value(option::FocusNoteOnSelect);
 }
 
 void NotesPage::ApplyNoteLook() {
@@ -437,10 +435,9 @@ void NotesPage::OpenNoteAtStart() {
 
 void NotesPage::ApplyDataFolder(const QString& folderSetting) {
     model_.SaveNoteIfModified();
-    context_.settings->writeString(QStringLiteral("DataDir"), folderSetting);
+    context_.options.write(option::DataDir, folderSetting);
     if (context_.bringNotesTabToFront) context_.bringNotesTabToFront();
-    const QString name =
-        context_.settings->readString(QStringLiteral("CurrentNoteName"), QString());
+    const QString name = context_.options.read(option::CurrentNoteName);
     model_.CurrentNote.clear();
     model_.CurrentNote.name = name;
     model_.setDataPath(context_.ExeDir, folderSetting);

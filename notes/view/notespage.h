@@ -8,6 +8,7 @@
 #include <string>
 
 #include "notes/store/notelookfile.h"
+#include "settings/uiface.h"
 
 class QAction;
 class QLabel;
@@ -142,7 +143,7 @@ class NotesPage final : public QObject {
     QAction* removeWithFilesAction_ = nullptr;  // N1
 
     // Until a note opens the editor shows the window's font in the standard window colours.
-    NoteLook look_{QStringLiteral("MS Sans Serif"), 8, clWindow, clWindowText};
+    NoteLook look_{QString::fromLatin1(UiFaceName), UiFacePoints, clWindow, clWindowText};
     // The program, not the user, is changing the editor's text: no onTextEdited.
     bool programChange_ = false;
     NoteLoader* loader_ = nullptr;

@@ -139,7 +139,7 @@ class RecordingHotkey final : public GlobalHotkey {
     int unregisterCalls = 0;
     bool refuse = false;
 
-    int addAtom(const QString&) override { return 0xC000; }
+    int idFor(const QString&) override { return 0xC000; }
     bool registerHotkey(int id, unsigned modifiers, unsigned key) override;
     void unregisterHotkey(int id) override;
     QString lastFailure() const override { return refuse ? QStringLiteral("занято") : QString(); }

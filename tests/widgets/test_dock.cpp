@@ -70,7 +70,7 @@ TEST_F(Dock, EachEdgeHasItsHiddenAndShownPositionAndGripSide) {
         // Exactly one pixel line of the real window lies on the screen, and it is the grip's.
         const QRect real = form_->geometry();
         EXPECT_EQ(r.placement % 2 == 0 ? real.width() : real.height(), 1) << r.placement;
-        const QRect grip(dock().Panel1->mapTo(form_.get(), QPoint(0, 0)), dock().Panel1->size());
+        const QRect grip(dock().grip()->mapTo(form_.get(), QPoint(0, 0)), dock().grip()->size());
         EXPECT_TRUE(grip.contains(QRect(QPoint(0, 0), real.size()))) << r.placement;
 
         toggle();
@@ -91,7 +91,7 @@ TEST_F(Dock, GripIsSixteenPixelsOnEverySide) {
     for (int p : {3, 1, 2, 0}) {
         place->setCurrentIndex(p);
         dock().PlaceSelect();
-        const QSize grip = dock().Panel1->size();
+        const QSize grip = dock().grip()->size();
         EXPECT_EQ(grip, p % 2 == 0 ? QSize(16, 441) : QSize(621, 16)) << p;
     }
 }
@@ -242,7 +242,7 @@ TEST_F(Dock, ChangingTheEdgeWhileShownMovesTheGripAndKeepsTheWindowShown) {
     emit place->activated(3);
     EXPECT_EQ(pos(), QPoint(650, 639));
     EXPECT_EQ(dock().gripSide(), GripSide::Top);
-    EXPECT_EQ(dock().Panel1->height(), 16);
+    EXPECT_EQ(dock().grip()->height(), 16);
     EXPECT_TRUE(dock().PanelShown);
     toggle();
     EXPECT_EQ(pos(), QPoint(650, 1079));
@@ -330,7 +330,7 @@ TEST_F(Dock, ActivatingAnotherWindowHidesTheShownWindowAtOnce) {
     start();
     form_->activateWindow();
     settle();
-    QTest::mouseClick(form_->dock().Panel1, Qt::LeftButton);
+    QTest::mouseClick(form_->dock().grip(), Qt::LeftButton);
     ASSERT_TRUE(dock().PanelShown);
     ASSERT_TRUE(dock().watchEnabled());
     QWidget other;
@@ -379,7 +379,7 @@ TEST_F(Dock, AnotherWindowActivatedDuringTheSlideInHidesTheWindowOnceTheSlideEnd
             other.show();
             other.activateWindow();
         });
-        QTest::mouseClick(form_->dock().Panel1, Qt::LeftButton);
+        QTest::mouseClick(form_->dock().grip(), Qt::LeftButton);
         ASSERT_EQ(pos(), QPoint(0, 320));
         ASSERT_TRUE(dock().watchEnabled());
         ASSERT_FALSE(form_->isActiveWindow());
@@ -410,7 +410,7 @@ TEST_F(Dock, OurOwnDialogsDoNotCountAsLeavingTheWindow) {
     start();
     form_->activateWindow();
     settle();
-    QTest::mouseClick(form_->dock().Panel1, Qt::LeftButton);
+    QTest::mouseClick(form_->dock().grip(), Qt::LeftButton);
     ASSERT_TRUE(dock().PanelShown);
     // A modal box of ours over the window (an error box, say).
     QWidget box(form_.get(), Qt::Dialog);

@@ -104,9 +104,9 @@ TEST_F(LegibilityTest, EveryPageAndPanelShowsItsCaptionsWhole) {
     settle();
     expectNothingClipped("options page");
     control<QTabWidget>("SettsTabs")->setCurrentIndex(1);
-    form_->optionsPage().About->ThLabClick();
+    QTest::mouseClick(control<QLabel>("ThLab"), Qt::LeftButton);
     settle();
-    ASSERT_TRUE(form_->optionsPage().About->ThPan->isVisible());
+    ASSERT_TRUE(control<QGroupBox>("ThPan")->isVisible());
     expectNothingClipped("thanks box");
 }
 
@@ -114,12 +114,12 @@ TEST_F(LegibilityTest, ThanksFrameRunsClearOfItsFirstLabel) {
     startWith("");
     control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     control<QTabWidget>("SettsTabs")->setCurrentIndex(1);
-    AboutPage& about = *form_->optionsPage().About;
-    about.ThLabClick();
+    QTest::mouseClick(control<QLabel>("ThLab"), Qt::LeftButton);
     settle();
+    auto* thanks = control<QGroupBox>("ThPan");
     // The check renders the box alone: where the label's text lies it must paint one colour.
-    EXPECT_EQ(captionMisfit(*about.ThPan), std::nullopt);
-    EXPECT_EQ(about.ThPan->geometry(), QRect(8, 160, 409, 113));
+    EXPECT_EQ(captionMisfit(*thanks), std::nullopt);
+    EXPECT_EQ(thanks->geometry(), QRect(8, 160, 409, 113));
     EXPECT_EQ(control<QLabel>("Label9")->pos(), QPoint(8, 16));
 }
 

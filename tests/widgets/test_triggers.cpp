@@ -16,7 +16,7 @@ namespace {
 class Triggers : public FormFixture {
   protected:
     memlet::Dock& dock() { return form_->dock(); }
-    QWidget* grip() { return dock().Panel1; }
+    QWidget* grip() { return dock().grip(); }
     bool shown() const { return form_->Left() == 0; }
     void doubleClickGrip() {
         // The toolkit's order: press, release, the second press as a double click, release.
@@ -101,9 +101,9 @@ TEST_F(Triggers, HotkeyTogglesOnlyForSuperN) {
     writeSettings("EnableHotkey=1\r\n");
     start();
     auto& t = form_->triggers();
-    t.WMHotKey(t.HotkeyAtom, 8 | 4, 78);  // Super+Shift+N
-    t.WMHotKey(t.HotkeyAtom, 8, 77);      // Super+M
-    t.WMHotKey(t.HotkeyAtom, 2, 78);      // Ctrl+N
+    t.hotkeyPressed(t.hotkeyId, 8 | 4, 78);  // Super+Shift+N
+    t.hotkeyPressed(t.hotkeyId, 8, 77);      // Super+M
+    t.hotkeyPressed(t.hotkeyId, 2, 78);      // Ctrl+N
     EXPECT_FALSE(shown());
     EXPECT_TRUE(doubles_.hotkey->press(8, 78));
     EXPECT_TRUE(shown());
@@ -112,7 +112,7 @@ TEST_F(Triggers, HotkeyTogglesOnlyForSuperN) {
     EXPECT_FALSE(shown());
     EXPECT_FALSE(dock().watchEnabled());
     // The identifier in the message is not examined.
-    t.WMHotKey(12345, 8, 78);
+    t.hotkeyPressed(12345, 8, 78);
     EXPECT_TRUE(shown());
 }
 
