@@ -33,7 +33,8 @@ struct CurrentNoteRecord {
 
 // The notes: the data folder, the sorted list of names and its file "noteslist", the current
 // note with its text file and look file, whether the editor holds unsaved typing, the save
-// point, the watch of the current note's file with its conflict copies. No widgets: the notes
+// point, the watch of the current note's file with its conflict copies, the watch of the data
+// folder for note files that come into it (restored from the trash). No widgets: the notes
 // page, the panels and the find bar are views of it, and its tests need none.
 //
 // The editor's text stays in the editor; the model reads it at each save through the text
