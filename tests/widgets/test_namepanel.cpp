@@ -138,7 +138,7 @@ TEST_F(NamePanelTest, PanelOpensAt5858InItsModeAndLocksNavigation) {
     EXPECT_TRUE(locked());
     EXPECT_FALSE(control<QPushButton>("NL_Menu")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("N_Menu")->isEnabled());
-    EXPECT_FALSE(form_->PageControl1->isEnabled());
+    EXPECT_FALSE(control<QTabWidget>("PageControl1")->isEnabled());
 
     // Dragged somewhere, cancelled: nothing changes, and the next opening is at 58, 58 again.
     QTest::mousePress(control<QFrame>("NL_Edit"), Qt::LeftButton, {}, QPoint(5, 5));

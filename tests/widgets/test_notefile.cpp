@@ -252,7 +252,7 @@ TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileOfTheArgumentIsRefused) {
 TEST_F(NoteFileTest, TheDataFolderFieldIsTrimmedBeforeApplying) {
     prepare("n\r\n", "n");
     begin();
-    form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("SettingsTab"));
     settle();
     auto* field = control<QLineEdit>("DataDirV");
     field->setText(" Data2 ");

@@ -733,7 +733,7 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
 
 TEST_F(NotesPageTest, EditShortcutsWorkInTheOtherEditFieldsToo) {
     begin();
-    form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("SettingsTab"));
     settle();
     auto* field = control<QLineEdit>("DataDirV");
     field->setFocus(Qt::TabFocusReason);
@@ -841,7 +841,7 @@ TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
 class ApplyDataFolderTest : public NotesPageTest {
   protected:
     void apply(const QString& folder) {
-        form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+        control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("SettingsTab"));
         settle();
         auto* field = control<QLineEdit>("DataDirV");
         field->selectAll();
@@ -859,7 +859,7 @@ TEST_F(ApplyDataFolderTest, SameFolderSavesFirstThenReopensTheRememberedNoteFrom
     apply("Data");
     EXPECT_EQ(readFile("Data/a.note"), "A+");
     EXPECT_TRUE(settingsBytes().contains("DataDir=Data\r\n"));
-    EXPECT_EQ(form_->PageControl1->currentWidget(), form_->NotesPageTab);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget(), control<QWidget>("NotesPage"));
     EXPECT_EQ(selectedName(), "a");
     EXPECT_EQ(editorText(), "A+");
     EXPECT_FALSE(state().NoteModified);  // reopened from disk, where the typing already is
