@@ -23,7 +23,7 @@
 #include "notes/view/notespage.h"
 #include "offscreenbench.h"
 #include "platform/testing/testplatform.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ void BM_OpenHistoryOf200Versions(benchmark::State& state) {
     for (int i = 0; i < 200; ++i)
         writeBenchFile(folder + QLatin1Char('/') + versionFileName(now - i * kMinuteMs / 10),
                        noteOf(10'000 + i));
-    auto form = std::make_unique<TForm1>(doubles.platform, QStringList{});
+    auto form = std::make_unique<MainWindow>(doubles.platform, QStringList{});
     form->start();
     while (!form->started()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     form->show();

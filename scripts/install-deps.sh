@@ -15,7 +15,7 @@ packages=(
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
     xpad
     xfce4-panel
-    libglib2.0-bin
+    libglib2.0-bin gvfs
     x11-xserver-utils fonts-urw-base35
     mutter kwin-wayland sway qt6-wayland xwayland
 )

@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <algorithm>
 #include <iterator>
 
 #include "notes/store/historythinning.h"
 #include "notes/store/notefiles.h"
+#include "notes/store/notetrash.h"
 
 namespace memlet {
 namespace {
@@ -130,16 +130,8 @@ bool moveVersions(const QString& fromFolder, const QString& toFolder) {
 }
 
 bool trashVersions(const QString& folder) {
-    const QFileInfo info(folder);
-    if (!info.exists() && !info.isSymLink()) return true;
-    // As for the note's own files: the home trash first, or Qt trashes into the current folder.
-    const QString homeTrash =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-        QStringLiteral("/Trash");
-    QDir().mkpath(homeTrash);
-    if (QFileInfo(homeTrash).isDir() && QFile::moveToTrash(folder)) return true;
-    if (info.isSymLink()) return QFile::remove(folder);
-    return QDir(folder).removeRecursively();
+    const Disposal d = disposeOfNoteFolder(folder);
+    return d != Disposal::Kept;
 }
 
 }  // namespace memlet

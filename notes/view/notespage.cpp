@@ -140,6 +140,7 @@ void NotesPage::buildControls(QWidget* page) {
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setTabChangesFocus(true);
     editor_->setEnabled(false);
+    showPlaceholderWhenDisabled();
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     anchorToParent(editor_, QMargins(8, 32, 9, 4));
 
@@ -298,7 +299,7 @@ void NotesPage::emptyEditor() {
     model_.forgetNoteText();
 }
 
-void NotesPage::enableEditorForSelection() { editor_->setEnabled(namesList_->currentIndex() >= 0); }
+void NotesPage::enableEditorForSelection() { setEditorEnabled(namesList_->currentIndex() >= 0); }
 
 void NotesPage::loadNoteText() {
     const QString path = model_.CurrentNote.NotePath;
@@ -501,7 +502,18 @@ void NotesPage::focusEditorOrList(bool noteCurrent) {
         namesList_->setFocus(Qt::OtherFocusReason);
 }
 
-void NotesPage::setEditorEnabled(bool enabled) { editor_->setEnabled(enabled); }
+void NotesPage::setEditorEnabled(bool enabled) {
+    editor_->setEnabled(enabled);
+    showPlaceholderWhenDisabled();
+}
+
+void NotesPage::showPlaceholderWhenDisabled() {
+    // Disabled by the page itself, not greyed by a locked tab: no note is current, so typing goes
+    // nowhere until one is added. An empty note that is current shows nothing.
+    editor_->setPlaceholderText(editor_->testAttribute(Qt::WA_ForceDisabled)
+                                    ? tr("Добавьте заметку: Меню → Добавить...")
+                                    : QString());
+}
 
 void NotesPage::setEditorReadOnly(bool readOnly) { editor_->setReadOnly(readOnly); }
 

@@ -109,6 +109,8 @@ class NotesPage final : public QObject {
     void openListMenuAtCursor();
     // Loads the current note's text file, when there is one, into the emptied editor.
     void loadNoteText();
+    // With no note current the disabled editor says how to add one.
+    void showPlaceholderWhenDisabled();
     // The editor menu's items reflect the field it acts on.
     void updateEditorMenu();
     bool focusOnSelectTicked() const;

@@ -27,7 +27,7 @@ namespace {
 // Records the window's docking coordinate after every move of a slide.
 class SlideRecorder final : public QObject {
   public:
-    SlideRecorder(TForm1& form, bool horizontal) : form_(form), horizontal_(horizontal) {
+    SlideRecorder(MainWindow& form, bool horizontal) : form_(form), horizontal_(horizontal) {
         form.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -40,7 +40,7 @@ class SlideRecorder final : public QObject {
     std::vector<int> positions;
 
   private:
-    TForm1& form_;
+    MainWindow& form_;
     bool horizontal_;
 };
 
@@ -345,7 +345,8 @@ TEST_F(Dock, ActivatingAnotherWindowHidesTheShownWindowAtOnce) {
 // Runs `act` once, at the given move of the window during a slide.
 class AtMove final : public QObject {
   public:
-    AtMove(TForm1& form, int move, std::function<void()> act) : move_(move), act_(std::move(act)) {
+    AtMove(MainWindow& form, int move, std::function<void()> act)
+        : move_(move), act_(std::move(act)) {
         form.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -502,7 +503,9 @@ TEST_F(Dock, PanelsAtEachEdgeKeepTheShownWindowOffThem) {
         toggle();
         EXPECT_EQ(pos(), r.shown);
         EXPECT_TRUE(dock().PanelShown);
-        if (!r.free.isEmpty()) EXPECT_TRUE(r.free.contains(form_->geometry()));
+        if (!r.free.isEmpty()) {
+            EXPECT_TRUE(r.free.contains(form_->geometry()));
+        }
         // The toggle knows the window shown there: the next one hides it at the monitor's edge.
         toggle();
         EXPECT_FALSE(dock().PanelShown);

@@ -192,9 +192,9 @@ TEST_F(Triggers, StoredTrayOffUnticksTheBoxAndWritesItBack) {
 
 TEST_F(Triggers, GripClickBringsTheNotesTabToTheFront) {
     start();
-    form_->PageControl1->setCurrentIndex(1);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     QTest::mouseClick(grip(), Qt::LeftButton);
-    EXPECT_EQ(form_->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 0);
 }
 
 }  // namespace
