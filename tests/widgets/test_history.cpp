@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "dock/dock.h"
 #include "formfixture.h"
 #include "notes/model/notesmodel.h"
 #include "notes/store/notehistory.h"
@@ -170,6 +171,19 @@ TEST_F(HistoryTest, AFuzzedHistoryFolderNeverStopsTheNote) {
     EXPECT_FALSE(restoreButton()->isEnabled());
     QTest::keyClick(list(), Qt::Key_Return);
     EXPECT_EQ(editorText(), QStringLiteral("z"));
+}
+
+// The window's hide closes the panel, as it closes the look panel: shown again, the notes are
+// free to pick, and no restore can reach another note.
+TEST_F(HistoryTest, TheWindowsHideClosesThePanel) {
+    begin("text");
+    typeOverAll('w');
+    openHistory();
+    form_->dock().TogglePanel(form_->dock().PanelShown);
+    settle();
+    EXPECT_FALSE(panel().isOpen());
+    EXPECT_FALSE(form_->context().navigation.isLocked());
+    EXPECT_EQ(editorText(), QStringLiteral("w"));
 }
 
 }  // namespace
