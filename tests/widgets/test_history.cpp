@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include "notes/view/editortext.h"
 #include "notes/view/historypanel.h"
 #include "notes/view/notespage.h"
+#include "notes/view/sortednameslist.h"
 #include "uikit/navigation.h"
 
 namespace memlet::testing {
@@ -184,6 +186,29 @@ TEST_F(HistoryTest, TheWindowsHideClosesThePanel) {
     EXPECT_FALSE(panel().isOpen());
     EXPECT_FALSE(form_->context().navigation.isLocked());
     EXPECT_EQ(editorText(), QStringLiteral("w"));
+}
+
+// "История…" is there for a note with a file: not with no note, not for a name that can have
+// no file.
+TEST_F(HistoryTest, TheMenuItemIsOnlyForANoteWithAFile) {
+    writeFile("Data/noteslist", "a\r\nb:c\r\n");
+    start();
+    slideIn();
+    auto* menu = control<QMenu>("NotesMenu");
+    QAction* item = control<QAction>("NMenu_History");
+    auto itemOn = [&] {
+        emit menu->aboutToShow();
+        return item->isEnabled();
+    };
+    EXPECT_FALSE(itemOn()) << "no note is current";
+    auto* list = control<SortedNamesList>("NotesNamesList");
+    list->selectIndex(list->indexOfExact(QStringLiteral("a")));
+    form_->notesPage().OpenSelectedNote();
+    EXPECT_TRUE(itemOn());
+    list->selectIndex(list->indexOfExact(QStringLiteral("b:c")));
+    form_->notesPage().OpenSelectedNote();
+    settle();
+    EXPECT_FALSE(itemOn()) << "a name that can be no file name";
 }
 
 }  // namespace
