@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "notes/model/notesmodel.h"
 #include "notes/store/linediff.h"
@@ -60,32 +62,41 @@ void HistoryPanel::buildControls() {
     frame_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame_->setLineWidth(3);
     frame_->setAutoFillBackground(true);
-    frame_->resize(560, 340);
     frame_->hide();
 
     title_ = new QLabel(frame_);
     title_->setObjectName(QStringLiteral("HistoryTitle"));
-    title_->setGeometry(10, 6, 540, 18);
 
     list_ = new QListWidget(frame_);
     list_->setObjectName(QStringLiteral("HistoryList"));
-    list_->setGeometry(10, 26, 190, 276);
     list_->setUniformItemSizes(true);
 
     view_ = new QPlainTextEdit(frame_);
     view_->setObjectName(QStringLiteral("HistoryText"));
-    view_->setGeometry(206, 26, 344, 276);
     view_->setReadOnly(true);
     view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     restoreButton_ = new QPushButton(restoreCaption(), frame_);
     restoreButton_->setObjectName(QStringLiteral("HistoryRestore"));
-    restoreButton_->setGeometry(360, 308, 100, 23);
     restoreButton_->setEnabled(false);
 
     closeButton_ = new QPushButton(tr("Закрыть"), frame_);
     closeButton_->setObjectName(QStringLiteral("HistoryClose"));
-    closeButton_->setGeometry(466, 308, 84, 23);
+
+    // Laid out, not placed: the panel takes the editor's size, which the window's size sets.
+    auto* layout = new QVBoxLayout(frame_);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setSpacing(4);
+    layout->addWidget(title_);
+    auto* texts = new QHBoxLayout;
+    texts->addWidget(list_, 1);
+    texts->addWidget(view_, 2);
+    layout->addLayout(texts, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(restoreButton_);
+    buttons->addWidget(closeButton_);
+    layout->addLayout(buttons);
 
     BeginPanelDrag(frame_, frame_);
     BeginPanelDrag(frame_, title_);
@@ -112,6 +123,7 @@ void HistoryPanel::open() {
     shownValid_ = false;
     restoreButton_->setEnabled(false);
     context_.navigation.LockNavigation();
+    frame_->resize(std::min(560, editor_->width()), std::min(340, editor_->height()));
     const QPoint at = editor_->mapTo(over, QPoint(0, 0));
     frame_->move(std::max(0, at.x() + (editor_->width() - frame_->width()) / 2),
                  std::max(0, at.y()));
