@@ -78,7 +78,7 @@ TEST_F(HistoryTest, RestorePutsTheVersionBackAsOneEditThatCtrlZUndoes) {
     openHistory();
     EXPECT_TRUE(form_->context().navigation.isLocked());
     ASSERT_EQ(list()->count(), 1);
-    EXPECT_TRUE(list()->item(0)->text().contains(QStringLiteral("23"))) << "the size, 23 bytes";
+    EXPECT_TRUE(list()->item(0)->text().endsWith(QStringLiteral(" 23 Б"))) << "the size, 23 bytes";
     EXPECT_EQ(shown()->toPlainText(), QStringLiteral("first line\nsecond line"));
     EXPECT_TRUE(shown()->isReadOnly());
     // Neither line is in the editor's "x".
