@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPersistentModelIndex>
+#include <QTextBoundaryFinder>
 #include <utility>
 
 #include "base/error.h"
@@ -22,6 +23,18 @@ namespace memlet {
 namespace {
 
 const QString kLookSection = QStringLiteral("Options");
+
+// The longest start of `text` of at most `maxUnits` UTF-16 units and `maxBytes` bytes in the
+// file name encoding that ends between two characters as the user sees them.
+QString leadingCharacters(const QString& text, int maxUnits, int maxBytes) {
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    int end = 0;
+    for (int at = boundaries.toNextBoundary(); at > 0; at = boundaries.toNextBoundary()) {
+        if (at > maxUnits || QFile::encodeName(text.left(at)).size() > maxBytes) break;
+        end = at;
+    }
+    return text.left(end);
+}
 
 }  // namespace
 
@@ -197,6 +210,11 @@ void NotesModel::SaveNoteIfModified() {
     NoteModified = false;
 }
 
+void NotesModel::saveAtEnd() {
+    if (noteLoading && finishLoading_) finishLoading_();
+    SaveNoteIfModified();
+}
+
 void NotesModel::saveNow() {
     if (CurrentNote.NotePath.isEmpty() || noteLoading) return;
     writeEditor();
@@ -223,10 +241,15 @@ void NotesModel::writeEditor() {
     if (!textSource_ || noteReadFailed || noteLoading) return;
     const QString text = textSource_();
     const QString& path = CurrentNote.NotePath;
-    // Another program wrote the file since we read it: never write over its text.
-    if (disk_.changed(path) && takeOutsideChange()) return;
-    std::string bytes = formatNoteText(text, noteFile);
+    // Set before the first step that can fail, the look at the file included: a failure is
+    // told once until a write succeeds.
     lastWriteFailed_ = true;
+    // Another program wrote the file since we read it: never write over its text.
+    if (disk_.changed(path) && takeOutsideChange()) {
+        lastWriteFailed_ = false;
+        return;
+    }
+    std::string bytes = formatNoteText(text, noteFile);
     writeFileAtomically(path, bytes);
     lastWriteFailed_ = false;
     // A character the old code page cannot hold moved the file to UTF-8.
@@ -371,6 +394,8 @@ bool NotesModel::takeOutsideChange() {
         return true;
     }
     const QString note = CurrentNote.name;
+    // Made and listed before the editor takes the new text: a copy that fails leaves the
+    // typing where it was, and the next save tries again.
     const QString copy = keepEditorAsCopy();
     if (textSink_) textSink_(*bytes);
     const QString message = tr("Заметка \"%1\" изменена на диске другой программой: в редакторе "
@@ -379,27 +404,39 @@ bool NotesModel::takeOutsideChange() {
                                 .arg(note, copy);
     QMetaObject::invokeMethod(
         this, [this, message] { emit told(message); }, Qt::QueuedConnection);
-    writeList();
     return true;
 }
 
 QString NotesModel::keepEditorAsCopy() {
     const QString name = conflictName(CurrentNote.name);
-    // The copy keeps the line breaks and encoding of the note it comes from.
+    const QString file = notePathFor(name);
+    // The copy keeps the line breaks, encoding and mode of the note it comes from.
     const QString text = textSource_ ? textSource_() : QString();
-    writeFileAtomically(notePathFor(name), formatNoteText(text, noteFile));
+    writeNewFileLike(file, formatNoteText(text, noteFile), CurrentNote.NotePath);
+    // A copy that is not in the list would be lost at the next start: listed, or not made.
     // The list view keeps its selection on the entry it was on.
     names_.insertName(name);
+    try {
+        writeList();
+    } catch (...) {
+        names_.removeNameAt(names_.indexOfExact(name));
+        QFile::remove(file);
+        throw;
+    }
     return name;
 }
 
 QString NotesModel::conflictName(const QString& name) const {
-    const QString stem =
-        tr("%1 (конфликт %2)")
-            .arg(name.left(100),
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    const QString when =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     for (int n = 1;; ++n) {
-        const QString candidate = n == 1 ? stem : QStringLiteral("%1 %2").arg(stem).arg(n);
+        const QString suffix =
+            tr(" (конфликт %1)").arg(when) + (n == 1 ? QString() : QStringLiteral(" %1").arg(n));
+        // The whole file name fits what the file system takes: the note's name gives way,
+        // cut between two characters.
+        const int room =
+            255 - static_cast<int>(QFile::encodeName(suffix + QStringLiteral(".note")).size());
+        const QString candidate = leadingCharacters(name, 100, room) + suffix;
         if (names_.indexOfExact(candidate) < 0 && !QFileInfo::exists(notePathFor(candidate)) &&
             !QFileInfo::exists(lookPathFor(candidate)))
             return candidate;

@@ -126,6 +126,11 @@ class NotesModel final : public QObject {
 
     // The save point: writes the editor to NotePath when modified, then clears the flag.
     void SaveNoteIfModified();
+    // The save point of the program's end: a note still going into the editor is put in whole
+    // first, with the keys typed meanwhile, so that they reach its file.
+    void saveAtEnd();
+    // Puts the note that is loading in whole, with its kept keys, at once.
+    void setLoadingFinisher(std::function<void()> finish) { finishLoading_ = std::move(finish); }
     // Ctrl+S: writes the editor at once and leaves the flag as it is.
     void saveNow();
     // The user typed: the note is modified, and saved a short idle time later.
@@ -202,6 +207,7 @@ class NotesModel final : public QObject {
     std::function<QString()> textSource_;
     std::function<void(const std::string&)> textSink_;
     std::function<void(const std::function<void()>&)> guard_;
+    std::function<void()> finishLoading_;
     QString dataPath_;
     QStringList programFiles_;
     SortedNames names_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/store/notefiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -31,6 +33,29 @@ namespace {
 
 void writeFileAtomically(const QString& path, const std::string& bytes) {
     if (auto reason = replaceFileAtomically(path, bytes)) cannotCreate(path, *reason);
+}
+
+void writeNewFileLike(const QString& path, const std::string& bytes, const QString& like) {
+    struct stat model {};
+    const QByteArray native = QFile::encodeName(path);
+    if (!like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &model) == 0) {
+        // An empty file of that mode first: the atomic replace keeps the mode it finds.
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) cannotCreate(path, QString::fromLocal8Bit(std::strerror(errno)));
+        const bool moded = ::fchmod(fd, model.st_mode & 07777) == 0;
+        ::close(fd);
+        if (!moded) {
+            const int error = errno;
+            ::unlink(native.constData());
+            cannotCreate(path, QString::fromLocal8Bit(std::strerror(error)));
+        }
+    }
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (...) {
+        ::unlink(native.constData());
+        throw;
+    }
 }
 
 std::optional<std::string> readFileIfExists(const QString& path) {

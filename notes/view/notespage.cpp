@@ -81,6 +81,7 @@ NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
     connect(&model_, &NotesModel::told, this,
             [&errors](const QString& message) { errors.show(message); });
     loader_ = new NoteLoader(context_.errors, model_, editor_, this);
+    model_.setLoadingFinisher([this] { loader_->finishWithKeys(); });
     finder_ = new NoteFinder(
         context_, model_,
         FinderPage{panel_, editor_, namesList_, loader_, [this] { OpenSelectedNote(); }}, this);

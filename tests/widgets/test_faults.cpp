@@ -290,6 +290,29 @@ TEST_F(Faults, AutosaveOfAReadOnlyNoteTellsOnce) {
     EXPECT_EQ(editorText(), "text of a more more");
 }
 
+// A note that became unreadable while open: the look made before each write fails, and is told
+// once, not at every pause in the typing.
+TEST_F(Faults, AutosaveOfANoteThatBecameUnreadableTellsOnce) {
+    prepare();
+    begin();
+    QFile::rename(path("Data/a.note"), path("kept.note"));
+    makeUnopenable("Data/a.note");
+    settle();
+    for (int round = 0; round < 3; ++round) {
+        typeAtEnd(" more");
+        const AutoSave& autosave = form_->notesModel().autoSave();
+        for (int i = 0; i < 100 && autosave.pending(); ++i) QTest::qWait(30);
+        EXPECT_FALSE(autosave.pending());
+    }
+    EXPECT_EQ(takeErrors(),
+              QStringList({openError(path("Data/a.note"), "No such device or address")}));
+    EXPECT_TRUE(state().NoteModified);
+    EXPECT_EQ(editorText(), "text of a more more more");
+    // The hide still tries, and tells.
+    hide();
+    EXPECT_EQ(takeErrors().size(), 1);
+}
+
 TEST_F(Faults, ReadOnlyNoteKeepsItsTextAndEverySavePointRetries) {
     for (const SavePoint& point : savePoints()) {
         SCOPED_TRACE(point.name);
