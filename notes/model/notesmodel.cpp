@@ -191,7 +191,7 @@ int NotesModel::pick(int index) {
 
 std::optional<std::string> NotesModel::readNote() {
     try {
-        std::optional<std::string> bytes = readFileIfExists(CurrentNote.NotePath);
+        std::optional<std::string> bytes = readNoteFileIfExists(CurrentNote.NotePath);
         setNoteFile(bytes);
         return bytes;
     } catch (...) {

@@ -72,4 +72,15 @@ std::optional<std::string> readFileIfExists(const QString& path) {
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
+std::optional<std::string> readNoteFileIfExists(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(native.constData(), &entry) != 0) return readFileIfExists(path);
+    struct stat target {};
+    if (::stat(native.constData(), &target) != 0)
+        cannotOpen(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISDIR(target.st_mode)) cannotOpen(path, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    return readFileIfExists(path);
+}
+
 }  // namespace memlet

@@ -22,4 +22,8 @@ void writeNewFileLike(const QString& path, const std::string& bytes, const QStri
 // Error("Cannot open file \"<path>\". <reason>") when it exists but cannot be read.
 std::optional<std::string> readFileIfExists(const QString& path);
 
+// The same for a note's own file, where something that is no file is no note either: a folder,
+// a link to nothing or a link loop in its place cannot be read (and no save could replace it).
+std::optional<std::string> readNoteFileIfExists(const QString& path);
+
 }  // namespace memlet

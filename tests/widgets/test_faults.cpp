@@ -400,27 +400,39 @@ struct ReadFault {
     std::function<void(Faults&)> inject, heal;
 };
 
+// Something else in the place of b's file: its file is kept aside meanwhile, and comes back.
+std::function<void(Faults&)> inPlaceOfB(std::function<void(Faults&, const QString&)> make) {
+    return [make](Faults& t) {
+        QFile::rename(t.path("Data/b.note"), t.path("kept.note"));
+        make(t, t.path("Data/b.note"));
+    };
+}
+void putBackB(Faults& t) {
+    QFile::remove(t.path("Data/b.note"));
+    QDir(t.path("Data/b.note")).removeRecursively();
+    QFile::rename(t.path("kept.note"), t.path("Data/b.note"));
+}
+
 TEST_F(Faults, UnreadableNoteIsReportedNeverWrittenOverAndOpensOnceReadable) {
     const std::vector<ReadFault> rows{
         {"a socket in its place", "No such device or address", false,
-         [](Faults& t) {
-             QFile::rename(t.path("Data/b.note"), t.path("kept.note"));
-             t.makeUnopenable("Data/b.note");
-         },
-         [](Faults& t) {
-             QFile::remove(t.path("Data/b.note"));
-             QFile::rename(t.path("kept.note"), t.path("Data/b.note"));
-         }},
+         inPlaceOfB([](Faults& t, const QString&) { t.makeUnopenable("Data/b.note"); }), putBackB},
         // Opening a named pipe for reading would wait for a writer: the window would freeze.
         {"a named pipe in its place", "Not a regular file", false,
-         [](Faults& t) {
-             QFile::rename(t.path("Data/b.note"), t.path("kept.note"));
-             ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("Data/b.note")).constData(), 0600), 0);
-         },
-         [](Faults& t) {
-             QFile::remove(t.path("Data/b.note"));
-             QFile::rename(t.path("kept.note"), t.path("Data/b.note"));
-         }},
+         inPlaceOfB([](Faults&, const QString& file) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+         }),
+         putBackB},
+        // A file that is not there as a file: it opens read-only with the reason, and nothing
+        // typed is taken that no save could keep.
+        {"a folder in its place", "Is a directory", false,
+         inPlaceOfB([](Faults&, const QString& file) { QDir().mkpath(file); }), putBackB},
+        {"a link to nothing in its place", "No such file or directory", false,
+         inPlaceOfB(
+             [](Faults& t, const QString& file) { QFile::link(t.path("nowhere.note"), file); }),
+         putBackB},
+        {"a link loop in its place", "Too many levels of symbolic links", false,
+         inPlaceOfB([](Faults&, const QString& file) { QFile::link(file, file); }), putBackB},
         {"no read permission", "Permission denied", true,
          [](Faults& t) { QFile::setPermissions(t.path("Data/b.note"), {}); },
          [](Faults& t) {

@@ -292,16 +292,19 @@ TEST_F(NoteFileTest, ALinkedNoteStaysALinkAndADanglingOneIsNeverFollowed) {
     state().SaveNoteIfModified();
     EXPECT_TRUE(QFileInfo(path("Data/linked.note")).isSymLink());
     EXPECT_EQ(readFile("elsewhere/real.note"), "real+");
-    // The dangling link: the save is refused, nothing is made, the typing stays.
+    // The dangling link: the note opens read-only with the reason, takes no typing that no
+    // save could keep, and nothing is made where the link points.
     list()->selectIndex(list()->indexOfExact("dangling"));
-    page().OpenSelectedNote();
+    form_->context().errors.guard([&] { page().OpenSelectedNote(); });
+    EXPECT_EQ(doubles_.messages->errors(),
+              QStringList{"Cannot open file \"" + path("Data/dangling.note") +
+                          "\". No such file or directory."});
     typeAtEnd("text");
     form_->context().errors.guard([&] { state().SaveNoteIfModified(); });
     EXPECT_EQ(doubles_.messages->errors().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(path("elsewhere/made.note")));
     EXPECT_TRUE(QFileInfo(path("Data/dangling.note")).isSymLink());
-    EXPECT_TRUE(state().NoteModified);
-    EXPECT_EQ(editorText(), "text");
+    EXPECT_TRUE(editorText().isEmpty());
 }
 
 }  // namespace
