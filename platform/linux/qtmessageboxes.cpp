@@ -38,6 +38,23 @@ class QtMessageBoxes final : public MessageBoxes {
     void error(QWidget* parent, const QString& title, const QString& text) override {
         show(QMessageBox::Critical, parent, title, text);
     }
+    void notice(QWidget* parent, const QString& title, const QString& text) override {
+        if (closed_) {
+            std::fprintf(stderr, "memlet: %s: %s\n", qPrintable(title), qPrintable(text));
+            return;
+        }
+        // Not modal and never focused: a key the user types next still goes to the editor.
+        auto* box =
+            new ReturningBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+        box->giveBack = false;
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->setWindowModality(Qt::NonModal);
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        open_.append(box);
+        box->show();
+    }
     void closeAll() override {
         closed_ = true;
         for (const QPointer<ReturningBox>& box : open_)

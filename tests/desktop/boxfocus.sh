@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # After a box the keys go back to the window it came from: typing after OK lands in the note,
-# and working in another program afterwards slides the window out. Under openbox and xfwm4
+# and working in another program afterwards slides the window out. A notice that comes while
+# the user types (another program changed the note) takes no key at all. Under openbox and xfwm4
 # (MEMLET_WMS names others). A save that fails makes the box: the data folder is made
 # immutable, which needs root.
 source "$(dirname "$0")/lib.sh"
@@ -77,6 +78,35 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
         wait_for window_hidden || fail "$wm/$how: a click into another program left the window shown"
         echo "$wm/$how: the keys came back after OK, and leaving slid the window out"
     done
+
+    # A notice that comes while the user types takes no key: a sentence typed across the
+    # conflict is whole in the copy and the note.
+    wait_for window_hidden || fail "$wm/notice: not hidden"
+    xdotool mousemove 0 540 click 1
+    wait_for window_shown || fail "$wm/notice: the window did not slide in"
+    wait_long active_is_memlet || fail "$wm/notice: the shown window is not active"
+    xdotool key --clearmodifiers ctrl+End
+    words="one two three four five six seven eight nine ten"
+    (sleep 0.5; printf 'theirs' >"$APPDIR/Data/Work.note.new" &&
+        mv "$APPDIR/Data/Work.note.new" "$APPDIR/Data/Work.note") &
+    writer=$!
+    xdotool type --delay 100 " $words"
+    wait "$writer"
+    wait_for test -n "$(xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1)" ||
+        fail "$wm/notice: the user was not told of the conflict"
+    shot "boxfocus-$wm-notice"
+    active_is_memlet || fail "$wm/notice: the notice took the focus: $(xdotool getactivewindow)"
+    xdotool key --clearmodifiers ctrl+s
+    sleep 0.5
+    # The keys before the change are in the copy, those after it follow the other program's
+    # text: together they are the sentence.
+    copy=$(ls "$APPDIR/Data" | grep 'конфликт.*\.note$' | head -1)
+    [ -n "$copy" ] || fail "$wm/notice: no conflict copy: $(ls "$APPDIR/Data")"
+    before=$(cat "$APPDIR/Data/$copy")
+    after=$(cat "$APPDIR/Data/Work.note")
+    [ "${before#start after-key after-click}${after#theirs}" = " $words" ] ||
+        fail "$wm/notice: keys were lost: the copy holds \"$before\", the note \"$after\""
+    echo "$wm/notice: no key was lost to the notice"
 
     desktop_test_cleanup
     trap - EXIT

@@ -124,9 +124,15 @@ TEST_F(NoteFileTest, OutsideChangeWithUnsavedTypingKeepsBothTexts) {
     EXPECT_EQ(readFile("Data/" + copy + ".note"), "base typed");
     EXPECT_TRUE(QString::fromUtf8(readFile("Data/noteslist")).contains(copy + "\r\n"));
     settle();
-    const QStringList errors = doubles_.messages->errors();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(copy));
+    // Told by a notice that takes neither the focus nor the keys: typing goes on in the editor.
+    EXPECT_TRUE(doubles_.messages->errors().isEmpty());
+    const QStringList notices = doubles_.messages->notices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(copy));
+    EXPECT_EQ(QApplication::focusWidget(), control<QPlainTextEdit>("Note"));
+    typeAtEnd(" on");
+    EXPECT_EQ(editorText(), "base changed elsewhere on");
+    for (int i = 0; i < 3; ++i) QTest::keyClick(control<QPlainTextEdit>("Note"), Qt::Key_Backspace);
     // Nothing more is written over the other program's text, and the copy opens as a note.
     hide();
     EXPECT_EQ(readFile("Data/n.note"), "base changed elsewhere");
