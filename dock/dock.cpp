@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dock/dock.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
@@ -18,9 +16,11 @@
 #include "dock/geometry.h"
 #include "dock/slidepace.h"
 #include "platform/platform.h"
+#include "settings/options.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
-#include "uikit/trackbar.h"
+#include "uikit/guardedconnect.h"
+#include "uikit/optionbinding.h"
 
 namespace memlet {
 
@@ -28,48 +28,52 @@ namespace {
 // One check a moment after the watch is armed, for an activation change that came while the
 // toggle was still running; after that only activation changes wake the watch.
 constexpr int watchSettleMs = 400;
+
+// The window slides and docks along the top or the bottom edge: its top is the docking
+// coordinate.
+bool alongTopOrBottom(int placement) {
+    const auto edge = edgeFromIndex(placement);
+    return edge == Edge::Top || edge == Edge::Bottom;
+}
 }  // namespace
 
 Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
     : QObject(clientArea), context_(context), window_(window) {
-    Panel1 = new QFrame(clientArea);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setAutoFillBackground(true);
+    grip_ = new QFrame(clientArea);
+    grip_->setObjectName(QStringLiteral("Panel1"));
+    grip_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    grip_->setLineWidth(1);
+    grip_->setAutoFillBackground(true);
     // The strip is all the user sees of the hidden window: give it a colour of its own.
-    QPalette gripColours = Panel1->palette();
+    QPalette gripColours = grip_->palette();
     gripColours.setColor(QPalette::Window, QColor(0x5b, 0x7d, 0xb1));
-    Panel1->setPalette(gripColours);
-    Panel1->setCursor(Qt::PointingHandCursor);
+    grip_->setPalette(gripColours);
+    grip_->setCursor(Qt::PointingHandCursor);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(watchSettleMs);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { context_.errors.guard([&] { Timer1Timer(); }); });
+    leaveWatch_ = new QTimer(this);
+    leaveWatch_->setObjectName(QStringLiteral("Timer1"));
+    leaveWatch_->setInterval(watchSettleMs);
+    leaveWatch_->setSingleShot(true);
+    connectGuarded(context_.errors, leaveWatch_, &QTimer::timeout, this, [this] { checkLeave(); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Dock::onActivationChanged);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Dock::onActivationChanged);
+
+    Options& options = context_.options;
+    ErrorReporter& errors = context_.errors;
+    followCommit(errors, options, option::Placement, this, [this] { PlaceSelect(); });
+    followCommit(errors, options, option::Screen, this, [this] { MonitorListSelect(); });
+    followCommit(errors, options, option::Width, this, [this] { FWidthMouseUp(); });
+    followCommit(errors, options, option::Height, this, [this] { FHeightMouseUp(); });
 }
 
 Dock::~Dock() { context_.platform.screen->changed = nullptr; }
 
-void Dock::setControls(const DockControls& controls) {
-    controls_ = controls;
-    if (controls_.MonitorList)
-        connect(controls_.MonitorList, &QComboBox::activated, this,
-                [this] { context_.errors.guard([&] { MonitorListSelect(); }); });
+void Dock::setHooks(DockHooks hooks) {
+    hooks_ = std::move(hooks);
     context_.platform.screen->changed = [this] { context_.errors.guard([&] { followScreens(); }); };
-    connect(controls_.Place, &QComboBox::activated, this,
-            [this] { context_.errors.guard([&] { PlaceSelect(); }); });
-    connect(controls_.FWidth, &TrackBar::mouseUp, this,
-            [this] { context_.errors.guard([&] { FWidthMouseUp(); }); });
-    connect(controls_.FHeight, &TrackBar::mouseUp, this,
-            [this] { context_.errors.guard([&] { FHeightMouseUp(); }); });
 }
 
-int Dock::placement() const { return controls_.Place->currentIndex(); }
+int Dock::placement() const { return context_.options.value(option::Placement); }
 
 void Dock::setGripSide(GripSide side) {
     gripSide_ = side;
@@ -81,87 +85,74 @@ void Dock::setGripSide(GripSide side) {
 QRect Dock::area() const { return context_.platform.screen->rect(); }
 
 void Dock::readScreen() {
-    context_.platform.screen->choose(
-        context_.settings->readString(QStringLiteral("Screen"), QString()));
-    fillMonitorList();
-}
-
-void Dock::fillMonitorList() {
-    QComboBox* list = controls_.MonitorList;
-    if (!list) return;
-    const ScreenInfo& screen = *context_.platform.screen;
-    list->clear();
-    list->addItem(QStringLiteral("Основной"), QString());
-    for (const Monitor& m : screen.monitors()) {
-        const QSize size = m.deviceGeometry.size();
-        list->addItem(QStringLiteral("%1 (%2×%3)").arg(m.name).arg(size.width()).arg(size.height()),
-                      m.name);
-    }
-    // The choice is kept while its monitor is away: the window waits on the primary.
-    if (!screen.chosenConnected())
-        list->addItem(QStringLiteral("%1 (не подключён)").arg(screen.chosen()), screen.chosen());
-    list->setCurrentIndex(std::max(0, list->findData(screen.chosen())));
+    context_.platform.screen->choose(context_.options.read(option::Screen));
+    if (hooks_.showMonitors) hooks_.showMonitors();
 }
 
 void Dock::setSliderRanges() {
-    const QSize screen = area().size();
-    controls_.FWidth->setMaximum(screen.width());
-    controls_.FHeight->setMaximum(screen.height());
+    hooks_.setSizeMaximum(area().size());
     // From the designed size, not the window's: a stored size only sizes the window.
-    controls_.FWidth->setMinimum(DesignedWidth);
-    controls_.FHeight->setMinimum(DesignedHeight);
+    hooks_.setSizeMinimum(QSize(option::Width.range.minimum, option::Height.range.minimum));
 }
 
 void Dock::readSizesAndPlacement() {
-    ProgramSettings& settings = *context_.settings;
-    controls_.FWidth->setPosition(settings.readInteger(QStringLiteral("Width"), window_.Width()));
-    controls_.FHeight->setPosition(
-        settings.readInteger(QStringLiteral("Height"), window_.Height()));
-    const int stored = settings.readInteger(QStringLiteral("Placement"), 0);
-    controls_.Place->setCurrentIndex(stored >= 0 && stored < controls_.Place->count() ? stored
-                                                                                      : -1);
+    Options& options = context_.options;
+    options.setValue(option::Width, options.read(option::Width));
+    options.setValue(option::Height, options.read(option::Height));
+    // An index outside the list leaves it without a selection: no edge.
+    options.setValue(option::Placement, options.read(option::Placement));
 }
 
 void Dock::clampWidthToScreen() {
     const int sw = area().width();
-    if (sw < controls_.FWidth->position()) controls_.FWidth->setPosition(sw);
+    if (sw < context_.options.value(option::Width)) context_.options.setValue(option::Width, sw);
 }
 
 void Dock::applySizeFromSliders() {
-    window_.setWindowSize(controls_.FWidth->position(), window_.Height());
-    window_.setWindowSize(window_.Width(), controls_.FHeight->position());
+    const Options& options = context_.options;
+    window_.setWindowSize(options.value(option::Width), window_.Height());
+    window_.setWindowSize(window_.Width(), options.value(option::Height));
 }
 
 void Dock::fitSizesToScreen() {
-    // The ranges follow the monitor and the stored sizes are clamped into them as at start.
-    const QSize screen = area().size();
-    controls_.FWidth->setMaximum(screen.width());
-    controls_.FHeight->setMaximum(screen.height());
-    ProgramSettings& settings = *context_.settings;
-    controls_.FWidth->setPosition(
-        settings.readInteger(QStringLiteral("Width"), controls_.FWidth->position()));
-    controls_.FHeight->setPosition(
-        settings.readInteger(QStringLiteral("Height"), controls_.FHeight->position()));
+    // The ranges follow the monitor and the stored sizes are clamped into them as at start;
+    // without a stored size a slider keeps its place.
+    hooks_.setSizeMaximum(area().size());
+    Options& options = context_.options;
+    for (const Option<int>* size : {&option::Width, &option::Height})
+        options.setValue(*size, options.readStored(*size).value_or(options.value(*size)));
     clampWidthToScreen();
-    if (placement() >= 0 && placement() <= 3) applySizeFromSliders();
+    if (edgeFromIndex(placement())) applySizeFromSliders();
+}
+
+std::optional<QRect> Dock::docked(int p, bool shown) const {
+    const QRect a = area();
+    const QRect free = context_.platform.screen->workArea().translated(-a.topLeft());
+    QSize want(window_.Width(), window_.Height());
+    // A window cut to the panels keeps the size it was given, for when they go.
+    if (cut_ && want == cut_->second) want = cut_->first;
+    const auto box =
+        dockedBox(p, shown, a.width(), a.height(),
+                  {free.x(), free.y(), free.width(), free.height()}, want.width(), want.height());
+    if (!box) return std::nullopt;
+    return QRect(a.x() + box->left, a.y() + box->top, box->width, box->height);
 }
 
 void Dock::place(int p, bool shown) {
-    const QRect a = area();
-    const int w = window_.Width(), h = window_.Height();
-    const auto at = shown ? ShownPosition : HiddenPosition;
-    const auto docking = at(p, a.width(), a.height(), w, h);
-    if (!docking) return;
+    const QSize given(window_.Width(), window_.Height());
+    const QSize want = cut_ && given == cut_->second ? cut_->first : given;
+    const std::optional<QRect> at = docked(p, shown);
+    if (!at) return;
     static constexpr GripSide grips[] = {GripSide::Right, GripSide::Bottom, GripSide::Left,
                                          GripSide::Top};
     setGripSide(grips[p]);
-    if (p == 0 || p == 2) {
-        window_.setLeft(a.x() + *docking);
-        window_.setTop(a.y() + CentredOffset(a.height(), h));
-    } else {
-        window_.setLeft(a.x() + CentredOffset(a.width(), w));
-        window_.setTop(a.y() + *docking);
-    }
+    if (at->size() != want)
+        cut_ = std::pair{want, at->size()};
+    else
+        cut_.reset();
+    if (at->size() != given) window_.setWindowSize(at->width(), at->height());
+    window_.setLeft(at->x());
+    window_.setTop(at->y());
 }
 
 void Dock::PlaceAtStart() { placeHiddenAt(placement()); }
@@ -170,69 +161,44 @@ void Dock::placeHiddenAt(int placement) { place(placement, false); }
 
 void Dock::PlaceSelect() {
     const int p = placement();
-    context_.settings->writeInteger(QStringLiteral("Placement"), p);
+    context_.options.write(option::Placement, p);
     place(p, true);
 }
 
 void Dock::MonitorListSelect() {
-    const QString name = controls_.MonitorList->currentData().toString();
-    context_.settings->writeString(QStringLiteral("Screen"), name);
+    const QString name = context_.options.value(option::Screen);
+    context_.options.write(option::Screen, name);
     context_.platform.screen->choose(name);
-    fillMonitorList();
+    if (hooks_.showMonitors) hooks_.showMonitors();
     // Like a new edge: the list is used while the window is shown, and it stays shown there.
     fitSizesToScreen();
     place(placement(), true);
 }
 
 void Dock::followScreens() {
-    fillMonitorList();
+    if (hooks_.showMonitors) hooks_.showMonitors();
     fitSizesToScreen();
     place(placement(), PanelShown);
 }
 
 void Dock::FWidthMouseUp() {
-    const QRect a = area();
-    const int w = controls_.FWidth->position();
-    switch (placement()) {
-        case 0:
-            window_.setWindowSize(w, window_.Height());
-            break;
-        case 1:
-        case 3:
-            window_.setWindowSize(w, window_.Height());
-            window_.setLeft(a.x() + CentredOffset(a.width(), w));
-            break;
-        case 2:
-            window_.setWindowSize(w, window_.Height());
-            window_.setLeft(a.x() + a.width() - w);
-            break;
-        default:
-            break;
+    const int w = context_.options.value(option::Width);
+    if (edgeFromIndex(placement())) {
+        window_.setWindowSize(w, window_.Height());
+        // At its shown position again, along the edge as the size asks, within the panels.
+        place(placement(), true);
     }
-    context_.settings->writeInteger(QStringLiteral("Width"), w);
+    context_.options.write(option::Width, w);
     window_.widget()->update();
 }
 
 void Dock::FHeightMouseUp() {
-    const QRect a = area();
-    const int h = controls_.FHeight->position();
-    switch (placement()) {
-        case 0:
-        case 2:
-            window_.setWindowSize(window_.Width(), h);
-            window_.setTop(a.y() + CentredOffset(a.height(), h));
-            break;
-        case 1:
-            window_.setWindowSize(window_.Width(), h);
-            break;
-        case 3:
-            window_.setWindowSize(window_.Width(), h);
-            window_.setTop(a.y() + a.height() - h);
-            break;
-        default:
-            break;
+    const int h = context_.options.value(option::Height);
+    if (edgeFromIndex(placement())) {
+        window_.setWindowSize(window_.Width(), h);
+        place(placement(), true);
     }
-    context_.settings->writeInteger(QStringLiteral("Height"), h);
+    context_.options.write(option::Height, h);
     window_.widget()->update();
 }
 
@@ -240,29 +206,24 @@ void Dock::FHeightMouseUp() {
 
 void Dock::TogglePanel(bool& shown) {
     const int p = placement();
-    const QRect a = area();
-    const int w = window_.Width(), h = window_.Height();
-    const bool horizontal = p == 1 || p == 3;
-    // The rules hold on the monitor in use: its origin is their zero.
-    auto origin = [horizontal](const QRect& r) { return horizontal ? r.y() : r.x(); };
-    const int coordinate = (horizontal ? window_.Top() : window_.Left()) - origin(a);
-    const std::optional<int> shownAt = ShownPosition(p, a.width(), a.height(), w, h);
-    auto setCoordinate = [&](const QRect& r, int value) {
+    const bool horizontal = alongTopOrBottom(p);
+    const int coordinate = horizontal ? window_.Top() : window_.Left();
+    auto docking = [horizontal](const QRect& r) { return horizontal ? r.y() : r.x(); };
+    const std::optional<QRect> shownAt = docked(p, true);
+    auto setCoordinate = [&](int value) {
         if (horizontal)
-            window_.setTop(origin(r) + value);
+            window_.setTop(value);
         else
-            window_.setLeft(origin(r) + value);
+            window_.setLeft(value);
     };
 
-    if (shownAt && coordinate != *shownAt) {
+    if (shownAt && coordinate != docking(*shownAt)) {
         // The activations of this showing count from here, the slide included: the user may
         // leave the window before the watch is armed.
         activeSinceShown_ = window_.isActiveWindow();
         AnimateShow(p);
         // The screen may have changed during the slide: the exact position is read afresh.
-        const QRect now = area();
-        setCoordinate(
-            now, *ShownPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        if (const auto now = docked(p, true)) setCoordinate(docking(*now));
         if (hooks_.FocusAfterShow) hooks_.FocusAfterShow();
         shown = true;
         emit shownChanged(true);
@@ -272,30 +233,32 @@ void Dock::TogglePanel(bool& shown) {
         if (hooks_.hideLookPanel) hooks_.hideLookPanel();
         hooks_.UnlockNavigation();
         if (auto name = hooks_.selectedNoteName())
-            context_.settings->writeString(QStringLiteral("CurrentNoteName"), *name);
-        const QRect now = area();
-        setCoordinate(
-            now, *HiddenPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+            context_.options.write(option::CurrentNoteName, *name);
+        if (const auto now = docked(p, false)) setCoordinate(docking(*now));
         shown = false;
         window_.hideAndShowAgain();
         emit shownChanged(false);
     }
-    if (shown && controls_.isFocusOnHotkey->isChecked())
+    if (shown && context_.options.value(option::FocusOnHotkey))
         context_.platform.foreground->request(window_.widget());
 }
 
+void Dock::toggleAndWatch() {
+    TogglePanel(PanelShown);
+    setWatchEnabled(PanelShown);
+}
+
 void Dock::AnimateShow(int p) {
-    if (controls_.isAniShow->isChecked())
-        slide(p, controls_.DelayShowBar, nextShowStep, showStepMs);
+    if (context_.options.value(option::AnimatedShow)) slide(p, option::DelayShow, true, showStepMs);
 }
 
 void Dock::AnimateHide(int p) {
-    if (controls_.isAniHide->isChecked())
-        slide(p, controls_.DelayHideBar, nextHideStep, hideStepMs);
+    if (context_.options.value(option::AnimatedHide))
+        slide(p, option::DelayHide, false, hideStepMs);
 }
 
-void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
-    const bool horizontal = p == 1 || p == 3;
+void Dock::slide(int p, const Option<int>& speed, bool toShown, double stepMs) {
+    const bool horizontal = alongTopOrBottom(p);
     const double frameMs =
         frameIntervalMs(window_.widget()->screen() ? window_.widget()->screen()->refreshRate() : 0);
     QElapsedTimer clock;
@@ -307,29 +270,28 @@ void Dock::slide(int p, TrackBar* speed, NextStep next, double stepMs) {
         const int due =
             std::max(made + 1, stepsDue(static_cast<double>(clock.nsecsElapsed()) / 1e6, stepMs));
         const int from = horizontal ? window_.Top() : window_.Left();
-        // The loop counts from the monitor's origin, the window lies on the whole desktop.
-        const QRect a = area();
-        const int origin = horizontal ? a.y() : a.x();
-        int pos = from - origin;
+        int pos = from;
         bool ended = false;
         for (; made < due; ++made) {
-            // The step, the screen and the window are read afresh for every test: events run
-            // between the moves and may change any of them.
-            const int step = speed->position();
-            const QSize s = area().size();
-            const auto to =
-                next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
-            if (!to) {
+            // The step, the screen, its panels and the window are read afresh for every test:
+            // events run between the moves and may change any of them.
+            const int step = context_.options.value(speed);
+            const std::optional<QRect> target = docked(p, toShown);
+            if (!target) return;
+            const int to = horizontal ? target->y() : target->x();
+            const auto next =
+                toShown ? nextShowStepTo(p, pos, step, to) : nextHideStepTo(p, pos, step, to);
+            if (!next) {
                 ended = true;
                 break;
             }
-            pos = *to;
+            pos = *next;
         }
-        if (origin + pos == from) return;  // ended before its next move
+        if (pos == from) return;  // ended before its next move
         if (horizontal)
-            window_.setTop(origin + pos);
+            window_.setTop(pos);
         else
-            window_.setLeft(origin + pos);
+            window_.setLeft(pos);
         window_.processPendingEvents();
         // The caller's exact landing is a move too: it waits for the next frame like the rest.
         waitForFrame(clock, frameMs);
@@ -354,9 +316,9 @@ void Dock::setWatchEnabled(bool enabled) {
     watchEnabled_ = enabled;
     if (enabled) {
         if (window_.isActiveWindow()) activeSinceShown_ = true;
-        Timer1->start();
+        leaveWatch_->start();
     } else {
-        Timer1->stop();
+        leaveWatch_->stop();
     }
 }
 
@@ -369,11 +331,11 @@ void Dock::onActivationChanged() {
     checkQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         checkQueued_ = false;
-        context_.errors.guard([&] { Timer1Timer(); });
+        context_.errors.guard([&] { checkLeave(); });
     });
 }
 
-void Dock::Timer1Timer() {
+void Dock::checkLeave() {
     if (window_.isActiveWindow()) {
         activeSinceShown_ = true;
         return;

@@ -3,13 +3,13 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
-class QCheckBox;
 class QElapsedTimer;
-class QComboBox;
 class QFrame;
 class QTimer;
 class QWidget;
@@ -17,22 +17,9 @@ class QWidget;
 namespace memlet {
 
 class DockWindow;
-class TrackBar;
 struct FormContext;
-
-// The options page controls that hold the dock's settings.
-struct DockControls {
-    QComboBox* Place = nullptr;
-    // The monitor to dock on: "Основной" (the primary) and every connected monitor.
-    QComboBox* MonitorList = nullptr;
-    TrackBar* FWidth = nullptr;
-    TrackBar* FHeight = nullptr;
-    TrackBar* DelayShowBar = nullptr;
-    TrackBar* DelayHideBar = nullptr;
-    QCheckBox* isAniShow = nullptr;
-    QCheckBox* isAniHide = nullptr;
-    QCheckBox* isFocusOnHotkey = nullptr;
-};
+template <class T>
+struct Option;
 
 // What the toggle does to the other rooms.
 struct DockHooks {
@@ -43,6 +30,11 @@ struct DockHooks {
     std::function<std::optional<QString>()> selectedNoteName;
     std::function<void()> FocusAfterShow;
     std::function<void()> bringNotesTabToFront;
+    // The size sliders' limits follow the monitor: the width's, then the height's.
+    std::function<void(QSize)> setSizeMaximum;
+    std::function<void(QSize)> setSizeMinimum;
+    // The monitors, or the choice among them, changed: the monitor list shows them again.
+    std::function<void()> showMonitors;
 };
 
 // Which side of the window the grip is docked to.
@@ -56,10 +48,12 @@ class Dock final : public QObject {
     Dock(FormContext& context, DockWindow& window, QWidget* clientArea);
     ~Dock() override;
 
-    void setControls(const DockControls& controls);
-    void setHooks(DockHooks hooks) { hooks_ = std::move(hooks); }
+    // The other rooms, and the views of the dock's settings; the dock follows the screens from
+    // here on.
+    void setHooks(DockHooks hooks);
 
-    QFrame* Panel1 = nullptr;
+    // The strip the user clicks: all there is of the hidden window on the screen.
+    QFrame* grip() const { return grip_; }
     bool PanelShown = false;
 
     GripSide gripSide() const { return gripSide_; }
@@ -85,6 +79,9 @@ class Dock final : public QObject {
     void FHeightMouseUp();
 
     void TogglePanel(bool& shown);
+    // What every trigger does: the toggle, and the watch armed exactly when it left the window
+    // shown.
+    void toggleAndWatch();
     void AnimateShow(int placement);
     void AnimateHide(int placement);
 
@@ -93,9 +90,8 @@ class Dock final : public QObject {
     // hides the window once it stops being the active one.
     void setWatchEnabled(bool enabled);
     bool watchEnabled() const { return watchEnabled_; }
-    void Timer1Timer();
-    QTimer* Timer1 = nullptr;
 
+    // The selected index of the edge list: an Edge, or no edge outside 0..3.
     int placement() const;
 
   signals:
@@ -104,25 +100,32 @@ class Dock final : public QObject {
   private:
     // The rectangle of the monitor in use, on the whole desktop.
     QRect area() const;
-    // At the hidden or the shown position of the edge `p`, centred along it.
+    // The window's rectangle at the hidden or the shown position of the edge `p`, centred
+    // along it within what the panels leave free; none for an index outside 0..3.
+    std::optional<QRect> docked(int p, bool shown) const;
+    // There, the grip on its inner side.
     void place(int p, bool shown);
-    void fillMonitorList();
     // The size sliders and the window's size for the monitor now in use.
     void fitSizesToScreen();
-    using NextStep = std::optional<int> (*)(int, int, int, int, int, int, int);
-    void slide(int placement, TrackBar* speed, NextStep next, double stepMs);
+    void slide(int placement, const Option<int>& step, bool toShown, double stepMs);
+    // The leave watch woke: hides the window once the user has left it.
+    void checkLeave();
     void waitForFrame(const QElapsedTimer& clock, double frameMs);
     void onActivationChanged();
 
     FormContext& context_;
     DockWindow& window_;
-    DockControls controls_;
     DockHooks hooks_;
+    QFrame* grip_ = nullptr;
+    // Wakes the leave watch once shortly after it is armed.
+    QTimer* leaveWatch_ = nullptr;
     GripSide gripSide_ = GripSide::Right;
     bool watchEnabled_ = false;
     // Whether the window was active at any moment since the toggle last began to show it.
     bool activeSinceShown_ = false;
     bool checkQueued_ = false;
+    // The size the window was given and the smaller one the panels cut it to, while they do.
+    std::optional<std::pair<QSize, QSize>> cut_;
 };
 
 }  // namespace memlet

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dock/triggers.h"
 
-#include <QCheckBox>
 #include <QEvent>
-#include <QLabel>
+#include <QFrame>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QtGlobal>
 
 #include "dock/dock.h"
 #include "platform/platform.h"
+#include "settings/options.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
+#include "uikit/optionbinding.h"
 
 namespace memlet {
 
@@ -34,14 +35,14 @@ class GripClicks final : public QObject {
             case QEvent::MouseButtonDblClick:
                 if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
                 pressed_ = false;
-                errors_.guard([&] { triggers_->Panel1DblClick(); });
+                errors_.guard([&] { triggers_->gripDoubleClick(); });
                 return true;
             case QEvent::MouseButtonRelease: {
                 auto* e = static_cast<QMouseEvent*>(event);
                 if (e->button() != Qt::LeftButton || !pressed_) return false;
                 pressed_ = false;
                 if (grip->rect().contains(e->position().toPoint()))
-                    errors_.guard([&] { triggers_->Panel1Click(); });
+                    errors_.guard([&] { triggers_->gripClick(); });
                 return false;
             }
             default:
@@ -59,7 +60,7 @@ class GripClicks final : public QObject {
 
 Triggers::Triggers(FormContext& context, Dock& dock)
     : QObject(&dock), context_(context), dock_(dock) {
-    new GripClicks(dock.Panel1, this, context.errors);
+    new GripClicks(dock.grip(), this, context.errors);
     TrayIcon& tray = *context.platform.tray;
     tray.onClick = [this] { context_.errors.guard([&] { TrayIconClick(); }); };
     tray.onDoubleClick = [this] {
@@ -69,68 +70,56 @@ Triggers::Triggers(FormContext& context, Dock& dock)
         context_.platform.foreground->request(context_.window);
     };
     context.platform.hotkey->onHotkey = [this](int id, unsigned modifiers, unsigned key) {
-        context_.errors.guard([&] { WMHotKey(id, modifiers, key); });
+        context_.errors.guard([&] { hotkeyPressed(id, modifiers, key); });
     };
+    Options& options = context.options;
+    followChange(context.errors, options, option::DoubleClick, this,
+                 [this] { storeDoubleClick(); });
+    followChange(context.errors, options, option::TrayIcon, this, [this] { switchTrayIcon(); });
+    followChange(context.errors, options, option::EnableHotkey, this, [this] { switchHotkey(); });
 }
 
-void Triggers::setControls(const TriggerControls& controls) {
-    controls_ = controls;
-    auto on = [this](QCheckBox* box, void (Triggers::*handler)()) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, handler] { context_.errors.guard([&] { (this->*handler)(); }); });
-    };
-    on(controls_.isDblClick, &Triggers::isDblClickClick);
-    on(controls_.isTrayIcon, &Triggers::isTrayIconClick);
-    on(controls_.isEnableHotkey, &Triggers::isEnableHotkeyClick);
-}
-
-void Triggers::Panel1Click() {
-    if (controls_.isDblClick->isChecked()) return;
+void Triggers::gripClick() {
+    if (context_.options.value(option::DoubleClick)) return;
     context_.bringNotesTabToFront();
     context_.window->repaint();
-    dock_.TogglePanel(dock_.PanelShown);
-    dock_.setWatchEnabled(dock_.PanelShown);
+    dock_.toggleAndWatch();
 }
 
-void Triggers::Panel1DblClick() {
+void Triggers::gripDoubleClick() {
     context_.bringNotesTabToFront();
-    dock_.TogglePanel(dock_.PanelShown);
-    dock_.setWatchEnabled(dock_.PanelShown);
+    dock_.toggleAndWatch();
 }
 
 void Triggers::TrayIconClick() {
-    if (controls_.isDblClick->isChecked()) return;
+    if (context_.options.value(option::DoubleClick)) return;
     toggleFromTray();
 }
 
 void Triggers::TrayIconDblClick() { toggleFromTray(); }
 
 void Triggers::toggleFromTray() {
-    dock_.TogglePanel(dock_.PanelShown);
-    dock_.setWatchEnabled(dock_.PanelShown);
-    if (dock_.PanelShown && controls_.isFocusOnTrayClick->isChecked())
+    dock_.toggleAndWatch();
+    if (dock_.PanelShown && context_.options.value(option::FocusOnTrayClick))
         context_.platform.foreground->request(context_.window);
 }
 
-void Triggers::WMHotKey(int, unsigned modifiers, unsigned virtualKey) {
-    if (modifiers != GlobalHotkey::ModWin || virtualKey != GlobalHotkey::VkN) return;
-    dock_.TogglePanel(dock_.PanelShown);
-    dock_.setWatchEnabled(dock_.PanelShown);
+void Triggers::hotkeyPressed(int, unsigned modifiers, unsigned key) {
+    if (modifiers != GlobalHotkey::ModSuper || key != GlobalHotkey::KeyN) return;
+    dock_.toggleAndWatch();
 }
 
-void Triggers::isDblClickClick() {
-    context_.settings->writeBool(QStringLiteral("DoubleClick"), controls_.isDblClick->isChecked());
+void Triggers::storeDoubleClick() { context_.options.store(option::DoubleClick); }
+
+void Triggers::switchTrayIcon() {
+    TrayIcon& tray = *context_.platform.tray;
+    tray.setOn(context_.options.value(option::TrayIcon));
+    context_.options.write(option::TrayIcon, tray.isOn());
 }
 
-void Triggers::isTrayIconClick() {
-    context_.platform.tray->setOn(controls_.isTrayIcon->isChecked());
-    context_.settings->writeBool(QStringLiteral("TrayIcon"), context_.platform.tray->isOn());
-}
-
-void Triggers::isEnableHotkeyClick() {
-    context_.settings->writeBool(QStringLiteral("EnableHotkey"),
-                                 controls_.isEnableHotkey->isChecked());
-    if (controls_.isEnableHotkey->isChecked())
+void Triggers::switchHotkey() {
+    context_.options.store(option::EnableHotkey);
+    if (context_.options.value(option::EnableHotkey))
         registerHotkey();
     else
         unregisterHotkey();
@@ -138,18 +127,16 @@ void Triggers::isEnableHotkeyClick() {
 
 void Triggers::registerHotkey() {
     GlobalHotkey& hotkey = *context_.platform.hotkey;
-    HotkeyAtom = hotkey.addAtom(QStringLiteral("hotkey"));
-    const bool ok = hotkey.registerHotkey(HotkeyAtom, GlobalHotkey::ModWin, GlobalHotkey::VkN);
-    if (controls_.hotkeyState)
-        controls_.hotkeyState->setText(ok ? QString()
-                                          : QStringLiteral("недоступно: ") + hotkey.lastFailure());
+    hotkeyId = hotkey.idFor(QStringLiteral("hotkey"));
+    const bool ok = hotkey.registerHotkey(hotkeyId, GlobalHotkey::ModSuper, GlobalHotkey::KeyN);
+    emit hotkeyStateChanged(ok ? QString() : tr("недоступно: ") + hotkey.lastFailure());
     // Silent for the user beyond the note on the options page; the log says why.
     if (!ok) qWarning("memlet: Super+N is not available: %s", qPrintable(hotkey.lastFailure()));
 }
 
 void Triggers::unregisterHotkey() {
-    context_.platform.hotkey->unregisterHotkey(HotkeyAtom);
-    if (controls_.hotkeyState) controls_.hotkeyState->clear();
+    context_.platform.hotkey->unregisterHotkey(hotkeyId);
+    emit hotkeyStateChanged(QString());
 }
 
 }  // namespace memlet

@@ -2,22 +2,12 @@
 #pragma once
 
 #include <QObject>
-
-class QCheckBox;
-class QLabel;
+#include <QString>
 
 namespace memlet {
 
 class Dock;
 struct FormContext;
-
-struct TriggerControls {
-    QCheckBox* isDblClick = nullptr;
-    QCheckBox* isTrayIcon = nullptr;
-    QCheckBox* isFocusOnTrayClick = nullptr;
-    QCheckBox* isEnableHotkey = nullptr;
-    QLabel* hotkeyState = nullptr;  // says why Super+N does nothing, when it cannot be had
-};
 
 // The three ways to call the window: the grip, the tray icon and the hot key Super+N.
 class Triggers final : public QObject {
@@ -25,28 +15,32 @@ class Triggers final : public QObject {
   public:
     Triggers(FormContext& context, Dock& dock);
 
-    void setControls(const TriggerControls& controls);
+    // The hot key's identifier while it is registered, for giving it back.
+    int hotkeyId = 0;
 
-    int HotkeyAtom = 0;
-
-    void Panel1Click();
-    void Panel1DblClick();
+    void gripClick();
+    void gripDoubleClick();
     void TrayIconClick();
     void TrayIconDblClick();
-    void WMHotKey(int id, unsigned modifiers, unsigned virtualKey);
-    void isDblClickClick();
-    void isTrayIconClick();
-    void isEnableHotkeyClick();
+    // A registered combination was pressed: the hot key's own toggles the window.
+    void hotkeyPressed(int id, unsigned modifiers, unsigned key);
 
     void registerHotkey();
     void unregisterHotkey();
 
+  signals:
+    // Why Super+N does nothing, when it cannot be had; empty when it works or is off.
+    void hotkeyStateChanged(const QString& text);
+
   private:
     void toggleFromTray();
+    // The handlers of the trigger settings' boxes.
+    void storeDoubleClick();
+    void switchTrayIcon();
+    void switchHotkey();
 
     FormContext& context_;
     Dock& dock_;
-    TriggerControls controls_;
 };
 
 }  // namespace memlet

@@ -87,6 +87,13 @@ std::int32_t IniFile::readInteger(const QString& section, const QString& key,
     return value ? parseIntegerOr(*value, fallback) : fallback;
 }
 
+std::optional<std::int32_t> IniFile::readStoredInteger(const QString& section,
+                                                       const QString& key) const {
+    auto value = Document(path_).value(section, key);
+    if (!value) return std::nullopt;
+    return parseInteger(*value);
+}
+
 bool IniFile::readBool(const QString& section, const QString& key, bool fallback) const {
     auto value = Document(path_).value(section, key);
     return value ? parseIntegerOr(*value, fallback ? 1 : 0) != 0 : fallback;

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace memlet {
 
@@ -19,6 +20,8 @@ class IniFile final {
     QString readString(const QString& section, const QString& key, const QString& fallback) const;
     std::int32_t readInteger(const QString& section, const QString& key,
                              std::int32_t fallback) const;
+    // The stored integer, none when the key is missing or its value does not parse.
+    std::optional<std::int32_t> readStoredInteger(const QString& section, const QString& key) const;
     bool readBool(const QString& section, const QString& key, bool fallback) const;
     bool hasKey(const QString& section, const QString& key) const;
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "settings/inifile.h"
 
@@ -20,6 +21,9 @@ class ProgramSettings final {
     }
     std::int32_t readInteger(const QString& key, std::int32_t fallback) const {
         return file_.readInteger(section(), key, fallback);
+    }
+    std::optional<std::int32_t> readStoredInteger(const QString& key) const {
+        return file_.readStoredInteger(section(), key);
     }
     bool readBool(const QString& key, bool fallback) const {
         return file_.readBool(section(), key, fallback);

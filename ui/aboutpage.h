@@ -17,17 +17,17 @@ class AboutPage final : public QObject {
   public:
     AboutPage(ErrorReporter& errors, QWidget* page);
 
-    QLabel* ThLab = nullptr;
-    QGroupBox* ThPan = nullptr;
-
-    void ThLabClick();
-
   protected:
-    // A left button pressed and released on ThLab is a click of the link.
+    // A left button pressed and released on the link is a click of it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The link gives its place to the ways to thank.
+    void showThanks();
+
     ErrorReporter& errors_;
+    QLabel* thanksLink_ = nullptr;
+    QGroupBox* thanksPanel_ = nullptr;
     bool pressedOnLink_ = false;
 };
 

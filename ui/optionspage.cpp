@@ -16,10 +16,13 @@
 
 #include "notes/store/notename.h"
 #include "platform/platform.h"
+#include "settings/options.h"
 #include "ui/aboutpage.h"
 #include "ui/foldernamevalidator.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
+#include "uikit/guardedconnect.h"
+#include "uikit/optionbinding.h"
 #include "uikit/trackbar.h"
 
 namespace memlet {
@@ -30,30 +33,30 @@ OptionsPage::OptionsPage(FormContext& context, QWidget* settingsTab)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    SettsTabs = new QTabWidget(settingsTab);
-    SettsTabs->setObjectName(QStringLiteral("SettsTabs"));
-    SettsTabs->setUsesScrollButtons(false);
-    SettsTabs->tabBar()->setExpanding(false);
+    settingsTabs_ = new QTabWidget(settingsTab);
+    settingsTabs_->setObjectName(QStringLiteral("SettsTabs"));
+    settingsTabs_->setUsesScrollButtons(false);
+    settingsTabs_->tabBar()->setExpanding(false);
     // Always buttons, whatever the tab style option puts on the main tabs.
-    applyTabLook(*SettsTabs, TabLook::Buttons);
-    WindowSettings = new QWidget;
-    WindowSettings->setObjectName(QStringLiteral("WindowSettings"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    SettsTabs->addTab(WindowSettings, QStringLiteral("Настройки"));
-    SettsTabs->addTab(TabSheet1, QStringLiteral("О программе"));
-    layout->addWidget(SettsTabs, 1);
+    applyTabLook(*settingsTabs_, TabLook::Buttons);
+    optionsTab_ = new QWidget;
+    optionsTab_->setObjectName(QStringLiteral("WindowSettings"));
+    aboutTab_ = new QWidget;
+    aboutTab_->setObjectName(QStringLiteral("TabSheet1"));
+    settingsTabs_->addTab(optionsTab_, tr("Настройки"));
+    settingsTabs_->addTab(aboutTab_, tr("О программе"));
+    layout->addWidget(settingsTabs_, 1);
 
-    Panel2 = new QWidget(settingsTab);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(41);
-    bQuit = new QPushButton(QStringLiteral("Выход"), Panel2);
-    bQuit->setObjectName(QStringLiteral("bQuit"));
-    bQuit->setGeometry(8, 8, 81, 25);
-    layout->addWidget(Panel2);
+    bottomPanel_ = new QWidget(settingsTab);
+    bottomPanel_->setObjectName(QStringLiteral("Panel2"));
+    bottomPanel_->setFixedHeight(41);
+    exitButton_ = new QPushButton(tr("Выход"), bottomPanel_);
+    exitButton_->setObjectName(QStringLiteral("bQuit"));
+    exitButton_->setGeometry(8, 8, 81, 25);
+    layout->addWidget(bottomPanel_);
 
-    buildOptions(WindowSettings);
-    About = new AboutPage(context_.errors, TabSheet1);
+    buildOptions(optionsTab_);
+    about_ = new AboutPage(context_.errors, aboutTab_);
     bindHandlers();
 }
 
@@ -70,6 +73,10 @@ void OptionsPage::buildOptions(QWidget* page) {
         t->setGeometry(128, y, 385, 25);
         return t;
     };
+    // A slider of a setting with a fixed range starts at its minimum.
+    auto rangeSlider = [&slider](const char* name, const Option<int>& option, int y) {
+        return slider(name, option.range.minimum, option.range.maximum, option.range.minimum, y);
+    };
     auto box = [page](const char* name, const QString& text, int x, int y, int w, bool checked) {
         auto* c = new QCheckBox(text, page);
         c->setObjectName(QString::fromLatin1(name));
@@ -78,97 +85,116 @@ void OptionsPage::buildOptions(QWidget* page) {
         return c;
     };
 
-    label("Label3", QStringLiteral("Ширина"), 8, 4);
-    FWidth = slider("FWidth", 0, 10, 0, 0);
-    label("Label2", QStringLiteral("Высота"), 8, 28);
-    FHeight = slider("FHeight", 410, 10000, 410, 24);
-    isAniShow = box("isAniShow", QStringLiteral("Скорость показа"), 8, 53, 113, true);
-    DelayShowBar = slider("DelayShowBar", 1, 50, 1, 48);
-    isAniHide = box("isAniHide", QStringLiteral("Скорость скрытия"), 8, 76, 121, true);
-    DelayHideBar = slider("DelayHideBar", 1, 50, 1, 72);
-    label("Label1", QStringLiteral("Непрозрачность"), 8, 100);
-    OpVal = slider("OpVal", 25, 255, 25, 96);
+    label("Label3", tr("Ширина"), 8, 4);
+    widthSlider_ = slider("FWidth", 0, 10, 0, 0);
+    label("Label2", tr("Высота"), 8, 28);
+    heightSlider_ = slider("FHeight", 410, 10000, 410, 24);
+    animateShowBox_ = box("isAniShow", tr("Скорость показа"), 8, 53, 113, true);
+    showStepSlider_ = rangeSlider("DelayShowBar", option::DelayShow, 48);
+    animateHideBox_ = box("isAniHide", tr("Скорость скрытия"), 8, 76, 121, true);
+    hideStepSlider_ = rangeSlider("DelayHideBar", option::DelayHide, 72);
+    label("Label1", tr("Непрозрачность"), 8, 100);
+    opacitySlider_ = rangeSlider("OpVal", option::Opacity, 96);
 
-    label("Label4", QStringLiteral("Положение:"), 8, 131);
-    Place = new QComboBox(page);
-    Place->setObjectName(QStringLiteral("Place"));
-    Place->setGeometry(88, 128, 121, 21);
-    Place->addItems({QStringLiteral("Слева"), QStringLiteral("Сверху"), QStringLiteral("Справа"),
-                     QStringLiteral("Снизу")});
-    Place->setCurrentIndex(0);
+    label("Label4", tr("Положение:"), 8, 131);
+    edgeList_ = new QComboBox(page);
+    edgeList_->setObjectName(QStringLiteral("Place"));
+    edgeList_->setGeometry(88, 128, 121, 21);
+    edgeList_->addItems({tr("Слева"), tr("Сверху"), tr("Справа"), tr("Снизу")});
+    edgeList_->setCurrentIndex(0);
 
     // The monitor beside the edge, in the room to the right of it, as wide as the sliders reach;
     // the dock fills it.
-    QLabel* monitorCaption = label("Label5", QStringLiteral("Монитор:"), 224, 131);
-    MonitorList = new QComboBox(page);
-    MonitorList->setObjectName(QStringLiteral("MonitorList"));
+    QLabel* monitorCaption = label("Label5", tr("Монитор:"), 224, 131);
+    monitorList_ = new QComboBox(page);
+    monitorList_->setObjectName(QStringLiteral("MonitorList"));
     const int monitorLeft = std::max(288, 224 + monitorCaption->sizeHint().width() + 6);
-    MonitorList->setGeometry(monitorLeft, 128, 513 - monitorLeft, 21);
+    monitorList_->setGeometry(monitorLeft, 128, 513 - monitorLeft, 21);
 
-    label("Label6", QStringLiteral("Вид закладок:"), 8, 156);
-    ViewStyle = new QComboBox(page);
-    ViewStyle->setObjectName(QStringLiteral("ViewStyle"));
-    ViewStyle->setGeometry(88, 152, 121, 21);
-    ViewStyle->addItems(
-        {QStringLiteral("Кнопки"), QStringLiteral("Плоские кнопки"), QStringLiteral("Закладки")});
-    ViewStyle->setCurrentIndex(-1);
+    label("Label6", tr("Вид закладок:"), 8, 156);
+    tabStyleList_ = new QComboBox(page);
+    tabStyleList_->setObjectName(QStringLiteral("ViewStyle"));
+    tabStyleList_->setGeometry(88, 152, 121, 21);
+    tabStyleList_->addItems({tr("Кнопки"), tr("Плоские кнопки"), tr("Закладки")});
+    tabStyleList_->setCurrentIndex(-1);
 
-    isTrayIcon = box("isTrayIcon", QStringLiteral("Иконка в трее"), 8, 176, 97, true);
-    isFocusOnTrayClick =
-        box("isFocusOnTrayClick", QStringLiteral("Фокусировать при щелчке иконки в трее"), 24, 192,
-            241, false);
-    isDblClick =
-        box("isDblClick", QStringLiteral("Двойной щелчок для скрытия/показа"), 8, 208, 217, false);
-    isEnableHotkey =
-        box("isEnableHotkey", QStringLiteral("Вызов горячей клавишей Win+N"), 8, 224, 193, false);
-    hotkeyState = label("hotkeyState", QString(), 208, 225);
-    hotkeyState->setStyleSheet(QStringLiteral("color: #a00000"));
-    isFocusOnHotkey =
-        box("isFocusOnHotkey", QStringLiteral("Фокусировать при вызове горячей клавишей"), 24, 240,
-            257, false);
-    isFocusOnSelectNote =
-        box("isFocusOnSelectNote", QStringLiteral("Фокусировать заметку после выбора ее из списка"),
-            8, 256, 289, false);
-    isStartUp =
-        box("isStartUp", QStringLiteral("Автозагрузка (текущий пользователь)"), 8, 272, 233, false);
+    trayIconBox_ = box("isTrayIcon", tr("Иконка в трее"), 8, 176, 97, true);
+    focusOnTrayClickBox_ =
+        box("isFocusOnTrayClick", tr("Фокусировать при щелчке иконки в трее"), 24, 192, 241, false);
+    doubleClickBox_ =
+        box("isDblClick", tr("Двойной щелчок для скрытия/показа"), 8, 208, 217, false);
+    hotkeyBox_ = box("isEnableHotkey", tr("Вызов горячей клавишей Win+N"), 8, 224, 193, false);
+    hotkeyState_ = label("hotkeyState", QString(), 208, 225);
+    hotkeyState_->setStyleSheet(QStringLiteral("color: #a00000"));
+    // Empty until the hot key is refused: sized to its text, it would show one letter of it. The
+    // row is free up to the sliders' right edge.
+    hotkeyState_->resize(513 - 208, hotkeyState_->fontMetrics().height());
+    focusOnHotkeyBox_ =
+        box("isFocusOnHotkey", tr("Фокусировать при вызове горячей клавишей"), 24, 240, 257, false);
+    focusOnSelectBox_ =
+        box("isFocusOnSelectNote", tr("Фокусировать заметку после выбора ее из списка"), 8, 256,
+            289, false);
+    autostartBox_ = box("isStartUp", tr("Автозагрузка (текущий пользователь)"), 8, 272, 233, false);
 
-    label("Label7", QStringLiteral("Работа с папкой"), 16, 307);
-    DataDirV = new QLineEdit(QStringLiteral("Data"), page);
-    DataDirV->setObjectName(QStringLiteral("DataDirV"));
-    DataDirV->setGeometry(104, 304, 121, 21);
-    DataDirV->setValidator(new FolderNameValidator(DataDirV));
-    DataDirV->installEventFilter(this);
-    Button1 = new QPushButton(QStringLiteral("Применить"), page);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(232, 304, 75, 21);
+    label("Label7", tr("Работа с папкой"), 16, 307);
+    dataFolderField_ = new QLineEdit(QStringLiteral("Data"), page);
+    dataFolderField_->setObjectName(QStringLiteral("DataDirV"));
+    dataFolderField_->setGeometry(104, 304, 121, 21);
+    dataFolderField_->setValidator(new FolderNameValidator(dataFolderField_));
+    dataFolderField_->installEventFilter(this);
+    applyFolderButton_ = new QPushButton(tr("Применить"), page);
+    applyFolderButton_->setObjectName(QStringLiteral("Button1"));
+    applyFolderButton_->setGeometry(232, 304, 75, 21);
 }
 
 void OptionsPage::bindHandlers() {
-    auto on = [this](QCheckBox* box, void (OptionsPage::*handler)()) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, handler] { context_.errors.guard([&] { (this->*handler)(); }); });
+    ErrorReporter& errors = context_.errors;
+    Options& options = context_.options;
+    // Each control shows its setting; a setting's handler follows the setting, after the
+    // control has taken its new state.
+    bindOption(errors, options, widthSlider_, option::Width);
+    bindOption(errors, options, heightSlider_, option::Height);
+    bindOption(errors, options, animateShowBox_, option::AnimatedShow);
+    bindOption(errors, options, showStepSlider_, option::DelayShow);
+    bindOption(errors, options, animateHideBox_, option::AnimatedHide);
+    bindOption(errors, options, hideStepSlider_, option::DelayHide);
+    bindOption(errors, options, opacitySlider_, option::Opacity);
+    bindOption(errors, options, edgeList_, option::Placement);
+    bindOption(errors, options, tabStyleList_, option::ViewType);
+    bindOption(errors, options, trayIconBox_, option::TrayIcon);
+    bindOption(errors, options, focusOnTrayClickBox_, option::FocusOnTrayClick);
+    bindOption(errors, options, doubleClickBox_, option::DoubleClick);
+    bindOption(errors, options, hotkeyBox_, option::EnableHotkey);
+    bindOption(errors, options, focusOnHotkeyBox_, option::FocusOnHotkey);
+    bindOption(errors, options, focusOnSelectBox_, option::FocusNoteOnSelect);
+    bindOption(errors, options, dataFolderField_, option::DataDir);
+
+    auto storeOnChange = [&](const Option<bool>& option) {
+        followChange(errors, options, option, this, [&options, option] { options.store(option); });
     };
-    on(isFocusOnHotkey, &OptionsPage::isFocusOnHotkeyClick);
-    on(isFocusOnTrayClick, &OptionsPage::isFocusOnTrayClickClick);
-    on(isFocusOnSelectNote, &OptionsPage::isFocusOnSelectNoteClick);
-    on(isAniShow, &OptionsPage::isAniShowClick);
-    on(isAniHide, &OptionsPage::isAniHideClick);
-    on(isStartUp, &OptionsPage::isStartUpClick);
-    connect(OpVal, &TrackBar::changed, this,
-            [this] { context_.errors.guard([&] { OpValChange(); }); });
-    connect(OpVal, &TrackBar::mouseUp, this,
-            [this] { context_.errors.guard([&] { OpValMouseUp(); }); });
-    connect(DelayShowBar, &TrackBar::mouseUp, this,
-            [this] { context_.errors.guard([&] { DelayShowBarMouseUp(); }); });
-    connect(DelayHideBar, &TrackBar::mouseUp, this,
-            [this] { context_.errors.guard([&] { DelayHideBarMouseUp(); }); });
-    // `activated` is the user's choice only: setting the index by the program raises nothing.
-    connect(ViewStyle, &QComboBox::activated, this,
-            [this] { context_.errors.guard([&] { ViewStyleSelect(); }); });
+    storeOnChange(option::FocusOnHotkey);
+    storeOnChange(option::FocusOnTrayClick);
+    storeOnChange(option::FocusNoteOnSelect);
+    followChange(errors, options, option::AnimatedShow, this, [this] { isAniShowClick(); });
+    followChange(errors, options, option::AnimatedHide, this, [this] { isAniHideClick(); });
+    followChange(errors, options, option::Opacity, this, [this] { OpValChange(); });
+    // The sliders' settings are stored on the release of a mouse button on them.
+    for (const Option<int>* released : {&option::Opacity, &option::DelayShow, &option::DelayHide})
+        followCommit(errors, options, *released, this,
+                     [&options, released] { options.store(*released); });
+    followCommit(errors, options, option::ViewType, this, [this] { ViewStyleSelect(); });
+
+    connectGuarded(errors, monitorList_, &QComboBox::activated, this, [this] {
+        context_.options.choose(option::Screen, monitorList_->currentData().toString());
+    });
+    connectGuarded(errors, autostartBox_, &QCheckBox::toggled, this, [this] { isStartUpClick(); });
+    connectGuarded(errors, applyFolderButton_, &QPushButton::clicked, this,
+                   [this] { applyFolder(); });
+    connect(exitButton_, &QPushButton::clicked, this, &OptionsPage::exitClicked);
 }
 
 bool OptionsPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DataDirV && event->type() == QEvent::KeyPress) {
+    if (watched == dataFolderField_ && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         bool drop = false;
         context_.errors.guard([&] {
@@ -179,42 +205,62 @@ bool OptionsPage::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void OptionsPage::OpValChange() { context_.window->setWindowOpacity(OpVal->position() / 255.0); }
-void OptionsPage::OpValMouseUp() {
-    context_.settings->writeInteger(QStringLiteral("Opacity"), OpVal->position());
+void OptionsPage::setSizeMaximum(QSize size) {
+    widthSlider_->setMaximum(size.width());
+    heightSlider_->setMaximum(size.height());
+}
+
+void OptionsPage::setSizeMinimum(QSize size) {
+    widthSlider_->setMinimum(size.width());
+    heightSlider_->setMinimum(size.height());
+}
+
+void OptionsPage::showMonitors() {
+    QComboBox* list = monitorList_;
+    const ScreenInfo& screen = *context_.platform.screen;
+    list->clear();
+    list->addItem(tr("Основной"), QString());
+    for (const Monitor& m : screen.monitors()) {
+        const QSize size = m.deviceGeometry.size();
+        list->addItem(tr("%1 (%2×%3)").arg(m.name).arg(size.width()).arg(size.height()), m.name);
+    }
+    // The choice is kept while its monitor is away: the window waits on the primary.
+    if (!screen.chosenConnected())
+        list->addItem(tr("%1 (не подключён)").arg(screen.chosen()), screen.chosen());
+    list->setCurrentIndex(std::max(0, list->findData(screen.chosen())));
+}
+
+void OptionsPage::showHotkeyState(const QString& text) {
+    hotkeyState_->setText(text);
+    // The whole note also where a narrow page or a wide font cuts it.
+    hotkeyState_->setToolTip(text);
+}
+
+void OptionsPage::showAutostart(bool exists) { autostartBox_->setChecked(exists); }
+
+void OptionsPage::OpValChange() {
+    context_.window->setWindowOpacity(context_.options.value(option::Opacity) / 255.0);
 }
 void OptionsPage::isAniShowClick() {
-    DelayShowBar->setEnabled(isAniShow->isChecked());
-    context_.settings->writeBool(QStringLiteral("isAnimatedShow"), isAniShow->isChecked());
+    showStepSlider_->setEnabled(context_.options.value(option::AnimatedShow));
+    context_.options.store(option::AnimatedShow);
 }
 void OptionsPage::isAniHideClick() {
-    DelayHideBar->setEnabled(isAniHide->isChecked());
-    context_.settings->writeBool(QStringLiteral("isAnimatedHide"), isAniHide->isChecked());
-}
-void OptionsPage::DelayShowBarMouseUp() {
-    context_.settings->writeInteger(QStringLiteral("DelayShow"), DelayShowBar->position());
-}
-void OptionsPage::DelayHideBarMouseUp() {
-    context_.settings->writeInteger(QStringLiteral("DelayHide"), DelayHideBar->position());
-}
-void OptionsPage::isFocusOnHotkeyClick() {
-    context_.settings->writeBool(QStringLiteral("FocusOnCallByHotkey"),
-                                 isFocusOnHotkey->isChecked());
-}
-void OptionsPage::isFocusOnTrayClickClick() {
-    context_.settings->writeBool(QStringLiteral("FocusOnTrayClick"),
-                                 isFocusOnTrayClick->isChecked());
-}
-void OptionsPage::isFocusOnSelectNoteClick() {
-    context_.settings->writeBool(QStringLiteral("FocusNoteOnSelect"),
-                                 isFocusOnSelectNote->isChecked());
+    hideStepSlider_->setEnabled(context_.options.value(option::AnimatedHide));
+    context_.options.store(option::AnimatedHide);
 }
 void OptionsPage::isStartUpClick() {
-    if (isStartUp->isChecked())
+    if (autostartBox_->isChecked())
         context_.platform.autostart->registerProgram(context_.platform.location->programFile());
     // Another copy may have taken the entry since this one started: that one stays.
     else if (autostartClaim(context_.platform).mayRewrite)
         context_.platform.autostart->remove();
+}
+
+void OptionsPage::applyFolder() {
+    // Blanks at the ends are typing slips; the folder is what the field shows after Apply.
+    dataFolderField_->setText(dataFolderField_->text().trimmed());
+    context_.options.choose(option::DataDir, dataFolderField_->text());
 }
 
 bool OptionsPage::DataDirVKeyPress(QChar typed) { return isForbiddenInFileName(typed); }
@@ -222,12 +268,12 @@ bool OptionsPage::DataDirVKeyPress(QChar typed) { return isForbiddenInFileName(t
 void OptionsPage::ApplyViewStyle() {
     // Hiding the tab control takes the focus from the style list inside it; give it back.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    const bool focusInside = focus && mainTabs->isAncestorOf(focus);
-    mainTabs->hide();
-    const int index = ViewStyle->currentIndex();
+    const bool focusInside = focus && mainTabs_->isAncestorOf(focus);
+    mainTabs_->hide();
+    const int index = context_.options.value(option::ViewType);
     if (index >= 0 && index <= static_cast<int>(TabLook::Tabs))
-        setTabLook(*mainTabs, static_cast<TabLook>(index));
-    mainTabs->show();
+        setTabLook(*mainTabs_, static_cast<TabLook>(index));
+    mainTabs_->show();
     if (focusInside && focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
@@ -236,16 +282,16 @@ void OptionsPage::ViewStyleSelect() {
         ApplyViewStyle();
     } catch (...) {
         // The choice is stored all the same; the tabs must not stay hidden meanwhile.
-        mainTabs->show();
+        mainTabs_->show();
     }
-    context_.settings->writeInteger(QStringLiteral("ViewType"), ViewStyle->currentIndex());
+    context_.options.store(option::ViewType);
 }
 
 void OptionsPage::applyViewStyleAtStart() {
     try {
         ApplyViewStyle();
     } catch (...) {
-        mainTabs->show();
+        mainTabs_->show();
     }
 }
 

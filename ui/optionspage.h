@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <functional>
 
 #include "ui/tablook.h"
@@ -20,64 +21,38 @@ class AboutPage;
 class TrackBar;
 struct FormContext;
 
-// The settings tab: the options page, the about page and the bottom panel with Exit.
+// The settings tab: the options page, the about page and the bottom panel with Exit. Its
+// controls show the settings of the options model and set them; the rooms that act on a
+// setting follow the model, not these controls.
 class OptionsPage final : public QObject {
     Q_OBJECT
   public:
     OptionsPage(FormContext& context, QWidget* settingsTab);
 
-    QTabWidget* SettsTabs = nullptr;
-    QWidget* WindowSettings = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QPushButton* bQuit = nullptr;
+    // The main tab control whose style the tab style list sets.
+    void setMainTabs(QTabWidget* tabs) { mainTabs_ = tabs; }
 
-    TrackBar* FWidth = nullptr;
-    TrackBar* FHeight = nullptr;
-    QCheckBox* isAniShow = nullptr;
-    TrackBar* DelayShowBar = nullptr;
-    QCheckBox* isAniHide = nullptr;
-    TrackBar* DelayHideBar = nullptr;
-    TrackBar* OpVal = nullptr;
-    QComboBox* Place = nullptr;
-    QComboBox* MonitorList = nullptr;
-    QComboBox* ViewStyle = nullptr;
-    QCheckBox* isTrayIcon = nullptr;
-    QCheckBox* isFocusOnTrayClick = nullptr;
-    QCheckBox* isDblClick = nullptr;
-    QCheckBox* isEnableHotkey = nullptr;
-    QLabel* hotkeyState = nullptr;
-    QCheckBox* isFocusOnHotkey = nullptr;
-    QCheckBox* isFocusOnSelectNote = nullptr;
-    QCheckBox* isStartUp = nullptr;
-    QLineEdit* DataDirV = nullptr;
-    QPushButton* Button1 = nullptr;
-    AboutPage* About = nullptr;
+    // What the dock shows here: the size sliders' limits for the monitor in use, each the
+    // width's first, and the monitors to choose from.
+    void setSizeMaximum(QSize size);
+    void setSizeMinimum(QSize size);
+    void showMonitors();
+    // Why the hot key does nothing, beside its box; empty when it works or is off.
+    void showHotkeyState(const QString& text);
 
-    // The handlers that belong to the tab itself.
-    void OpValChange();
-    void OpValMouseUp();
-    void isAniShowClick();
-    void isAniHideClick();
-    void DelayShowBarMouseUp();
-    void DelayHideBarMouseUp();
-    void isFocusOnHotkeyClick();
-    void isFocusOnTrayClickClick();
-    void isFocusOnSelectNoteClick();
-    void isStartUpClick();
-    // Whether the character typed into DataDirV is dropped.
-    bool DataDirVKeyPress(QChar typed);
     // The tab style of ViewStyle on the main tab control; throws when a step fails.
     void ApplyViewStyle();
-    void ViewStyleSelect();
     // The start-up step: a failure is swallowed and the tab control shown again.
     void applyViewStyleAtStart();
+    // The start-up step: the autostart box shows whether the autostart entry exists.
+    void showAutostart(bool exists);
 
-    // The main tab control whose style ViewStyle sets.
-    QTabWidget* mainTabs = nullptr;
     // The step of ApplyViewStyle that sets the look; replaceable so that a failing step can be
     // tried.
     std::function<void(QTabWidget&, TabLook)> setTabLook = applyTabLook;
+
+  signals:
+    void exitClicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,7 +61,46 @@ class OptionsPage final : public QObject {
     void buildOptions(QWidget* page);
     void bindHandlers();
 
+    // The handlers that belong to the tab itself.
+    void OpValChange();
+    void isAniShowClick();
+    void isAniHideClick();
+    void isStartUpClick();
+    void applyFolder();
+    // Whether the character typed into the folder field is dropped.
+    bool DataDirVKeyPress(QChar typed);
+    void ViewStyleSelect();
+
     FormContext& context_;
+    QTabWidget* mainTabs_ = nullptr;
+
+    QTabWidget* settingsTabs_ = nullptr;
+    QWidget* optionsTab_ = nullptr;
+    QWidget* aboutTab_ = nullptr;
+    QWidget* bottomPanel_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+
+    TrackBar* widthSlider_ = nullptr;
+    TrackBar* heightSlider_ = nullptr;
+    QCheckBox* animateShowBox_ = nullptr;
+    TrackBar* showStepSlider_ = nullptr;
+    QCheckBox* animateHideBox_ = nullptr;
+    TrackBar* hideStepSlider_ = nullptr;
+    TrackBar* opacitySlider_ = nullptr;
+    QComboBox* edgeList_ = nullptr;
+    QComboBox* monitorList_ = nullptr;
+    QComboBox* tabStyleList_ = nullptr;
+    QCheckBox* trayIconBox_ = nullptr;
+    QCheckBox* focusOnTrayClickBox_ = nullptr;
+    QCheckBox* doubleClickBox_ = nullptr;
+    QCheckBox* hotkeyBox_ = nullptr;
+    QLabel* hotkeyState_ = nullptr;
+    QCheckBox* focusOnHotkeyBox_ = nullptr;
+    QCheckBox* focusOnSelectBox_ = nullptr;
+    QCheckBox* autostartBox_ = nullptr;
+    QLineEdit* dataFolderField_ = nullptr;
+    QPushButton* applyFolderButton_ = nullptr;
+    AboutPage* about_ = nullptr;
 };
 
 }  // namespace memlet

@@ -13,6 +13,7 @@ namespace memlet {
 
 class ErrorReporter;
 class Navigation;
+class Options;
 struct Platform;
 
 // What the rooms of the main window share: handed to each at construction.
@@ -20,6 +21,8 @@ struct FormContext {
     Platform& platform;
     ErrorReporter& errors;
     Navigation& navigation;
+    // The settings as every room reads and writes them.
+    Options& options;
     QWidget* window = nullptr;
 
     QString ExeDir;

@@ -13,11 +13,13 @@
 #include "base/error.h"
 #include "notes/store/colorstring.h"
 #include "notes/store/notefiles.h"
+#include "notes/store/notefolder.h"
 #include "notes/store/notename.h"
 #include "notes/store/noteslistformat.h"
 #include "notes/store/notetrash.h"
 #include "notes/store/scopeexit.h"
 #include "settings/inifile.h"
+#include "settings/uiface.h"
 
 namespace memlet {
 namespace {
@@ -46,6 +48,12 @@ NotesModel::NotesModel(QObject* parent)
     connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_,
             qOverload<>(&QTimer::start));
+    folderSettle_.setSingleShot(true);
+    folderSettle_.setInterval(100);
+    connect(&folderSettle_, &QTimer::timeout, this,
+            [this] { runGuarded([this] { takeArrivedNotes(); }); });
+    connect(&folderWatch_, &QFileSystemWatcher::directoryChanged, &folderSettle_,
+            qOverload<>(&QTimer::start));
 }
 
 void NotesModel::runGuarded(const std::function<void()>& handler) {
@@ -64,6 +72,30 @@ void NotesModel::runGuarded(const std::function<void()>& handler) {
 void NotesModel::setDataPath(const QString& exeDir, const QString& folderSetting) {
     dataPath_ = exeDir + QLatin1Char('/') + folderSetting;
     if (!QDir(dataPath_).exists()) QDir().mkpath(dataPath_);
+    // What is there now stays as the list file has it: an entry removed from the list keeps its
+    // files without coming back at the next start.
+    folderSettle_.stop();
+    if (!folderWatch_.directories().isEmpty()) folderWatch_.removePaths(folderWatch_.directories());
+    folderNotes_ = noteFilesIn(dataPath_);
+    if (QFileInfo(dataPath_).isDir()) folderWatch_.addPath(dataPath_);
+}
+
+void NotesModel::takeArrivedNotes() {
+    if (!folderWatch_.directories().contains(dataPath_) && QFileInfo(dataPath_).isDir())
+        folderWatch_.addPath(dataPath_);
+    const QStringList now = noteFilesIn(dataPath_);
+    const QStringList arrived = namesArrived(folderNotes_, now);
+    folderNotes_ = now;
+    if (arrived.isEmpty()) return;
+    const std::vector<OwnFile> own = ownFilesNow();
+    bool listed = false;
+    for (const QString& name : arrived) {
+        if (names_.indexOfExact(name) >= 0 || !whyNoFiles(name, own).isEmpty()) continue;
+        // The list view keeps its selection on the entry it was on.
+        names_.insertName(name);
+        listed = true;
+    }
+    if (listed) writeList();
 }
 
 std::vector<NotesModel::OwnFile> NotesModel::ownFilesNow() const {
@@ -268,7 +300,7 @@ NoteLook NotesModel::readLook(const NoteLook& current, std::exception_ptr& error
     try {
         const IniFile file(path);
         const QString face = file.readString(kLookSection, QStringLiteral("FontName"),
-                                             QStringLiteral("MS Sans Serif"));
+                                             QString::fromLatin1(UiFaceName));
         if (!face.isEmpty()) look.fontName = face.left(31);
         look.fontSize = file.readInteger(kLookSection, QStringLiteral("FontSize"), 12);
         look.background = StringToColor(
@@ -297,6 +329,14 @@ void NotesModel::writeLook(const NoteLook& look) const {
 }
 
 // ---- editing the list -----------------------------------------------------------------------
+
+bool NotesModel::currentNoteOnDisk() const {
+    for (const QString& path : {CurrentNote.NotePath, CurrentNote.LookPath}) {
+        const QFileInfo info(path);
+        if (!path.isEmpty() && info.exists() && !info.isDir()) return true;
+    }
+    return false;
+}
 
 int NotesModel::add(const QString& name) {
     SaveNoteIfModified();
@@ -340,6 +380,8 @@ bool NotesModel::remove(int index, Removal removal) {
         // Missing or undeletable files are passed over.
         for (const QString& path : {CurrentNote.NotePath, CurrentNote.LookPath})
             deletedForGood |= disposeOfNoteFile(path) == Disposal::Deleted;
+        // Gone from the folder now, whenever the watch looks: put back, it is listed again.
+        if (!QFileInfo::exists(CurrentNote.NotePath)) folderNotes_.removeAll(CurrentNote.name);
     }
     writeList();
     return deletedForGood;

@@ -33,7 +33,8 @@ struct CurrentNoteRecord {
 
 // The notes: the data folder, the sorted list of names and its file "noteslist", the current
 // note with its text file and look file, whether the editor holds unsaved typing, the save
-// point, the watch of the current note's file with its conflict copies. No widgets: the notes
+// point, the watch of the current note's file with its conflict copies, the watch of the data
+// folder for note files that come into it (restored from the trash). No widgets: the notes
 // page, the panels and the find bar are views of it, and its tests need none.
 //
 // The editor's text stays in the editor; the model reads it at each save through the text
@@ -62,6 +63,8 @@ class NotesModel final : public QObject {
 
     // Sets the data folder and creates it, with missing parents, when it does not exist; the
     // outcome of the creation is not examined. An empty folder setting keeps the notes in exeDir.
+    // From then on a note file that appears there (put back from the trash, copied in) is added
+    // to the list and the list file; the files there already are left as the list has them.
     void setDataPath(const QString& exeDir, const QString& folderSetting);
     const QString& DataPath() const { return dataPath_; }
     // The program's own files (the settings file): no note may read, write or delete them as its
@@ -151,10 +154,13 @@ class NotesModel final : public QObject {
 
     // ---- editing the list -------------------------------------------------------------------
 
-    // Adds the entry `name` at its sorted place and makes it current, its editor empty: neither
-    // of its files is read, even when one exists. The save point runs first, so a note that
-    // cannot be written leaves the list and the current note as they were. Returns the entry.
+    // Adds the entry `name` at its sorted place and makes it current, its editor empty. The save
+    // point runs first, so a note that cannot be written leaves the list and the current note as
+    // they were. Returns the entry.
     int add(const QString& name);
+    // Whether the current note has a file on disk, its text or its look (a name added again
+    // after "Удалить запись", files put back): they are opened, never written over empty.
+    bool currentNoteOnDisk() const;
     // Renames the entry at `index` and its files to `name`, and makes it current. Refuses, and
     // changes nothing, when a file it would move would land on another one. A file that cannot
     // be renamed keeps its old name.
@@ -197,6 +203,8 @@ class NotesModel final : public QObject {
     void runGuarded(const std::function<void()>& handler);
     void saveAfterTyping();
     void checkWatchedFile();
+    // The data folder changed: lists the note files that came since the last look.
+    void takeArrivedNotes();
     QString keepEditorAsCopy();
 
     // The current note's file as last read or written, to tell another program's change.
@@ -215,6 +223,10 @@ class NotesModel final : public QObject {
     QFileSystemWatcher watcher_;
     // Writers touch a file in bursts (truncate, write, rename): look once they are done.
     QTimer settle_;
+    // The data folder, for note files that appear in it, and the notes it held at the last look.
+    QFileSystemWatcher folderWatch_;
+    QTimer folderSettle_;
+    QStringList folderNotes_;
 };
 
 }  // namespace memlet

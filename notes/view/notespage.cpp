@@ -26,6 +26,7 @@
 #include "notes/view/noteloader.h"
 #include "notes/view/sortednameslist.h"
 #include "notes/view/systemcolors.h"
+#include "settings/options.h"
 #include "uikit/anchors.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
@@ -138,6 +139,7 @@ void NotesPage::buildControls(QWidget* page) {
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setTabChangesFocus(true);
     editor_->setEnabled(false);
+    showPlaceholderWhenDisabled();
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     anchorToParent(editor_, QMargins(8, 32, 9, 4));
 
@@ -291,7 +293,7 @@ void NotesPage::emptyEditor() {
     model_.forgetNoteText();
 }
 
-void NotesPage::enableEditorForSelection() { editor_->setEnabled(namesList_->currentIndex() >= 0); }
+void NotesPage::enableEditorForSelection() { setEditorEnabled(namesList_->currentIndex() >= 0); }
 
 void NotesPage::loadNoteText() {
     const QString path = model_.CurrentNote.NotePath;
@@ -398,10 +400,7 @@ void NotesPage::reportNameWithoutFile() {
 }
 
 bool NotesPage::focusOnSelectTicked() const {
-    auto* box = context_.window
-                    ? context_.window->findChild<QCheckBox*>(QStringLiteral("isFocusOnSelectNote"))
-                    : nullptr;
-    return box && box->isChecked();
+    return context_.options.value(option::FocusNoteOnSelect);
 }
 
 void NotesPage::ApplyNoteLook() {
@@ -437,10 +436,9 @@ void NotesPage::OpenNoteAtStart() {
 
 void NotesPage::ApplyDataFolder(const QString& folderSetting) {
     model_.SaveNoteIfModified();
-    context_.settings->writeString(QStringLiteral("DataDir"), folderSetting);
+    context_.options.write(option::DataDir, folderSetting);
     if (context_.bringNotesTabToFront) context_.bringNotesTabToFront();
-    const QString name =
-        context_.settings->readString(QStringLiteral("CurrentNoteName"), QString());
+    const QString name = context_.options.read(option::CurrentNoteName);
     model_.CurrentNote.clear();
     model_.CurrentNote.name = name;
     model_.setDataPath(context_.ExeDir, folderSetting);
@@ -498,7 +496,18 @@ void NotesPage::focusEditorOrList(bool noteCurrent) {
         namesList_->setFocus(Qt::OtherFocusReason);
 }
 
-void NotesPage::setEditorEnabled(bool enabled) { editor_->setEnabled(enabled); }
+void NotesPage::setEditorEnabled(bool enabled) {
+    editor_->setEnabled(enabled);
+    showPlaceholderWhenDisabled();
+}
+
+void NotesPage::showPlaceholderWhenDisabled() {
+    // Disabled by the page itself, not greyed by a locked tab: no note is current, so typing goes
+    // nowhere until one is added. An empty note that is current shows nothing.
+    editor_->setPlaceholderText(editor_->testAttribute(Qt::WA_ForceDisabled)
+                                    ? tr("Добавьте заметку: Меню → Добавить...")
+                                    : QString());
+}
 
 void NotesPage::setEditorReadOnly(bool readOnly) { editor_->setReadOnly(readOnly); }
 

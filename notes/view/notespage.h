@@ -8,6 +8,7 @@
 #include <string>
 
 #include "notes/store/notelookfile.h"
+#include "settings/uiface.h"
 
 class QAction;
 class QLabel;
@@ -105,6 +106,8 @@ class NotesPage final : public QObject {
     void openListMenuAtCursor();
     // Loads the current note's text file, when there is one, into the emptied editor.
     void loadNoteText();
+    // With no note current the disabled editor says how to add one.
+    void showPlaceholderWhenDisabled();
     // The editor menu's items reflect the field it acts on.
     void updateEditorMenu();
     bool focusOnSelectTicked() const;
@@ -140,7 +143,7 @@ class NotesPage final : public QObject {
     QAction* removeWithFilesAction_ = nullptr;  // N1
 
     // Until a note opens the editor shows the window's font in the standard window colours.
-    NoteLook look_{QStringLiteral("MS Sans Serif"), 8, clWindow, clWindowText};
+    NoteLook look_{QString::fromLatin1(UiFaceName), UiFacePoints, clWindow, clWindowText};
     // The program, not the user, is changing the editor's text: no onTextEdited.
     bool programChange_ = false;
     NoteLoader* loader_ = nullptr;

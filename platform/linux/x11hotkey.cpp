@@ -3,6 +3,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <vector>
@@ -26,7 +27,7 @@ std::uint16_t xcbModifiers(unsigned modifiers) {
     return mask;
 }
 
-unsigned windowsModifiers(std::uint16_t state) {
+unsigned modifiersOf(std::uint16_t state) {
     unsigned m = 0;
     if (state & XCB_MOD_MASK_1) m |= 1;
     if (state & XCB_MOD_MASK_CONTROL) m |= 2;
@@ -35,10 +36,10 @@ unsigned windowsModifiers(std::uint16_t state) {
     return m;
 }
 
-// Letters and digits: their virtual key codes are the upper-case ASCII codes.
-std::uint32_t keysymFor(unsigned virtualKey) {
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return virtualKey - 'A' + 'a';
-    if (virtualKey >= '0' && virtualKey <= '9') return virtualKey;
+// Letters and digits: a key is the upper-case ASCII code, its keysym the lower-case one.
+std::uint32_t keysymFor(unsigned key) {
+    if (key >= 'A' && key <= 'Z') return key - 'A' + 'a';
+    if (key >= '0' && key <= '9') return key;
     return 0;
 }
 
@@ -79,32 +80,32 @@ X11Hotkey::~X11Hotkey() {
     for (const Grab& g : grabs_) ungrab(g);
 }
 
-int X11Hotkey::addAtom(const QString& name) {
-    // Our own table: atoms are only identifiers here, in the range of string atoms.
-    auto it = atoms_.find(name);
-    if (it != atoms_.end()) return *it;
-    const int atom = 0xC000 + static_cast<int>(atoms_.size());
-    atoms_.insert(name, atom);
-    return atom;
+int X11Hotkey::idFor(const QString& name) {
+    // Our own table of 16-bit identifiers, from 0xC000 up.
+    auto it = ids_.find(name);
+    if (it != ids_.end()) return *it;
+    const int id = 0xC000 + static_cast<int>(ids_.size());
+    ids_.insert(name, id);
+    return id;
 }
 
-bool X11Hotkey::registerHotkey(int id, unsigned modifiers, unsigned virtualKey) {
+bool X11Hotkey::registerHotkey(int id, unsigned modifiers, unsigned key) {
     if (grabs_.contains(id)) {
         const Grab& g = grabs_.value(id);
-        if (g.modifiers == modifiers && g.virtualKey == virtualKey) return true;
+        if (g.modifiers == modifiers && g.key == key) return true;
         unregisterHotkey(id);
     }
     xcb_connection_t* c = x11Connection();
     if (!c) {
-        lastFailure_ = QStringLiteral("нет соединения с X11");
+        lastFailure_ = QCoreApplication::translate("memlet", "нет соединения с X11");
         return false;
     }
-    const std::uint8_t keycode = keycodeFor(c, keysymFor(virtualKey));
+    const std::uint8_t keycode = keycodeFor(c, keysymFor(key));
     if (!keycode) {
-        lastFailure_ = QStringLiteral("клавиша не найдена на клавиатуре");
+        lastFailure_ = QCoreApplication::translate("memlet", "клавиша не найдена на клавиатуре");
         return false;
     }
-    Grab grab{keycode, xcbModifiers(modifiers), modifiers, virtualKey};
+    Grab grab{keycode, xcbModifiers(modifiers), modifiers, key};
     const xcb_window_t root = rootWindow(c);
     std::vector<xcb_void_cookie_t> cookies;
     for (std::uint16_t lock : lockVariants) {
@@ -120,7 +121,7 @@ bool X11Hotkey::registerHotkey(int id, unsigned modifiers, unsigned virtualKey) 
     }
     if (!ok) {
         ungrab(grab);
-        lastFailure_ = QStringLiteral("сочетание занято другой программой");
+        lastFailure_ = QCoreApplication::translate("memlet", "сочетание занято другой программой");
         return false;
     }
     grabs_.insert(id, grab);
@@ -152,11 +153,11 @@ bool X11Hotkey::nativeEventFilter(const QByteArray& eventType, void* message, qi
     if (eventType != "xcb_generic_event_t" || grabs_.isEmpty()) return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
     if ((event->response_type & ~0x80) != XCB_KEY_PRESS) return false;
-    auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-    const std::uint16_t mods = key->state & relevantMods;
+    auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
+    const std::uint16_t mods = press->state & relevantMods;
     for (auto it = grabs_.cbegin(); it != grabs_.cend(); ++it) {
-        if (it->keycode == key->detail && it->modMask == mods) {
-            if (onHotkey) onHotkey(it.key(), windowsModifiers(mods), it->virtualKey);
+        if (it->keycode == press->detail && it->modMask == mods) {
+            if (onHotkey) onHotkey(it.key(), modifiersOf(mods), it->key);
             break;
         }
     }

@@ -16,8 +16,8 @@ class X11Hotkey final : public GlobalHotkey, public QAbstractNativeEventFilter {
     X11Hotkey();
     ~X11Hotkey() override;
 
-    int addAtom(const QString& name) override;
-    bool registerHotkey(int id, unsigned modifiers, unsigned virtualKey) override;
+    int idFor(const QString& name) override;
+    bool registerHotkey(int id, unsigned modifiers, unsigned key) override;
     void unregisterHotkey(int id) override;
     QString lastFailure() const override { return lastFailure_; }
 
@@ -28,12 +28,12 @@ class X11Hotkey final : public GlobalHotkey, public QAbstractNativeEventFilter {
         std::uint8_t keycode = 0;
         std::uint16_t modMask = 0;
         unsigned modifiers = 0;
-        unsigned virtualKey = 0;
+        unsigned key = 0;
     };
     void ungrab(const Grab& grab);
 
     QHash<int, Grab> grabs_;
-    QHash<QString, int> atoms_;
+    QHash<QString, int> ids_;
     QString lastFailure_;
     bool filterInstalled_ = false;
 };

@@ -104,9 +104,9 @@ TEST_F(LegibilityTest, EveryPageAndPanelShowsItsCaptionsWhole) {
     settle();
     expectNothingClipped("options page");
     control<QTabWidget>("SettsTabs")->setCurrentIndex(1);
-    form_->optionsPage().About->ThLabClick();
+    QTest::mouseClick(control<QLabel>("ThLab"), Qt::LeftButton);
     settle();
-    ASSERT_TRUE(form_->optionsPage().About->ThPan->isVisible());
+    ASSERT_TRUE(control<QGroupBox>("ThPan")->isVisible());
     expectNothingClipped("thanks box");
 }
 
@@ -114,12 +114,12 @@ TEST_F(LegibilityTest, ThanksFrameRunsClearOfItsFirstLabel) {
     startWith("");
     control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     control<QTabWidget>("SettsTabs")->setCurrentIndex(1);
-    AboutPage& about = *form_->optionsPage().About;
-    about.ThLabClick();
+    QTest::mouseClick(control<QLabel>("ThLab"), Qt::LeftButton);
     settle();
+    auto* thanks = control<QGroupBox>("ThPan");
     // The check renders the box alone: where the label's text lies it must paint one colour.
-    EXPECT_EQ(captionMisfit(*about.ThPan), std::nullopt);
-    EXPECT_EQ(about.ThPan->geometry(), QRect(8, 160, 409, 113));
+    EXPECT_EQ(captionMisfit(*thanks), std::nullopt);
+    EXPECT_EQ(thanks->geometry(), QRect(8, 160, 409, 113));
     EXPECT_EQ(control<QLabel>("Label9")->pos(), QPoint(8, 16));
 }
 
@@ -231,15 +231,18 @@ TEST(FontListFaces, EachFamilyOnceWithoutItsFoundry) {
     bool twoFoundries = false;
     for (const QString& family : QFontDatabase::families())
         if (family.startsWith(QStringLiteral("C059 ["))) twoFoundries = true;
-    if (twoFoundries) EXPECT_EQ(faces.count(QStringLiteral("C059")), 1);
+    if (twoFoundries) {
+        EXPECT_EQ(faces.count(QStringLiteral("C059")), 1);
+    }
 }
 
 TEST(FontListFaces, SymbolFaceNamesAreDrawnInTheListsFont) {
     const QStringList faces = FontListBox::installedFaces();
     QFont listFont(QStringLiteral("MS Sans Serif"), 8);
     FontListDelegate delegate;
-    if (faces.contains(QStringLiteral("DejaVu Sans")))
+    if (faces.contains(QStringLiteral("DejaVu Sans"))) {
         EXPECT_TRUE(delegate.showsOwnName(QStringLiteral("DejaVu Sans"), listFont));
+    }
     int symbolFaces = 0;
     for (const QString& face : faces) {
         if (!QFontDatabase::writingSystems(face).contains(QFontDatabase::Symbol)) continue;

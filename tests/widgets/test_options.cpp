@@ -33,14 +33,14 @@ namespace {
 class Options : public FormFixture {
   protected:
     // Starts with just `entries` in the settings file and brings the settings tab to the front.
-    TForm1& startOnSettings(const QByteArray& entries = {}) {
+    MainWindow& startOnSettings(const QByteArray& entries = {}) {
         writeSettings(entries);
         start();
         toSettings();
         return *form_;
     }
     void toSettings() {
-        form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+        control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("SettingsTab"));
         settle();
     }
     OptionsPage& page() { return form_->optionsPage(); }
@@ -55,7 +55,7 @@ class Options : public FormFixture {
     }
     QImage mainTabsLook() {
         settle();
-        return form_->PageControl1->tabBar()->grab().toImage();
+        return control<QTabWidget>("PageControl1")->tabBar()->grab().toImage();
     }
 
     static QPoint handleCentre(QSlider* s) {
@@ -120,8 +120,9 @@ TEST_F(Options, ControlsStandWhereTheLayoutPutsThem) {
         auto* w = control<QWidget>(row.name);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), row.geometry) << row.name;
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && row.caption)
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && row.caption) {
             EXPECT_EQ(b->text(), QString::fromUtf8(row.caption)) << row.name;
+        }
     }
     for (auto [name, pos, text] : {std::tuple{"Label3", QPoint(8, 4), "Ширина"},
                                    {"Label2", QPoint(8, 28), "Высота"},
@@ -134,34 +135,37 @@ TEST_F(Options, ControlsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(l->pos(), pos) << name;
         EXPECT_EQ(l->text(), QString::fromUtf8(text)) << name;
     }
-    EXPECT_EQ(page().Place->geometry().topLeft(), QPoint(88, 128));
-    EXPECT_EQ(page().Place->width(), 121);
-    EXPECT_EQ(page().ViewStyle->geometry().topLeft(), QPoint(88, 152));
-    EXPECT_EQ(page().ViewStyle->width(), 121);
+    EXPECT_EQ(control<QComboBox>("Place")->geometry().topLeft(), QPoint(88, 128));
+    EXPECT_EQ(control<QComboBox>("Place")->width(), 121);
+    EXPECT_EQ(control<QComboBox>("ViewStyle")->geometry().topLeft(), QPoint(88, 152));
+    EXPECT_EQ(control<QComboBox>("ViewStyle")->width(), 121);
     auto items = [](QComboBox* c) {
         QStringList out;
         for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
         return out;
     };
-    EXPECT_EQ(items(page().Place), QStringList({"Слева", "Сверху", "Справа", "Снизу"}));
-    EXPECT_EQ(items(page().ViewStyle), QStringList({"Кнопки", "Плоские кнопки", "Закладки"}));
-    EXPECT_EQ(page().OpVal->minimum(), 25);
-    EXPECT_EQ(page().OpVal->maximum(), 255);
-    for (TrackBar* t : {page().DelayShowBar, page().DelayHideBar}) {
+    EXPECT_EQ(items(control<QComboBox>("Place")),
+              QStringList({"Слева", "Сверху", "Справа", "Снизу"}));
+    EXPECT_EQ(items(control<QComboBox>("ViewStyle")),
+              QStringList({"Кнопки", "Плоские кнопки", "Закладки"}));
+    EXPECT_EQ(control<TrackBar>("OpVal")->minimum(), 25);
+    EXPECT_EQ(control<TrackBar>("OpVal")->maximum(), 255);
+    for (TrackBar* t : {control<TrackBar>("DelayShowBar"), control<TrackBar>("DelayHideBar")}) {
         EXPECT_EQ(t->minimum(), 1);
         EXPECT_EQ(t->maximum(), 50);
     }
-    EXPECT_EQ(page().Panel2->height(), 41);
-    EXPECT_EQ(page().SettsTabs->tabText(0), "Настройки");
-    EXPECT_EQ(page().SettsTabs->tabText(1), "О программе");
-    EXPECT_EQ(page().SettsTabs->currentWidget(), page().WindowSettings);
+    EXPECT_EQ(control<QWidget>("Panel2")->height(), 41);
+    EXPECT_EQ(control<QTabWidget>("SettsTabs")->tabText(0), "Настройки");
+    EXPECT_EQ(control<QTabWidget>("SettsTabs")->tabText(1), "О программе");
+    EXPECT_EQ(control<QTabWidget>("SettsTabs")->currentWidget(),
+              control<QWidget>("WindowSettings"));
 }
 
 // ---- opacity and the speed sliders -----------------------------------------------------------
 
 TEST_F(Options, DraggingOpacityFollowsAtEveryStepAndStoresTheEndOnRelease) {
     startOnSettings();
-    TrackBar* op = page().OpVal;
+    TrackBar* op = control<TrackBar>("OpVal");
     const QPoint from = handleCentre(op);
     QTest::mousePress(op, Qt::LeftButton, {}, from);
     int last = op->position();
@@ -180,7 +184,7 @@ TEST_F(Options, DraggingOpacityFollowsAtEveryStepAndStoresTheEndOnRelease) {
 TEST_F(Options, ADragWritesTheSettingsFileOnlyOnce) {
     startOnSettings();
     refuseSettingsWrites();  // each write now shows one error box
-    TrackBar* op = page().OpVal;
+    TrackBar* op = control<TrackBar>("OpVal");
     const QPoint from = handleCentre(op);
     QTest::mousePress(op, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 4; ++step) QTest::mouseMove(op, from - QPoint(25 * step, 0));
@@ -206,11 +210,15 @@ TEST_F(Options, KeyboardAndWheelTakeEffectAtOnceAndAreStoredAtTheNextRelease) {
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_Right);
         EXPECT_EQ(slider->position(), start + 1) << row.slider;
-        if (row.drivesOpacity) EXPECT_NEAR(form_->windowOpacity(), (start + 1) / 255.0, 0.002);
+        if (row.drivesOpacity) {
+            EXPECT_NEAR(form_->windowOpacity(), (start + 1) / 255.0, 0.002);
+        }
         wheel(slider, 120);
         const int afterWheel = slider->position();
         EXPECT_NE(afterWheel, start + 1) << row.slider;
-        if (row.drivesOpacity) EXPECT_NEAR(form_->windowOpacity(), afterWheel / 255.0, 0.002);
+        if (row.drivesOpacity) {
+            EXPECT_NEAR(form_->windowOpacity(), afterWheel / 255.0, 0.002);
+        }
         EXPECT_EQ(settingsBytes(), before) << row.slider << ": stored before a release";
 
         // Any button released over the slider stores it; a right click does not move it.
@@ -226,7 +234,7 @@ TEST_F(Options, StoredOpacityIsClampedAndNotWrittenBack) {
     for (auto [stored, position] : {std::pair{"300", 255}, {"10", 25}, {"25", 25}}) {
         const QByteArray entry = QByteArray("Opacity=") + stored + "\r\n";
         startOnSettings(entry);
-        EXPECT_EQ(page().OpVal->position(), position) << stored;
+        EXPECT_EQ(control<TrackBar>("OpVal")->position(), position) << stored;
         EXPECT_NEAR(form_->windowOpacity(), position / 255.0, 0.002) << stored;
         EXPECT_TRUE(settingsBytes().contains(entry)) << stored;
         stop();
@@ -284,7 +292,7 @@ TEST_F(Options, EachStyleHasItsOwnLookAndTheUsersChoiceIsStored) {
     std::vector<QImage> look;
     for (int type = 0; type < 3; ++type) {
         startOnSettings("ViewType=" + QByteArray::number(type) + "\r\n");
-        EXPECT_EQ(page().ViewStyle->currentIndex(), type);
+        EXPECT_EQ(control<QComboBox>("ViewStyle")->currentIndex(), type);
         look.push_back(mainTabsLook());
         stop();
     }
@@ -295,15 +303,15 @@ TEST_F(Options, EachStyleHasItsOwnLookAndTheUsersChoiceIsStored) {
     startOnSettings();  // no key: buttons
     EXPECT_EQ(mainTabsLook(), look[0]);
     EXPECT_FALSE(storedKey("ViewType")) << "the start only reads the style";
-    const QImage settingsTabs = page().SettsTabs->tabBar()->grab().toImage();
-    QComboBox* style = page().ViewStyle;
+    const QImage settingsTabs = control<QTabWidget>("SettsTabs")->tabBar()->grab().toImage();
+    QComboBox* style = control<QComboBox>("ViewStyle");
     style->setFocus();
     // Arrow keys in the closed list are a user's choice, as a pick from the open list is.
     for (auto [key, type] : {std::pair{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}}) {
         QTest::keyClick(style, key);
         EXPECT_EQ(style->currentIndex(), type);
         EXPECT_TRUE(stored("\r\nViewType=" + QByteArray::number(type) + "\r\n")) << type;
-        EXPECT_TRUE(form_->PageControl1->isVisible());
+        EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible());
         EXPECT_EQ(mainTabsLook(), look[type]) << type;
     }
     style->showPopup();
@@ -313,7 +321,7 @@ TEST_F(Options, EachStyleHasItsOwnLookAndTheUsersChoiceIsStored) {
     settle();
     EXPECT_TRUE(stored("\r\nViewType=0\r\n"));
     EXPECT_EQ(mainTabsLook(), look[0]);
-    EXPECT_EQ(page().SettsTabs->tabBar()->grab().toImage(), settingsTabs)
+    EXPECT_EQ(control<QTabWidget>("SettsTabs")->tabBar()->grab().toImage(), settingsTabs)
         << "the settings tab's own tabs changed with the style";
 }
 
@@ -323,9 +331,9 @@ TEST_F(Options, StoredViewTypeOutsideTheListLeavesItEmptyAndTheTabsAsTabs) {
     stop();
     for (const char* type : {"5", "-1"}) {
         startOnSettings(QByteArray("ViewType=") + type + "\r\n");
-        EXPECT_EQ(page().ViewStyle->currentIndex(), -1) << type;
-        EXPECT_EQ(page().ViewStyle->currentText(), QString()) << type;
-        EXPECT_TRUE(form_->PageControl1->isVisible()) << type;
+        EXPECT_EQ(control<QComboBox>("ViewStyle")->currentIndex(), -1) << type;
+        EXPECT_EQ(control<QComboBox>("ViewStyle")->currentText(), QString()) << type;
+        EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible()) << type;
         EXPECT_EQ(mainTabsLook(), tabs) << type;
         EXPECT_TRUE(stored(QByteArray("ViewType=") + type + "\r\n")) << "the file keeps its value";
         stop();
@@ -338,10 +346,10 @@ TEST_F(Options, AChoiceIsStoredEvenWhenApplyingItFails) {
     page().setTabLook = [](QTabWidget&, TabLook) {
         throw Error("the tab control refused its style");
     };
-    page().ViewStyle->setFocus();
-    QTest::keyClick(page().ViewStyle, Qt::Key_Down);
+    control<QComboBox>("ViewStyle")->setFocus();
+    QTest::keyClick(control<QComboBox>("ViewStyle"), Qt::Key_Down);
     EXPECT_TRUE(stored("\r\nViewType=1\r\n"));
-    EXPECT_TRUE(form_->PageControl1->isVisible());
+    EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible());
     EXPECT_TRUE(doubles_.messages->shown.empty()) << "the failure is caught, not shown";
     EXPECT_EQ(mainTabsLook(), before);
 }
@@ -354,10 +362,10 @@ TEST_F(Options, AFailureToApplyTheStyleAtStartIsSwallowedAndStartUpGoesOn) {
                        throw Error("the tab control refused its style");
                    };
                }});
-    EXPECT_TRUE(form_->PageControl1->isVisible());
+    EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible());
     EXPECT_TRUE(doubles_.messages->shown.empty());
     // The last step of the start ran: the autostart box was ticked and the entry rewritten.
-    EXPECT_TRUE(page().isStartUp->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("isStartUp")->isChecked());
     EXPECT_EQ(doubles_.autostart->writes, 1);
 }
 
@@ -365,7 +373,7 @@ TEST_F(Options, AFailureToApplyTheStyleAtStartIsSwallowedAndStartUpGoesOn) {
 
 TEST_F(Options, TypedFolderNameDropsTheEightCharacters) {
     startOnSettings();
-    QLineEdit* edit = page().DataDirV;
+    QLineEdit* edit = control<QLineEdit>("DataDirV");
     struct Row {
         const char* typed;
         const char* left;
@@ -382,7 +390,7 @@ TEST_F(Options, TypedFolderNameDropsTheEightCharacters) {
 
 TEST_F(Options, PastedFolderNameHoldingOneOfTheEightIsRefused) {
     startOnSettings();
-    QLineEdit* edit = page().DataDirV;
+    QLineEdit* edit = control<QLineEdit>("DataDirV");
     struct Row {
         const char* pasted;
         const char* result;
@@ -401,7 +409,7 @@ TEST_F(Options, PastedFolderNameHoldingOneOfTheEightIsRefused) {
 
 TEST_F(Options, TickingRegistersTheProgramsPathAndUntickingRemovesIt) {
     startOnSettings();
-    QCheckBox* box = page().isStartUp;
+    QCheckBox* box = control<QCheckBox>("isStartUp");
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(doubles_.autostart->writes, 0);
     click(box);
@@ -417,8 +425,8 @@ TEST_F(Options, UntickingWithTheEntryAlreadyGoneChangesNothing) {
     doubles_.autostart->present = true;
     startOnSettings();
     doubles_.autostart->present = false;  // removed behind the program's back
-    click(page().isStartUp);
-    EXPECT_FALSE(page().isStartUp->isChecked());
+    click(control<QCheckBox>("isStartUp"));
+    EXPECT_FALSE(control<QCheckBox>("isStartUp")->isChecked());
     EXPECT_FALSE(doubles_.autostart->present);
     EXPECT_TRUE(doubles_.messages->shown.empty());
 }
@@ -428,7 +436,7 @@ TEST_F(Options, EachStartRewritesAnEntryWhoseProgramMovedWithThePathNowStarting)
     doubles_.autostart->path = QStringLiteral("/old/place/memlet");
     doubles_.location->file = path("moved/memlet");
     startOnSettings();
-    EXPECT_TRUE(page().isStartUp->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("isStartUp")->isChecked());
     EXPECT_EQ(doubles_.autostart->path, path("moved/memlet"));
     EXPECT_EQ(doubles_.autostart->writes, 1);
     stop();
@@ -436,7 +444,7 @@ TEST_F(Options, EachStartRewritesAnEntryWhoseProgramMovedWithThePathNowStarting)
     doubles_.autostart->present = false;
     doubles_.autostart->writes = 0;
     startOnSettings();
-    EXPECT_FALSE(page().isStartUp->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("isStartUp")->isChecked());
     EXPECT_EQ(doubles_.autostart->writes, 0) << "no entry, none made";
 }
 
@@ -464,7 +472,7 @@ TEST_F(Options, AtStartACopyTakesTheEntryOnlyWhenItIsItsOwnOrItsProgramIsGone) {
         doubles_.autostart->path = row.entry ? path(QString::fromLatin1(row.entry)) : QString();
         doubles_.autostart->writes = 0;
         startOnSettings();
-        EXPECT_EQ(page().isStartUp->isChecked(), row.ticked) << row.name;
+        EXPECT_EQ(control<QCheckBox>("isStartUp")->isChecked(), row.ticked) << row.name;
         EXPECT_EQ(doubles_.autostart->writes, row.ticked ? 1 : 0) << row.name;
         EXPECT_EQ(doubles_.autostart->present, row.after != nullptr) << row.name;
         EXPECT_EQ(doubles_.autostart->path.toStdString(),
@@ -479,20 +487,20 @@ TEST_F(Options, TwoCopiesRunningNeverRemoveOrTakeEachOthersEntryUnasked) {
     writeFile(QStringLiteral("installed/memlet"), "installed copy");
     TestPlatform installed = makeTestPlatform(path("installed"));
     doubles_.autostart->shareWith(*installed.autostart);
-    auto installedForm = std::make_unique<TForm1>(installed.platform, QStringList{});
+    auto installedForm = std::make_unique<MainWindow>(installed.platform, QStringList{});
     startAndWait(*installedForm);
-    QCheckBox* installedBox = installedForm->optionsPage().isStartUp;
+    QCheckBox* installedBox = installedForm->findChild<QCheckBox*>(QStringLiteral("isStartUp"));
     installedBox->setChecked(true);  // its click handler, as the user's tick runs it
     ASSERT_EQ(doubles_.autostart->path.toStdString(), installed.location->file.toStdString());
 
     // The portable copy starts: the entry stays the installed copy's.
     startOnSettings();
-    EXPECT_FALSE(page().isStartUp->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("isStartUp")->isChecked());
     EXPECT_EQ(doubles_.autostart->path.toStdString(), installed.location->file.toStdString());
     EXPECT_EQ(doubles_.autostart->writes, 1);
 
     // Its user ticks the box: this copy now starts at logon, as asked.
-    click(page().isStartUp);
+    click(control<QCheckBox>("isStartUp"));
     EXPECT_EQ(doubles_.autostart->path.toStdString(), doubles_.location->file.toStdString());
     // The installed copy's box still shows the tick it had; unticking it leaves the entry that
     // is no longer its own.
@@ -500,7 +508,7 @@ TEST_F(Options, TwoCopiesRunningNeverRemoveOrTakeEachOthersEntryUnasked) {
     EXPECT_TRUE(doubles_.autostart->present);
     EXPECT_EQ(doubles_.autostart->path.toStdString(), doubles_.location->file.toStdString());
     // Unticked in the copy that owns it, the entry goes.
-    click(page().isStartUp);
+    click(control<QCheckBox>("isStartUp"));
     EXPECT_FALSE(doubles_.autostart->present);
     EXPECT_TRUE(doubles_.messages->shown.empty());
     EXPECT_TRUE(installed.messages->shown.empty());
@@ -511,7 +519,7 @@ TEST_F(Options, TwoCopiesRunningNeverRemoveOrTakeEachOthersEntryUnasked) {
 
 TEST_F(Options, AboutPageShowsTheProgramAndNamesNobody) {
     startOnSettings();
-    page().SettsTabs->setCurrentWidget(page().TabSheet1);
+    control<QTabWidget>("SettsTabs")->setCurrentWidget(control<QWidget>("TabSheet1"));
     settle();
     EXPECT_EQ(control<QLabel>("ProductName")->text(), "Memlet 2");
     EXPECT_EQ(control<QLabel>("Version")->text(), "Версия 2.2");
@@ -533,11 +541,11 @@ TEST_F(Options, AboutPageShowsTheProgramAndNamesNobody) {
 
 TEST_F(Options, TheThanksBoxStaysForTheRestOfTheRun) {
     startOnSettings();
-    QTabWidget* setts = page().SettsTabs;
-    setts->setCurrentWidget(page().TabSheet1);
+    QTabWidget* setts = control<QTabWidget>("SettsTabs");
+    setts->setCurrentWidget(control<QWidget>("TabSheet1"));
     settle();
-    QLabel* link = page().About->ThLab;
-    QGroupBox* box = page().About->ThPan;
+    QLabel* link = control<QLabel>("ThLab");
+    QGroupBox* box = control<QGroupBox>("ThPan");
     EXPECT_TRUE(link->isVisible());
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(link->text(), "Как отблагодарить автора?");
@@ -550,7 +558,7 @@ TEST_F(Options, TheThanksBoxStaysForTheRestOfTheRun) {
     // Leave the page, the tab and the window, and come back.
     setts->tabBar()->setCurrentIndex(0);
     settle();
-    form_->PageControl1->setCurrentWidget(form_->NotesPageTab);
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("NotesPage"));
     settle();
     form_->hideAndShowAgain();
     settle();

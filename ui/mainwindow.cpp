@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,28 +25,31 @@
 #include "platform/platform.h"
 #include "platform/remotecommands.h"
 #include "platform/windowstate.h"
+#include "settings/options.h"
+#include "settings/uiface.h"
 #include "ui/optionspage.h"
 #include "uikit/afterfirstpaint.h"
 #include "uikit/guardedconnect.h"
-#include "uikit/trackbar.h"
+#include "uikit/optionbinding.h"
 
 namespace memlet {
 
-TForm1::TForm1(Platform& platform, QStringList arguments)
+MainWindow::MainWindow(Platform& platform, QStringList arguments)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       platform_(platform),
       arguments_(std::move(arguments)),
       errors_(*platform.messages, this),
-      context_{platform, errors_, navigation_, this, {}, {}, {}, {}, {}, {}},
+      context_{platform, errors_, navigation_, options_, this, {}, {}, {}, {}, {}, {}},
       end_(errors_, {[this](EndReason why) { exitSteps(why); }, [this] { closeBoxes(); }}) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Memlet"));
+    setWindowTitle(tr("Memlet"));
     // The designed layout fits an 8-point face as narrow as MS Sans Serif; Linux has none of that
     // name, and fontconfig's fallback (DejaVu Sans) is wide enough to clip the captions.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+    const QString face = QString::fromLatin1(UiFaceName);
+    QFont::insertSubstitutions(face,
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                 QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(QFont(face, UiFacePoints));
     // Popup menus, a field's own edit menu and the boxes are windows of their own, which take the
     // application's font, not this window's: give them this one.
     QApplication::setFont(font());
@@ -60,27 +61,27 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
     applyGeometry();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     FormDestroy();
     // A command still queued on the bus must not reach a window that is gone.
     if (ownsInstance_) platform_.remote->onCommand = nullptr;
 }
 
-void TForm1::buildPages() {
-    PageControl1 = new QTabWidget(body_);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    NotesPageTab = new QWidget;
-    NotesPageTab->setObjectName(QStringLiteral("NotesPage"));
-    SettingsTab = new QWidget;
-    SettingsTab->setObjectName(QStringLiteral("SettingsTab"));
-    PageControl1->addTab(NotesPageTab, QStringLiteral("Заметки"));
-    PageControl1->addTab(SettingsTab, QStringLiteral("Настройки"));
+void MainWindow::buildPages() {
+    tabs_ = new QTabWidget(body_);
+    tabs_->setObjectName(QStringLiteral("PageControl1"));
+    notesTab_ = new QWidget;
+    notesTab_->setObjectName(QStringLiteral("NotesPage"));
+    settingsTab_ = new QWidget;
+    settingsTab_->setObjectName(QStringLiteral("SettingsTab"));
+    tabs_->addTab(notesTab_, tr("Заметки"));
+    tabs_->addTab(settingsTab_, tr("Настройки"));
     // The designed front tab is the settings tab; the show handler brings the notes forward.
-    PageControl1->setCurrentWidget(SettingsTab);
+    tabs_->setCurrentWidget(settingsTab_);
 
-    optionsPage_ = new OptionsPage(context_, SettingsTab);
-    optionsPage_->mainTabs = PageControl1;
-    notesPage_ = new NotesPage(context_, notesModel_, NotesPageTab);
+    optionsPage_ = new OptionsPage(context_, settingsTab_);
+    optionsPage_->setMainTabs(tabs_);
+    notesPage_ = new NotesPage(context_, notesModel_, notesTab_);
     triggers_ = new Triggers(context_, *dock_);
     // The floating panels lie over the tab control.
     namePanel_ = new NamePanel(context_, notesModel_, *notesPage_, body_);
@@ -88,50 +89,47 @@ void TForm1::buildPages() {
     namePanel_->raise();
     lookPanel_->raise();
 
-    notesPage_->lockWith(navigation_, PageControl1);
+    notesPage_->lockWith(navigation_, tabs_);
 
     OptionsPage& o = *optionsPage_;
-    dock_->setControls(DockControls{o.Place, o.MonitorList, o.FWidth, o.FHeight, o.DelayShowBar,
-                                    o.DelayHideBar, o.isAniShow, o.isAniHide, o.isFocusOnHotkey});
-    triggers_->setControls(TriggerControls{o.isDblClick, o.isTrayIcon, o.isFocusOnTrayClick,
-                                           o.isEnableHotkey, o.hotkeyState});
     dock_->setHooks(DockHooks{
         [this] { notesModel_.SaveNoteIfModified(); },
         [this] { lookPanel_->hidePanel(); },
         [this] { navigation_.UnlockNavigation(); },
         [this] { return selectedNoteName(); },
         [this] { FocusAfterShow(); },
-        [this] { PageControl1->setCurrentWidget(NotesPageTab); },
+        [this] { tabs_->setCurrentWidget(notesTab_); },
+        [&o](QSize size) { o.setSizeMaximum(size); },
+        [&o](QSize size) { o.setSizeMinimum(size); },
+        [&o] { o.showMonitors(); },
     });
+    connect(triggers_, &Triggers::hotkeyStateChanged, optionsPage_, &OptionsPage::showHotkeyState);
     // The strip is mapped during the start, but the window shows only once it is over: the
     // remembered note opened then takes no focus.
     context_.windowShowing = [this] { return started_ && isVisible(); };
-    dock_->Panel1->installEventFilter(this);
+    dock_->grip()->installEventFilter(this);
     connect(dock_, &Dock::shownChanged, this, [this](bool shown) {
         if (shown && strip_) renewAsShownWindow();
     });
-    context_.bringNotesTabToFront = [this] { PageControl1->setCurrentWidget(NotesPageTab); };
+    context_.bringNotesTabToFront = [this] { tabs_->setCurrentWidget(notesTab_); };
     context_.FocusAfterShow = [this] { FocusAfterShow(); };
     bindHandlers();
     layoutBody();
     // Built under a window already on screen (the strip first), the tabs must be shown.
-    PageControl1->setVisible(true);
+    tabs_->setVisible(true);
     if (isVisible()) FormShow();
 }
 
-void TForm1::bindHandlers() {
-    connectGuarded(errors_, optionsPage_->bQuit, &QPushButton::clicked, this,
+void MainWindow::bindHandlers() {
+    connectGuarded(errors_, optionsPage_, &OptionsPage::exitClicked, this,
                    [this] { bQuitClick(); });
-    connectGuarded(errors_, optionsPage_->Button1, &QPushButton::clicked, this, [this] {
-        // Blanks at the ends are typing slips; the folder is what the field shows after Apply.
-        optionsPage_->DataDirV->setText(optionsPage_->DataDirV->text().trimmed());
-        notesPage_->ApplyDataFolder(optionsPage_->DataDirV->text());
-    });
+    followCommit(errors_, options_, option::DataDir, this,
+                 [this] { notesPage_->ApplyDataFolder(options_.value(option::DataDir)); });
 }
 
 // ---- start-up ------------------------------------------------------------------------------
 
-void TForm1::start(StartOptions options) {
+void MainWindow::start(StartOptions options) {
     auto over = [this] {
         started_ = true;
         // Only now is the start-up over: an end asked for during it (a signal's, the
@@ -141,7 +139,7 @@ void TForm1::start(StartOptions options) {
     // The strip first, on screen as fast as any window; the pages, the note and the tray icon
     // once it is drawn.
     if (showStripFirst()) {
-        afterFirstPaint(dock_->Panel1, [this, options = std::move(options), over] {
+        afterFirstPaint(dock_->grip(), [this, options = std::move(options), over] {
             startAfterStrip(options);
             over();
         });
@@ -152,8 +150,8 @@ void TForm1::start(StartOptions options) {
     QTimer::singleShot(0, this, over);
 }
 
-void TForm1::startAfterStrip(const StartOptions& options) {
-    if (!PageControl1) buildPages();
+void MainWindow::startAfterStrip(const StartOptions& options) {
+    if (!tabs_) buildPages();
     if (options.beforeSequence) options.beforeSequence();
     FormCreate();
     offerRemoteCommands();
@@ -170,7 +168,7 @@ void TForm1::startAfterStrip(const StartOptions& options) {
         });
 }
 
-bool TForm1::showStripFirst() {
+bool MainWindow::showStripFirst() {
     const QString exeDir = platform_.location->exeDir();
     const QString baseName = platform_.location->baseName();
     if (platform_.instanceLock->acquire(exeDir, baseName) != InstanceLock::Result::Acquired)
@@ -179,19 +177,20 @@ bool TForm1::showStripFirst() {
     firstStart_ = !QFileInfo::exists(settingsFilePath(exeDir, arguments_.value(0), baseName));
     // The edge and size that the sequence will give the window, read alone. A value that the
     // sequence refuses with a box is left to it: here it only keeps its default.
-    int w = width_, h = height_, placement = 0;
+    int w = option::Width.fallback, h = option::Height.fallback,
+        placement = option::Placement.fallback;
     try {
         const ProgramSettings settings(settingsFilePath(exeDir, arguments_.value(0), baseName));
-        platform_.screen->choose(settings.readString(QStringLiteral("Screen"), QString()));
-        auto read = [&](const char* key, int& value) {
+        platform_.screen->choose(readOption(settings, option::Screen));
+        auto read = [&](const Option<int>& option, int& value) {
             try {
-                value = settings.readInteger(QString::fromLatin1(key), value);
+                value = readOption(settings, option);
             } catch (const std::exception&) {
             }
         };
-        read("Width", w);
-        read("Height", h);
-        read("Placement", placement);
+        read(option::Width, w);
+        read(option::Height, h);
+        read(option::Placement, placement);
     } catch (const std::exception&) {
     }
     // The size sliders' range: from the designed size up to the monitor.
@@ -203,71 +202,87 @@ bool TForm1::showStripFirst() {
     return true;
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     // A refused settings write ends the sequence where it stands; the window runs as far as it
     // was set up.
     errors_.guard([&] { startupSequence(); });
 }
 
-void TForm1::startupSequence() {
-    OptionsPage& o = *optionsPage_;
-    // A box set from a setting runs its click handler; an error there ends the sequence too.
-    auto setBox = [this](QCheckBox* box, bool ticked) {
-        errors_.propagate([&] { box->setChecked(ticked); });
-    };
-
-    namePanel_->moveTo(QPoint(184, 54));  // 1
-    notesModel_.NoteModified = false;     // 2
+void MainWindow::startupSequence() {
+    // Its order is the program's: a box set from a setting runs its handler, which may write,
+    // and a refused write ends the sequence where it stands.
+    namePanel_->moveTo(QPoint(184, 54));
+    notesModel_.NoteModified = false;
     context_.ExeDir = platform_.location->exeDir();
     context_.ProgramBaseName = platform_.location->baseName();
-    keepOutOfTaskbar(this, [this] { return deviceGeometry(); });  // 4
-    context_.settings = std::make_unique<ProgramSettings>(        // 5
-        settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
-    const ProgramSettings& settings = *context_.settings;
-    // With the notes beside the program, a note named like it would have its settings as its look.
-    notesModel_.setProgramFiles(
-        {settings.path(), settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
-    singleInstanceGuard();  // 6
-
+    keepOutOfTaskbar(this, [this] { return deviceGeometry(); });
+    openSettingsFile();
+    singleInstanceGuard();
     dock_->readScreen();
-    dock_->setSliderRanges();  // 7
-
-    errors_.propagate(  // 8
-        [&] { o.OpVal->setPosition(settings.readInteger(QStringLiteral("Opacity"), 220)); });
-    setWindowOpacity(o.OpVal->position() / 255.0);
-
-    o.DataDirV->setText(
-        settings.readString(QStringLiteral("DataDir"), QStringLiteral("Data")));  // 9
-    notesModel_.setDataPath(context_.ExeDir, o.DataDirV->text());
-
-    dock_->readSizesAndPlacement();                                                      // 10, 11
-    o.DelayShowBar->setPosition(settings.readInteger(QStringLiteral("DelayShow"), 10));  // 12
-    o.DelayHideBar->setPosition(settings.readInteger(QStringLiteral("DelayHide"), 10));
-    setBox(o.isAniShow, settings.readBool(QStringLiteral("isAnimatedShow"), true));  // 13
-    setBox(o.isAniHide, settings.readBool(QStringLiteral("isAnimatedHide"), true));
-    platform_.tray->setOn(settings.readBool(QStringLiteral("TrayIcon"), true));  // 14
-    notesModel_.CurrentNote.name =                                               // 15
-        settings.readString(QStringLiteral("CurrentNoteName"), QString());
-    setBox(o.isDblClick, settings.readBool(QStringLiteral("DoubleClick"), false));  // 16
-    setBox(o.isEnableHotkey, settings.readBool(QStringLiteral("EnableHotkey"), false));
-    setBox(o.isFocusOnHotkey, settings.readBool(QStringLiteral("FocusOnCallByHotkey"), false));
-    setBox(o.isFocusOnTrayClick, settings.readBool(QStringLiteral("FocusOnTrayClick"), true));
-    setBox(o.isFocusOnSelectNote, settings.readBool(QStringLiteral("FocusNoteOnSelect"), true));
-    if (o.isEnableHotkey->isChecked()) triggers_->registerHotkey();  // 17
+    dock_->setSliderRanges();
+    readOpacity();
+    readDataFolder();
+    dock_->readSizesAndPlacement();
+    readSlideOptions();
+    // The icon first, from its setting; its box follows the icon's state further down.
+    platform_.tray->setOn(options_.read(option::TrayIcon));
+    notesModel_.CurrentNote.name = options_.read(option::CurrentNoteName);
+    readTriggerAndFocusOptions();
+    if (options_.value(option::EnableHotkey)) triggers_->registerHotkey();
     // A note that fails to open (a bad colour in its look file, a file held by another program)
     // is reported, but the window is still sized and docked by the steps after it.
-    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });           // 18, 19
-    setBox(o.isTrayIcon, platform_.tray->isOn());                              // 20
-    const int viewType = settings.readInteger(QStringLiteral("ViewType"), 0);  // 21
-    o.ViewStyle->setCurrentIndex(viewType >= 0 && viewType < o.ViewStyle->count() ? viewType : -1);
-    dock_->clampWidthToScreen();                            // 22
-    optionsPage_->applyViewStyleAtStart();                  // 23
-    dock_->applySizeFromSliders();                          // 24
-    dock_->PlaceAtStart();                                  // 25
-    setBox(o.isStartUp, autostartClaim(platform_).ticked);  // 26
+    errors_.showAndContinue([&] { notesPage_->OpenNoteAtStart(); });
+    setFromStart(option::TrayIcon, platform_.tray->isOn());
+    options_.setValue(option::ViewType, options_.read(option::ViewType));
+    dock_->clampWidthToScreen();
+    optionsPage_->applyViewStyleAtStart();
+    dock_->applySizeFromSliders();
+    dock_->PlaceAtStart();
+    errors_.propagate([&] { optionsPage_->showAutostart(autostartClaim(platform_).ticked); });
 }
 
-void TForm1::singleInstanceGuard() {
+void MainWindow::openSettingsFile() {
+    // Nothing is read or written yet.
+    context_.settings = std::make_unique<ProgramSettings>(
+        settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
+    options_.setFile(context_.settings.get());
+    // With the notes beside the program, a note named like it would have its settings as its look.
+    notesModel_.setProgramFiles(
+        {context_.settings->path(),
+         settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
+}
+
+void MainWindow::setFromStart(const Option<bool>& option, bool value) {
+    // The handler that the change runs may fail: the sequence ends there too.
+    errors_.propagate([&] { options_.setValue(option, value); });
+}
+
+void MainWindow::readOpacity() {
+    errors_.propagate([&] { options_.setValue(option::Opacity, options_.read(option::Opacity)); });
+    // Also when the slider kept its designed position and ran nothing.
+    setWindowOpacity(options_.value(option::Opacity) / 255.0);
+}
+
+void MainWindow::readDataFolder() {
+    options_.setValue(option::DataDir, options_.read(option::DataDir));
+    notesModel_.setDataPath(context_.ExeDir, options_.value(option::DataDir));
+}
+
+void MainWindow::readSlideOptions() {
+    options_.setValue(option::DelayShow, options_.read(option::DelayShow));
+    options_.setValue(option::DelayHide, options_.read(option::DelayHide));
+    setFromStart(option::AnimatedShow, options_.read(option::AnimatedShow));
+    setFromStart(option::AnimatedHide, options_.read(option::AnimatedHide));
+}
+
+void MainWindow::readTriggerAndFocusOptions() {
+    for (const Option<bool>* option :
+         {&option::DoubleClick, &option::EnableHotkey, &option::FocusOnHotkey,
+          &option::FocusOnTrayClick, &option::FocusNoteOnSelect})
+        setFromStart(*option, options_.read(*option));
+}
+
+void MainWindow::singleInstanceGuard() {
     const auto lock =
         std::exchange(lockedEarly_, false)
             ? InstanceLock::Result::Acquired
@@ -281,31 +296,33 @@ void TForm1::singleInstanceGuard() {
         errors_.show(platform_.instanceLock->failure());
         return;
     }
-    QString text = QStringLiteral("Программа уже запущена! ");
-    switch (context_.settings->readInteger(QStringLiteral("Placement"), 0)) {
-        case 0:
-            text += QStringLiteral(
-                "Щелкните в левой части экрана посередине (координата 0x<середина экрана>).");
-            break;
-        case 1:
-            text += QStringLiteral(
-                "Щелкните в вверхней части экрана посередине (координата <середина экрана>x0).");
-            break;
-        case 2:
-            text += QStringLiteral(
-                "Щелкните в правой части экрана посередине (координата <правая граница "
-                "экрана>x<середина экрана>).");
-            break;
-        case 3:
-            text += QStringLiteral(
-                "Щелкните в нижней части экрана посередине (координата <середина экрана>x<нижняя "
-                "граница экрана>).");
-            break;
-        default:
-            break;
+    // The sentence for an edge the list does not hold stays away, the first text's blank kept.
+    QString text = tr("Программа уже запущена! ");
+    if (const auto edge = edgeFromIndex(options_.read(option::Placement))) {
+        switch (*edge) {
+            case Edge::Left:
+                text += tr(
+                    "Щелкните в левой части экрана посередине (координата 0x<середина экрана>).");
+                break;
+            case Edge::Top:
+                text +=
+                    tr("Щелкните в вверхней части экрана посередине (координата <середина "
+                       "экрана>x0).");
+                break;
+            case Edge::Right:
+                text +=
+                    tr("Щелкните в правой части экрана посередине (координата <правая граница "
+                       "экрана>x<середина экрана>).");
+                break;
+            case Edge::Bottom:
+                text +=
+                    tr("Щелкните в нижней части экрана посередине (координата <середина "
+                       "экрана>x<нижняя граница экрана>).");
+                break;
+        }
     }
     const auto answer =
-        platform_.messages->warning(nullptr, QStringLiteral("Memlet 2: повторный запуск "), text);
+        platform_.messages->warning(nullptr, tr("Memlet 2: повторный запуск "), text);
     if (answer == MessageBoxes::Answer::Ok) {
         secondCopy_ = true;
         Exit(EndReason::SecondCopy);
@@ -314,31 +331,28 @@ void TForm1::singleInstanceGuard() {
 
 // ---- show, Exit, destruction -----------------------------------------------------------------
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     // The native window exists and is not mapped yet.
     prepareNativeWindow();
     QWidget::showEvent(event);
     if (!renewing_) errors_.guard([&] { FormShow(); });
 }
 
-void TForm1::FormShow() {
+void MainWindow::FormShow() {
     // Qt has no visible application window to hide again; the notes tab comes to the front.
-    if (PageControl1) PageControl1->setCurrentWidget(NotesPageTab);
+    if (tabs_) tabs_->setCurrentWidget(notesTab_);
 }
 
-void TForm1::bQuitClick() { Exit(EndReason::ExitButton); }
+void MainWindow::bQuitClick() { Exit(EndReason::ExitButton); }
 
-void TForm1::runCommand(RemoteCommand command) {
+void MainWindow::runCommand(RemoteCommand command) {
     if (destroyed_) return;
     if (command == RemoteCommand::Show && dock_->PanelShown) return;
     if (command == RemoteCommand::Hide && !dock_->PanelShown) return;
-    errors_.guard([&] {
-        dock_->TogglePanel(dock_->PanelShown);
-        dock_->setWatchEnabled(dock_->PanelShown);
-    });
+    errors_.guard([&] { dock_->toggleAndWatch(); });
 }
 
-void TForm1::offerRemoteCommands() {
+void MainWindow::offerRemoteCommands() {
     if (!ownsInstance_) return;
     RemoteCommands& remote = *platform_.remote;
     remote.onCommand = [this](RemoteCommand command) { runCommand(command); };
@@ -348,7 +362,7 @@ void TForm1::offerRemoteCommands() {
                      qPrintable(remote.lastFailure()));
 }
 
-void TForm1::saveForSessionEnd() {
+void MainWindow::saveForSessionEnd() {
     // Nobody is there to answer a box while the session ends: the failure goes to the log and
     // the program still ends.
     try {
@@ -359,35 +373,36 @@ void TForm1::saveForSessionEnd() {
     }
 }
 
-void TForm1::FormDestroy() {
+void MainWindow::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     try {
-        if (triggers_) platform_.hotkey->unregisterHotkey(triggers_->HotkeyAtom);
+        if (triggers_) platform_.hotkey->unregisterHotkey(triggers_->hotkeyId);
     } catch (...) {
     }
+    options_.setFile(nullptr);
     context_.settings.reset();
 }
 
 // ---- geometry --------------------------------------------------------------------------------
 
-void TForm1::setLeft(int left) {
+void MainWindow::setLeft(int left) {
     left_ = left;
     applyGeometry();
 }
 
-void TForm1::setTop(int top) {
+void MainWindow::setTop(int top) {
     top_ = top;
     applyGeometry();
 }
 
-void TForm1::setWindowSize(int width, int height) {
+void MainWindow::setWindowSize(int width, int height) {
     width_ = width;
     height_ = height;
     applyGeometry();
 }
 
-void TForm1::applyGeometry() {
+void MainWindow::applyGeometry() {
     const QRect logical(left_, top_, width_, height_);
     // Only the monitor in use shows the window: what lies beyond its edges, also where another
     // monitor is, is cut off.
@@ -406,7 +421,7 @@ void TForm1::applyGeometry() {
     layoutBody();
 }
 
-QRect TForm1::deviceGeometry() const {
+QRect MainWindow::deviceGeometry() const {
     const ScreenInfo& screen = *platform_.screen;
     const Monitor m = screen.current();
     const QRect logical = m.geometry, device = m.deviceGeometry;
@@ -418,7 +433,7 @@ QRect TForm1::deviceGeometry() const {
     return QRect(device.x() + x.start, device.y() + y.start, x.length, y.length);
 }
 
-void TForm1::prepareNativeWindow() {
+void MainWindow::prepareNativeWindow() {
     // Hidden, only a line of the window is on the screen: that line is a dock window, which
     // window managers leave exactly where it asks and which takes no focus.
     const bool line = requestedGeometry_.width() == 1 || requestedGeometry_.height() == 1;
@@ -427,7 +442,7 @@ void TForm1::prepareNativeWindow() {
     placeNative(this, deviceGeometry());
 }
 
-void TForm1::renewAsShownWindow() {
+void MainWindow::renewAsShownWindow() {
     // The shown window takes the focus and keeps its place as a normal window of the window
     // manager: a new native window replaces the strip (the type of a mapped window stays). It
     // keeps the focus the strip had (a click on it), and leaves it where the user went since.
@@ -446,26 +461,26 @@ void TForm1::renewAsShownWindow() {
     if (clicked) activateWindow();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A click gives a window the focus; a dock window is not given it by the window manager,
     // so the strip asks for it.
-    if (watched == dock_->Panel1 && event->type() == QEvent::MouseButtonPress && strip_)
+    if (watched == dock_->grip() && event->type() == QEvent::MouseButtonPress && strip_)
         activateWindow();
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::relayout() { layoutBody(); }
+void MainWindow::relayout() { layoutBody(); }
 
-std::optional<QString> TForm1::selectedNoteName() const {
+std::optional<QString> MainWindow::selectedNoteName() const {
     if (!notesPage_) return std::nullopt;
     return notesPage_->selectedName();
 }
 
-void TForm1::FocusAfterShow() {
+void MainWindow::FocusAfterShow() {
     notesPage_->focusEditorOrList(!notesModel_.CurrentNote.NotePath.isEmpty() && isEnabled());
 }
 
-void TForm1::layoutBody() {
+void MainWindow::layoutBody() {
     const int w = width_, h = height_;
     constexpr int grip = 16;
     QRect gripRect, rest;
@@ -487,11 +502,11 @@ void TForm1::layoutBody() {
             rest = QRect(0, 0, w, h - grip);
             break;
     }
-    dock_->Panel1->setGeometry(gripRect);
-    if (PageControl1) PageControl1->setGeometry(rest);
+    dock_->grip()->setGeometry(gripRect);
+    if (tabs_) tabs_->setGeometry(rest);
 }
 
-bool TForm1::isActiveWindow() const {
+bool MainWindow::isActiveWindow() const {
     // Our own popups, menus and message boxes over the window do not count as leaving it.
     if (QApplication::activePopupWidget()) return true;
     for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
@@ -499,7 +514,7 @@ bool TForm1::isActiveWindow() const {
     return false;
 }
 
-void TForm1::hideAndShowAgain() {
+void MainWindow::hideAndShowAgain() {
     const unsigned long userWentTo = activeOtherWindow(this);
     hide();
     // A window manager treats a window mapped again differently from a new one (xfwm4 keeps it
@@ -512,6 +527,6 @@ void TForm1::hideAndShowAgain() {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
-void TForm1::processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void MainWindow::processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 }  // namespace memlet
