@@ -142,6 +142,20 @@ QString NotesModel::whyNoFiles(const QString& name, const std::vector<OwnFile>& 
     return {};
 }
 
+QString NotesModel::whyNotNew(const QString& name, const QString& renamed) const {
+    if (QString why = whyNoFiles(name); !why.isEmpty()) return why;
+    // The file system tells whether two names are one file; strings cannot (case folding,
+    // Unicode normalisation, each file system its own).
+    const std::optional<FileId> id = fileIdOf(notePathOf(name));
+    if (!id) return {};
+    for (const QString& other : names_.names()) {
+        if (other == name || other == renamed) continue;
+        if (fileIdOf(notePathOf(other)) == id)
+            return tr("Имя заметки \"%1\" даёт файл заметки \"%2\"").arg(name, other);
+    }
+    return {};
+}
+
 QStringList NotesModel::notePathsFor(const QStringList& names) const {
     const std::vector<OwnFile> own = ownFilesNow();
     QStringList paths;

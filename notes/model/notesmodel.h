@@ -78,6 +78,10 @@ class NotesModel final : public QObject {
     QStringList notePathsFor(const QStringList& names) const;
     // Why a note of this name can have no files, for the user; empty when it can.
     QString whyNoFiles(const QString& name) const;
+    // Why an added note, or the note `renamed` renamed, cannot take this name: it can have no
+    // files, or its file is another note's by the file system's answer (a name that differs in
+    // case only, on exFAT). Empty when it can.
+    QString whyNotNew(const QString& name, const QString& renamed) const;
     QString listPath() const;
 
     // ---- the list ---------------------------------------------------------------------------

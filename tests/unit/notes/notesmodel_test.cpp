@@ -84,6 +84,24 @@ TEST_F(NotesModelTest, ANameTooLongForAFileNameHasNoFiles) {
     EXPECT_TRUE(model_.lookPathFor(QString(251, 'a')).isEmpty());
 }
 
+// On a case-insensitive file system (exFAT, FAT, NTFS) "ideas.note" is the file of "Ideas": the
+// file system says so, and a hard link is how a case-sensitive one says the same. Such a name
+// cannot be a new note, nor the new name of another one; a note renamed to its own file can.
+TEST_F(NotesModelTest, ANameWhoseFileIsAnotherNotesFileCannotBeNew) {
+    model_.names().setNames({"Ideas", "Other"});
+    write("Data/Ideas.note", "ideas");
+    write("Data/Other.note", "other");
+    ASSERT_EQ(::link(QFile::encodeName(path("Data/Ideas.note")).constData(),
+                     QFile::encodeName(path("Data/ideas.note")).constData()),
+              0);
+    EXPECT_TRUE(model_.whyNoFiles("ideas").isEmpty());  // an entry read from the list opens
+    EXPECT_FALSE(model_.whyNotNew("ideas", QString()).isEmpty());
+    EXPECT_FALSE(model_.whyNotNew("ideas", "Other").isEmpty());
+    EXPECT_TRUE(model_.whyNotNew("ideas", "Ideas").isEmpty());
+    EXPECT_TRUE(model_.whyNotNew("fresh", QString()).isEmpty());
+    EXPECT_FALSE(model_.whyNotNew("a/b", QString()).isEmpty());
+}
+
 TEST_F(NotesModelTest, NamesThatAreNoFileNamesHaveNoFiles) {
     for (const char* name : {"a/b", "..", " . ", "", "a:b", "a\tb"}) {
         EXPECT_FALSE(model_.whyNoFiles(QString::fromUtf8(name)).isEmpty()) << name;
