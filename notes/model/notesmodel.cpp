@@ -187,17 +187,44 @@ void NotesModel::loadList() {
     const std::optional<std::string> bytes = readFileIfExists(listPath());
     if (!bytes) {
         listEncoding_ = TextEncoding::Utf8;
+        listOnDisk_ = QStringList();
         return;
     }
     NotesListContent content = parseNotesList(*bytes);
     listEncoding_ = content.encoding;
+    listOnDisk_ = content.names;
     names_.setNames(std::move(content.names));
 }
 
+void NotesModel::mergeListOnDisk() {
+    // Unknown (the names did not come from the file): nothing to merge with.
+    if (!listOnDisk_) return;
+    std::optional<std::string> bytes;
+    try {
+        bytes = readFileIfExists(listPath());
+    } catch (...) {
+        return;  // the write that follows tells
+    }
+    // A list file gone (or a folder in its place) removed no name: the write puts it back.
+    if (!bytes) return;
+    const QStringList now = parseNotesList(*bytes).names;
+    if (now == *listOnDisk_) return;
+    // What the other writer did since this copy last read or wrote the file.
+    for (const QString& name : now)
+        if (!listOnDisk_->contains(name) && names_.indexOfExact(name) < 0) names_.insertName(name);
+    for (const QString& name : *listOnDisk_) {
+        const int index = names_.indexOfExact(name);
+        if (!now.contains(name) && index >= 0 && name != CurrentNote.name)
+            names_.removeNameAt(index);
+    }
+}
+
 void NotesModel::writeList() {
+    mergeListOnDisk();
     const QStringList names = names_.names();
     writeFileAtomically(listPath(), formatNotesList(names, listEncoding_));
     listEncoding_ = encodingFor(names.join(QString()), listEncoding_);
+    listOnDisk_ = names;
 }
 
 // ---- the current note -----------------------------------------------------------------------

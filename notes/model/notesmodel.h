@@ -91,7 +91,9 @@ class NotesModel final : public QObject {
     const SortedNames& names() const { return names_; }
     // Reads "noteslist" into the names, none when it does not exist.
     void loadList();
-    // Rewrites "noteslist" with the names, in their order, in the encoding it came in.
+    // Rewrites "noteslist" with the names, in their order, in the encoding it came in. Another
+    // writer's changes to the file since it was last read or written are merged in first: the
+    // names it added stay, those it removed go (the current note's stays).
     void writeList();
     // The encoding "noteslist" came in; it is written back in it.
     TextEncoding listEncoding() const { return listEncoding_; }
@@ -192,6 +194,7 @@ class NotesModel final : public QObject {
 
   private:
     void writeEditor();
+    void mergeListOnDisk();
     // A program file as it is now: its path as given and made absolute, and its identity when
     // it exists.
     struct OwnFile {
@@ -216,6 +219,8 @@ class NotesModel final : public QObject {
     // Whether the last write of the note failed (and was told).
     bool lastWriteFailed_ = false;
     TextEncoding listEncoding_ = TextEncoding::Utf8;
+    // The names in "noteslist" as last read or written; unknown before the first.
+    std::optional<QStringList> listOnDisk_;
     std::function<QString()> textSource_;
     std::function<void(const std::string&)> textSink_;
     std::function<void(const std::function<void()>&)> guard_;

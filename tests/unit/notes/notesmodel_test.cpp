@@ -232,6 +232,20 @@ TEST_F(NotesModelTest, TheListComesSortedAndGoesBackInItsEncoding) {
     EXPECT_EQ(model_.listEncoding(), TextEncoding::Utf8);
 }
 
+// Another writer of the data folder (a second copy, a sync tool) changed "noteslist" since it
+// was read: a write keeps the names it added and drops those it removed, and drops only the
+// names this copy removed.
+TEST_F(NotesModelTest, AWriteOfTheListMergesAnotherWritersChanges) {
+    write("Data/noteslist", "a\r\nb\r\nc\r\n");
+    model_.loadList();
+    write("Data/noteslist", "a\r\nc\r\nfrom elsewhere\r\n");  // b removed, one added
+    model_.names().insertName("mine");
+    model_.names().removeNameAt(model_.names().indexOfExact("c"));
+    model_.writeList();
+    EXPECT_EQ(read("Data/noteslist"), "a\r\nfrom elsewhere\r\nmine\r\n");
+    EXPECT_EQ(model_.names().names(), (QStringList{"a", "from elsewhere", "mine"}));
+}
+
 TEST_F(NotesModelTest, NoListFileIsAnEmptyList) {
     write("Data/noteslist", "\xc0\r\n");
     model_.loadList();
