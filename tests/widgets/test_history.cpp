@@ -62,7 +62,9 @@ class HistoryTest : public FormFixture {
         item->trigger();
         ASSERT_TRUE(panel().isOpen());
         ASSERT_TRUE(listedSpy.count() > 0 || listedSpy.wait(5000));
-        if (list()->count() > 0) ASSERT_TRUE(shownSpy.count() > 0 || shownSpy.wait(5000));
+        if (list()->count() > 0) {
+            ASSERT_TRUE(shownSpy.count() > 0 || shownSpy.wait(5000));
+        }
     }
     QList<NoteVersion> versions() {
         state().history().waitForDone();
