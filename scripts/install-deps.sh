@@ -23,7 +23,7 @@ test_packages=(
     clang libclang-rt-14-dev clang-format
     xfwm4 icewm fluxbox metacity wmctrl trayer x11-apps x11-xserver-utils
     desktop-file-utils appstream dex fonts-liberation2 fonts-urw-base35 librsvg2-bin
-    xpad libglib2.0-bin
+    xpad xfce4-panel libglib2.0-bin gvfs
     mutter kwin-wayland sway qt6-wayland xwayland
 )
 

@@ -67,13 +67,19 @@ void NamePanel::raise() { frame_->raise(); }
 
 // ---- the panel -----------------------------------------------------------------------------
 
-void NamePanel::openForAdd() { openPanel(QString(), addCaption()); }
+void NamePanel::openForAdd() {
+    renamed_.clear();
+    openPanel(QString(), addCaption());
+}
 
 void NamePanel::openForRename() {
     const std::optional<QString> selected = page_.selectedName();
     if (!selected) return;
+    renamed_ = *selected;
     openPanel(*selected, renameCaption());
 }
+
+QString NamePanel::why(const QString& name) const { return model_.whyNotNew(name, renamed_); }
 
 void NamePanel::openPanel(const QString& text, const QString& caption) {
     context_.navigation.LockNavigation();
@@ -96,14 +102,12 @@ void NamePanel::closePanel() {
 }
 
 bool NamePanel::acceptable(const QString& name) const {
-    return !name.isEmpty() && model_.whyNoFiles(name).isEmpty() &&
-           model_.names().indexOfExact(name) < 0;
+    return !name.isEmpty() && why(name).isEmpty() && model_.names().indexOfExact(name) < 0;
 }
 
 void NamePanel::updateConfirmButton() {
     confirmButton_->setEnabled(acceptable(nameField_->text()));
-    nameField_->setToolTip(nameField_->text().isEmpty() ? QString()
-                                                        : model_.whyNoFiles(nameField_->text()));
+    nameField_->setToolTip(nameField_->text().isEmpty() ? QString() : why(nameField_->text()));
 }
 
 bool NamePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -112,9 +116,9 @@ bool NamePanel::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (confirmButton_->isEnabled())
             confirmButton_->click();
-        else if (const QString why = model_.whyNoFiles(nameField_->text());
-                 !nameField_->text().isEmpty() && !why.isEmpty())
-            context_.errors.show(why);  // say why nothing happens
+        else if (const QString reason = why(nameField_->text());
+                 !nameField_->text().isEmpty() && !reason.isEmpty())
+            context_.errors.show(reason);  // say why nothing happens
         return true;
     }
     const QString text = key->text();
@@ -131,24 +135,39 @@ void NamePanel::confirm() {
         updateConfirmButton();
         return;
     }
+    // A note added whose file cannot be read is in the list all the same: the panel closes and
+    // the error is shown afterwards.
+    std::exception_ptr openError;
     if (confirmButton_->text() == addCaption())
-        addNote(name);
+        openError = addNote(name);
     else if (!renameNote(name))
         return;
     hideFloatingPanel(frame_);
     model_.writeList();
     context_.navigation.UnlockNavigation();
     context_.FocusAfterShow();
+    if (openError) std::rethrow_exception(openError);
 }
 
-void NamePanel::addNote(const QString& name) {
+std::exception_ptr NamePanel::addNote(const QString& name) {
     // The save point runs before the list changes, so a note that cannot be written leaves the
     // list, the selection and the current note as they were.
     page_.selectEntry(model_.add(name));
     page_.showCurrentName();
-    // Neither file of the new note is read, even when one exists; the look stays as it was.
+    if (model_.currentNoteOnDisk()) {
+        // Its files are still there (its entry was removed, they were put back): they open as the
+        // note, text and look, so that no save writes an emptied editor over them.
+        try {
+            page_.OpenSelectedNote();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+    // A new note starts empty in the look of the note open before.
     page_.emptyEditor();
     page_.setEditorEnabled(true);
+    return nullptr;
 }
 
 bool NamePanel::renameNote(const QString& name) {

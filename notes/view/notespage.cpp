@@ -22,6 +22,7 @@
 #include "notes/store/notetextformat.h"
 #include "notes/store/scopeexit.h"
 #include "notes/view/editortext.h"
+#include "notes/view/historypanel.h"
 #include "notes/view/notefinder.h"
 #include "notes/view/noteloader.h"
 #include "notes/view/sortednameslist.h"
@@ -80,11 +81,13 @@ NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
     model_.setHandlerGuard(
         [&errors](const std::function<void()>& handler) { errors.guard(handler); });
     connect(&model_, &NotesModel::told, this,
-            [&errors](const QString& message) { errors.show(message); });
+            [&errors](const QString& message) { errors.notify(message); });
     loader_ = new NoteLoader(context_.errors, model_, editor_, this);
+    model_.setLoadingFinisher([this] { loader_->finishWithKeys(); });
     finder_ = new NoteFinder(
         context_, model_,
         FinderPage{panel_, editor_, namesList_, loader_, [this] { OpenSelectedNote(); }}, this);
+    history_ = new HistoryPanel(context_, model_, editor_);
     editor_->installEventFilter(this);
     // The disabled editor shows the look it holds, at the first start as after a removal.
     applyEditorColors();
@@ -138,6 +141,7 @@ void NotesPage::buildControls(QWidget* page) {
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setTabChangesFocus(true);
     editor_->setEnabled(false);
+    showPlaceholderWhenDisabled();
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     anchorToParent(editor_, QMargins(8, 32, 9, 4));
 
@@ -170,6 +174,8 @@ void NotesPage::buildEditorMenu() {
     saveAction_ = item("NMenu_Save", tr("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
     // Ctrl+S works while the focus is in the editor.
     editor_->addAction(saveAction_);
+    editorMenu_->addSeparator();
+    historyAction_ = item("NMenu_History", tr("История…"), QKeySequence());
 }
 
 void NotesPage::buildListMenu() {
@@ -223,6 +229,7 @@ void NotesPage::bindHandlers() {
     connect(removeWithFilesAction_, &QAction::triggered, this, [this] { emit removeWanted(true); });
     connect(lookButton_, &QPushButton::clicked, this, &NotesPage::lookWanted);
     connectGuarded(errors, saveAction_, &QAction::triggered, this, [this] { model_.saveNow(); });
+    connectGuarded(errors, historyAction_, &QAction::triggered, this, [this] { history_->open(); });
 }
 
 void NotesPage::updateEditorMenu() {
@@ -237,6 +244,8 @@ void NotesPage::updateEditorMenu() {
     pasteAction_->setEnabled(writable && clipboard && !clipboard->text().isEmpty());
     deleteAction_->setEnabled(selection && writable);
     selectAllAction_->setEnabled(field.hasText());
+    historyAction_->setEnabled(editor_->isEnabled() && !model_.CurrentNote.NotePath.isEmpty() &&
+                               !model_.noteLoading);
 }
 
 // ---- the editor's look ---------------------------------------------------------------------
@@ -291,7 +300,7 @@ void NotesPage::emptyEditor() {
     model_.forgetNoteText();
 }
 
-void NotesPage::enableEditorForSelection() { editor_->setEnabled(namesList_->currentIndex() >= 0); }
+void NotesPage::enableEditorForSelection() { setEditorEnabled(namesList_->currentIndex() >= 0); }
 
 void NotesPage::loadNoteText() {
     const QString path = model_.CurrentNote.NotePath;
@@ -494,7 +503,18 @@ void NotesPage::focusEditorOrList(bool noteCurrent) {
         namesList_->setFocus(Qt::OtherFocusReason);
 }
 
-void NotesPage::setEditorEnabled(bool enabled) { editor_->setEnabled(enabled); }
+void NotesPage::setEditorEnabled(bool enabled) {
+    editor_->setEnabled(enabled);
+    showPlaceholderWhenDisabled();
+}
+
+void NotesPage::showPlaceholderWhenDisabled() {
+    // Disabled by the page itself, not greyed by a locked tab: no note is current, so typing goes
+    // nowhere until one is added. An empty note that is current shows nothing.
+    editor_->setPlaceholderText(editor_->testAttribute(Qt::WA_ForceDisabled)
+                                    ? tr("Добавьте заметку: Меню → Добавить...")
+                                    : QString());
+}
 
 void NotesPage::setEditorReadOnly(bool readOnly) { editor_->setReadOnly(readOnly); }
 

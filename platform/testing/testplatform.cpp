@@ -93,6 +93,13 @@ void RecordingMessageBoxes::closeAll() {
     if (loop_) loop_->quit();
 }
 
+QStringList RecordingMessageBoxes::notices() const {
+    QStringList out;
+    for (const auto& s : shown)
+        if (s.kind == Shown::Notice) out << s.text;
+    return out;
+}
+
 QStringList RecordingMessageBoxes::errors() const {
     QStringList out;
     for (const auto& s : shown)
@@ -128,7 +135,7 @@ bool RecordingHotkey::press(unsigned modifiers, unsigned key) {
 
 std::vector<Monitor> FixedScreen::monitors() const {
     const QRect primary(primaryOrigin, size);
-    std::vector<Monitor> all{{primaryName, primary, primary}};
+    std::vector<Monitor> all{{primaryName, primary, primary, primaryWorkArea}};
     all.insert(all.end(), others.begin(), others.end());
     return all;
 }
@@ -143,6 +150,7 @@ void FixedScreen::makePrimary(const QString& name) {
         if (m.name != name) continue;
         const Monitor old{primaryName, QRect(primaryOrigin, size), QRect(primaryOrigin, size)};
         primaryName = m.name;
+        primaryWorkArea = m.workArea;
         primaryOrigin = m.geometry.topLeft();
         size = m.geometry.size();
         m = old;
