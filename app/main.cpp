@@ -9,6 +9,7 @@
 #include "app/endrequests.h"
 #include "app/sessionplatform.h"
 #include "platform/platform.h"
+#include "platform/sessionbusprobe.h"
 #include "ui/mainwindow.h"
 #include "uikit/captioncheck.h"
 #include "uikit/caretrest.h"
@@ -48,6 +49,9 @@ class MemletApplication final : public QApplication {
     bool reporting_ = false;
 };
 
+// A bus answers a connection within milliseconds, on a loaded machine too.
+constexpr int kBusAnswerMs = 3000;
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -63,6 +67,12 @@ int main(int argc, char* argv[]) {
     const memlet::PlatformChoice choice =
         memlet::choosePlatform(memlet::SessionEnvironment::fromProcess());
     if (!choice.qpaPlatform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.qpaPlatform);
+    // A session bus that never answers would hold the first window for minutes (Qt asks it
+    // inside the first show()); the program then runs as with no bus, without its commands.
+    if (!memlet::sessionBusAnswers(kBusAnswerMs)) {
+        std::fputs("memlet: the session bus does not answer; going on without it\n", stderr);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
 
     Q_INIT_RESOURCE(memlet);
     QApplication::setApplicationName(QStringLiteral("Memlet2"));

@@ -16,8 +16,8 @@ set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # A folder of its own: build/ may be the run command's, configured without the tests.
 dir=${MEMLET_TEST_BUILD:-$top/build-test}
-# -Werror stays off until the warnings left in tests/ (-Wdangling-else, -Wunused-result) are gone.
-werror=${MEMLET_TEST_WERROR:-OFF}
+# Warnings are errors in the test build: the tree builds without one.
+werror=${MEMLET_TEST_WERROR:-ON}
 jobs=$(nproc)
 
 all_stages=(format build unit widgets desktop reliability install sanitizers fuzz)
