@@ -81,6 +81,14 @@ class Dock final : public QObject {
     // What every trigger does: the toggle, and the watch armed exactly when it left the window
     // shown.
     void toggleAndWatch();
+    // The user's call by a key (Super+N, `memlet --toggle` or `--show`): the same, and a
+    // showing asks for the focus on the user's behalf from its start, so that the keys typed at
+    // once go into the note.
+    void toggleForUserAndWatch();
+    // Whether the window that has just been shown is to be the active window: the user gave it
+    // the focus (a click, a call by key) and has not gone to another program's window since the
+    // showing began.
+    bool showingTakesFocus() const { return showingTakesFocus_; }
     void AnimateShow(int placement);
     void AnimateHide(int placement);
 
@@ -109,6 +117,8 @@ class Dock final : public QObject {
     void checkLeave();
     void waitForFrame(const QElapsedTimer& clock, double frameMs);
     void onActivationChanged();
+    // Whether the user went to another program's window since the showing began.
+    bool userLeftDuringShow() const;
 
     FormContext& context_;
     DockWindow& window_;
@@ -121,6 +131,11 @@ class Dock final : public QObject {
     // Whether the window was active at any moment since the toggle last began to show it.
     bool activeSinceShown_ = false;
     bool checkQueued_ = false;
+    // The toggle runs for a call by the user's key.
+    bool userCall_ = false;
+    bool showingTakesFocus_ = false;
+    // Another program's window that was active when the showing began, 0 for none or ours.
+    unsigned long activeAtShowStart_ = 0;
 };
 
 }  // namespace memlet

@@ -106,7 +106,7 @@ void Triggers::toggleFromTray() {
 
 void Triggers::hotkeyPressed(int, unsigned modifiers, unsigned key) {
     if (modifiers != GlobalHotkey::ModSuper || key != GlobalHotkey::KeyN) return;
-    dock_.toggleAndWatch();
+    dock_.toggleForUserAndWatch();
 }
 
 void Triggers::storeDoubleClick() { context_.options.store(option::DoubleClick); }

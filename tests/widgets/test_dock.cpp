@@ -391,15 +391,47 @@ TEST_F(Dock, AnotherWindowActivatedDuringTheSlideInHidesTheWindowOnceTheSlideEnd
     }
 }
 
+TEST_F(Dock, AUserWhoGoesElsewhereDuringTheSlideIsNotFollowed) {
+    struct Row {
+        const char* name;
+        bool byHotkey;
+        bool leaves;
+    };
+    for (const Row& r : {Row{"click, stays", false, false}, Row{"click, leaves", false, true},
+                         Row{"hot key, stays", true, false}, Row{"hot key, leaves", true, true}}) {
+        SCOPED_TRACE(r.name);
+        writeSettings("EnableHotkey=1\r\nFocusOnCallByHotkey=1\r\n");
+        start();
+        QWidget other;
+        doubles_.foreground->requests = 0;
+        // The window is active at the slide's first move, as the press or the key made it.
+        AtMove activate(*form_, 1, [&] { form_->activateWindow(); });
+        AtMove leave(*form_, 2, [&] {
+            if (!r.leaves) return;
+            other.show();
+            other.activateWindow();
+        });
+        if (r.byHotkey)
+            ASSERT_TRUE(doubles_.hotkey->press(8, 78));
+        else
+            QTest::mouseClick(form_->dock().grip(), Qt::LeftButton);
+        ASSERT_EQ(pos(), QPoint(0, 320));
+        EXPECT_EQ(dock().showingTakesFocus(), !r.leaves);
+        // Not even the focus option's request follows a user who has gone.
+        EXPECT_EQ(doubles_.foreground->requests, r.leaves ? 0 : 1);
+        stop();
+    }
+}
+
 TEST_F(Dock, AWindowShownWithoutActivationStaysUntilToggled) {
-    // Super+N without the focus option: the window never became active, so nothing left it.
-    writeSettings("EnableHotkey=1\r\n");
+    // A tray click without the focus options: the window never became active, so nothing left it.
+    writeSettings("FocusOnTrayClick=0\r\n");
     start();
     QWidget other;
     other.show();
     other.activateWindow();
     settle();
-    ASSERT_TRUE(doubles_.hotkey->press(8, 78));
+    doubles_.tray->click();
     ASSERT_TRUE(dock().PanelShown);
     QTest::qWait(600);
     EXPECT_TRUE(dock().PanelShown);
