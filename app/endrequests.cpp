@@ -12,12 +12,12 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 namespace memlet {
 namespace {
 
-TForm1* formToSave = nullptr;
+MainWindow* formToSave = nullptr;
 QtMessageHandler nextMessageHandler = nullptr;
 int signalPipe[2] = {-1, -1};
 
@@ -44,7 +44,7 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 }  // namespace
 
-EndRequests::EndRequests(QApplication& app, TForm1& form) : app_(app), form_(form) {
+EndRequests::EndRequests(QApplication& app, MainWindow& form) : app_(app), form_(form) {
     // The program ends through Exit alone, not when its last window closes.
     app.setQuitOnLastWindowClosed(false);
     app.installEventFilter(this);

@@ -7,14 +7,14 @@ class QApplication;
 
 namespace memlet {
 
-class TForm1;
+class MainWindow;
 
 // Hands every end that comes from outside the window to the form's Exit: SIGTERM, SIGINT and
 // SIGHUP, the session manager's end, and a display that goes away (Qt's xcb plugin then calls
 // exit(1) from inside the event loop). One at a time per process.
 class EndRequests final : public QObject {
   public:
-    EndRequests(QApplication& app, TForm1& form);
+    EndRequests(QApplication& app, MainWindow& form);
     ~EndRequests() override;
 
     // The main loop, in which the window's start ends.
@@ -25,7 +25,7 @@ class EndRequests final : public QObject {
 
   private:
     QApplication& app_;
-    TForm1& form_;
+    MainWindow& form_;
 };
 
 }  // namespace memlet

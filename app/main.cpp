@@ -9,7 +9,7 @@
 #include "app/endrequests.h"
 #include "app/sessionplatform.h"
 #include "platform/platform.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 #include "uikit/captioncheck.h"
 #include "uikit/caretrest.h"
 #include "uikit/errorreporter.h"
@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     // Said by the copy that runs, not by every command that reaches it.
     if (!choice.notice.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(choice.notice));
     memlet::Platform platform = memlet::makeSystemPlatform();
-    memlet::TForm1 form(platform, command.arguments);
+    memlet::MainWindow form(platform, command.arguments);
     app.showError = [&form](const QString& message) { form.context().errors.show(message); };
 
     // Signals, the session's end and a lost display end the program through Exit.

@@ -31,7 +31,7 @@
 #include "notes/view/sortednameslist.h"
 #include "offscreenbench.h"
 #include "platform/testing/testplatform.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ BENCHMARK(BM_SearchAcross10kNotesOnThePool)
 class Program {
   public:
     explicit Program(const QString& folder) : doubles_(testing::makeTestPlatform(folder)) {
-        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+        form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
         form_->start();
         while (!form_->started()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         Dock& dock = form_->dock();
@@ -177,7 +177,7 @@ class Program {
         testing::MemoryInstanceLock::releaseAll();
         QCoreApplication::processEvents();
     }
-    TForm1& form() { return *form_; }
+    MainWindow& form() { return *form_; }
     NotesPage& page() { return form_->notesPage(); }
     NoteFinder& finder() { return page().finder(); }
     QLineEdit* field() { return form_->findChild<QLineEdit*>(QStringLiteral("FindField")); }
@@ -185,7 +185,7 @@ class Program {
 
   private:
     testing::TestPlatform doubles_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 // Typing the phrase's last letter until the hit is selected, the hits are marked and the bar

@@ -10,6 +10,7 @@
 
 #include "notes/view/fontlistbox.h"
 #include "notes/view/fontlistdelegate.h"
+#include "settings/uiface.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ BENCHMARK(BM_RowsAtScale)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMill
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    app.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    app.setFont(QFont(QString::fromLatin1(memlet::UiFaceName), memlet::UiFacePoints));
 
     {
         // The first opening: every face is loaded for the first time.

@@ -29,7 +29,7 @@
 #include "notes/view/sortednameslist.h"
 #include "offscreenbench.h"
 #include "platform/testing/testplatform.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 namespace {
 
@@ -160,8 +160,8 @@ class Program {
         writeBenchFile(path(relative), bytes);
     }
 
-    TForm1& start() {
-        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+    MainWindow& start() {
+        form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
         form_->start();
         while (!form_->started()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
@@ -174,12 +174,12 @@ class Program {
         testing::MemoryInstanceLock::releaseAll();
         QCoreApplication::processEvents();
     }
-    TForm1& form() { return *form_; }
+    MainWindow& form() { return *form_; }
 
   private:
     QTemporaryDir dir_;
     testing::TestPlatform doubles_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 void BM_StartAndShowWith100kNames(benchmark::State& state) {

@@ -126,22 +126,34 @@ void Dock::fitSizesToScreen() {
     if (edgeFromIndex(placement())) applySizeFromSliders();
 }
 
-void Dock::place(int p, bool shown) {
+std::optional<QRect> Dock::docked(int p, bool shown) const {
     const QRect a = area();
-    const int w = window_.Width(), h = window_.Height();
-    const auto at = shown ? ShownPosition : HiddenPosition;
-    const auto docking = at(p, a.width(), a.height(), w, h);
-    if (!docking) return;
+    const QRect free = context_.platform.screen->workArea().translated(-a.topLeft());
+    QSize want(window_.Width(), window_.Height());
+    // A window cut to the panels keeps the size it was given, for when they go.
+    if (cut_ && want == cut_->second) want = cut_->first;
+    const auto box =
+        dockedBox(p, shown, a.width(), a.height(),
+                  {free.x(), free.y(), free.width(), free.height()}, want.width(), want.height());
+    if (!box) return std::nullopt;
+    return QRect(a.x() + box->left, a.y() + box->top, box->width, box->height);
+}
+
+void Dock::place(int p, bool shown) {
+    const QSize given(window_.Width(), window_.Height());
+    const QSize want = cut_ && given == cut_->second ? cut_->first : given;
+    const std::optional<QRect> at = docked(p, shown);
+    if (!at) return;
     static constexpr GripSide grips[] = {GripSide::Right, GripSide::Bottom, GripSide::Left,
                                          GripSide::Top};
     setGripSide(grips[p]);
-    if (!alongTopOrBottom(p)) {
-        window_.setLeft(a.x() + *docking);
-        window_.setTop(a.y() + CentredOffset(a.height(), h));
-    } else {
-        window_.setLeft(a.x() + CentredOffset(a.width(), w));
-        window_.setTop(a.y() + *docking);
-    }
+    if (at->size() != want)
+        cut_ = std::pair{want, at->size()};
+    else
+        cut_.reset();
+    if (at->size() != given) window_.setWindowSize(at->width(), at->height());
+    window_.setLeft(at->x());
+    window_.setTop(at->y());
 }
 
 void Dock::PlaceAtStart() { placeHiddenAt(placement()); }
@@ -171,42 +183,21 @@ void Dock::followScreens() {
 }
 
 void Dock::FWidthMouseUp() {
-    const QRect a = area();
     const int w = context_.options.value(option::Width);
-    if (const auto edge = edgeFromIndex(placement())) {
+    if (edgeFromIndex(placement())) {
         window_.setWindowSize(w, window_.Height());
-        switch (*edge) {
-            case Edge::Left:
-                break;
-            case Edge::Top:
-            case Edge::Bottom:
-                window_.setLeft(a.x() + CentredOffset(a.width(), w));
-                break;
-            case Edge::Right:
-                window_.setLeft(a.x() + a.width() - w);
-                break;
-        }
+        // At its shown position again, along the edge as the size asks, within the panels.
+        place(placement(), true);
     }
     context_.options.write(option::Width, w);
     window_.widget()->update();
 }
 
 void Dock::FHeightMouseUp() {
-    const QRect a = area();
     const int h = context_.options.value(option::Height);
-    if (const auto edge = edgeFromIndex(placement())) {
+    if (edgeFromIndex(placement())) {
         window_.setWindowSize(window_.Width(), h);
-        switch (*edge) {
-            case Edge::Left:
-            case Edge::Right:
-                window_.setTop(a.y() + CentredOffset(a.height(), h));
-                break;
-            case Edge::Top:
-                break;
-            case Edge::Bottom:
-                window_.setTop(a.y() + a.height() - h);
-                break;
-        }
+        place(placement(), true);
     }
     context_.options.write(option::Height, h);
     window_.widget()->update();
@@ -216,22 +207,19 @@ void Dock::FHeightMouseUp() {
 
 void Dock::TogglePanel(bool& shown) {
     const int p = placement();
-    const QRect a = area();
-    const int w = window_.Width(), h = window_.Height();
     const bool horizontal = alongTopOrBottom(p);
-    // The rules hold on the monitor in use: its origin is their zero.
-    auto origin = [horizontal](const QRect& r) { return horizontal ? r.y() : r.x(); };
-    const int coordinate = (horizontal ? window_.Top() : window_.Left()) - origin(a);
-    const std::optional<int> shownAt = ShownPosition(p, a.width(), a.height(), w, h);
-    auto setCoordinate = [&](const QRect& r, int value) {
+    const int coordinate = horizontal ? window_.Top() : window_.Left();
+    auto docking = [horizontal](const QRect& r) { return horizontal ? r.y() : r.x(); };
+    const std::optional<QRect> shownAt = docked(p, true);
+    auto setCoordinate = [&](int value) {
         if (horizontal)
-            window_.setTop(origin(r) + value);
+            window_.setTop(value);
         else
-            window_.setLeft(origin(r) + value);
+            window_.setLeft(value);
     };
 
     bool left = false;
-    if (shownAt && coordinate != *shownAt) {
+    if (shownAt && coordinate != docking(*shownAt)) {
         // The activations of this showing count from here, the slide included: the user may
         // leave the window before the watch is armed.
         activeSinceShown_ = window_.isActiveWindow();
@@ -239,9 +227,7 @@ void Dock::TogglePanel(bool& shown) {
         if (userCall_) context_.platform.foreground->requestForUser(window_.widget());
         AnimateShow(p);
         // The screen may have changed during the slide: the exact position is read afresh.
-        const QRect now = area();
-        setCoordinate(
-            now, *ShownPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        if (const auto now = docked(p, true)) setCoordinate(docking(*now));
         if (hooks_.FocusAfterShow) hooks_.FocusAfterShow();
         shown = true;
         // Once the user has gone to another window, the program does not take the focus back.
@@ -255,9 +241,7 @@ void Dock::TogglePanel(bool& shown) {
         hooks_.UnlockNavigation();
         if (auto name = hooks_.selectedNoteName())
             context_.options.write(option::CurrentNoteName, *name);
-        const QRect now = area();
-        setCoordinate(
-            now, *HiddenPosition(p, now.width(), now.height(), window_.Width(), window_.Height()));
+        if (const auto now = docked(p, false)) setCoordinate(docking(*now));
         shown = false;
         window_.hideAndShowAgain();
         emit shownChanged(false);
@@ -291,16 +275,15 @@ bool Dock::userLeftDuringShow() const {
 }
 
 void Dock::AnimateShow(int p) {
-    if (context_.options.value(option::AnimatedShow))
-        slide(p, option::DelayShow, nextShowStep, showStepMs);
+    if (context_.options.value(option::AnimatedShow)) slide(p, option::DelayShow, true, showStepMs);
 }
 
 void Dock::AnimateHide(int p) {
     if (context_.options.value(option::AnimatedHide))
-        slide(p, option::DelayHide, nextHideStep, hideStepMs);
+        slide(p, option::DelayHide, false, hideStepMs);
 }
 
-void Dock::slide(int p, const Option<int>& speed, NextStep next, double stepMs) {
+void Dock::slide(int p, const Option<int>& speed, bool toShown, double stepMs) {
     const bool horizontal = alongTopOrBottom(p);
     const double frameMs =
         frameIntervalMs(window_.widget()->screen() ? window_.widget()->screen()->refreshRate() : 0);
@@ -313,29 +296,28 @@ void Dock::slide(int p, const Option<int>& speed, NextStep next, double stepMs) 
         const int due =
             std::max(made + 1, stepsDue(static_cast<double>(clock.nsecsElapsed()) / 1e6, stepMs));
         const int from = horizontal ? window_.Top() : window_.Left();
-        // The loop counts from the monitor's origin, the window lies on the whole desktop.
-        const QRect a = area();
-        const int origin = horizontal ? a.y() : a.x();
-        int pos = from - origin;
+        int pos = from;
         bool ended = false;
         for (; made < due; ++made) {
-            // The step, the screen and the window are read afresh for every test: events run
-            // between the moves and may change any of them.
+            // The step, the screen, its panels and the window are read afresh for every test:
+            // events run between the moves and may change any of them.
             const int step = context_.options.value(speed);
-            const QSize s = area().size();
-            const auto to =
-                next(p, pos, step, s.width(), s.height(), window_.Width(), window_.Height());
-            if (!to) {
+            const std::optional<QRect> target = docked(p, toShown);
+            if (!target) return;
+            const int to = horizontal ? target->y() : target->x();
+            const auto next =
+                toShown ? nextShowStepTo(p, pos, step, to) : nextHideStepTo(p, pos, step, to);
+            if (!next) {
                 ended = true;
                 break;
             }
-            pos = *to;
+            pos = *next;
         }
-        if (origin + pos == from) return;  // ended before its next move
+        if (pos == from) return;  // ended before its next move
         if (horizontal)
-            window_.setTop(origin + pos);
+            window_.setTop(pos);
         else
-            window_.setLeft(origin + pos);
+            window_.setLeft(pos);
         window_.processPendingEvents();
         // The caller's exact landing is a move too: it waits for the next frame like the rest.
         waitForFrame(clock, frameMs);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QElapsedTimer;
 class QFrame;
@@ -107,12 +108,14 @@ class Dock final : public QObject {
   private:
     // The rectangle of the monitor in use, on the whole desktop.
     QRect area() const;
-    // At the hidden or the shown position of the edge `p`, centred along it.
+    // The window's rectangle at the hidden or the shown position of the edge `p`, centred
+    // along it within what the panels leave free; none for an index outside 0..3.
+    std::optional<QRect> docked(int p, bool shown) const;
+    // There, the grip on its inner side.
     void place(int p, bool shown);
     // The size sliders and the window's size for the monitor now in use.
     void fitSizesToScreen();
-    using NextStep = std::optional<int> (*)(int, int, int, int, int, int, int);
-    void slide(int placement, const Option<int>& step, NextStep next, double stepMs);
+    void slide(int placement, const Option<int>& step, bool toShown, double stepMs);
     // The leave watch woke: hides the window once the user has left it.
     void checkLeave();
     void waitForFrame(const QElapsedTimer& clock, double frameMs);
@@ -136,6 +139,8 @@ class Dock final : public QObject {
     bool showingTakesFocus_ = false;
     // Another program's window that was active when the showing began, 0 for none or ours.
     unsigned long activeAtShowStart_ = 0;
+    // The size the window was given and the smaller one the panels cut it to, while they do.
+    std::optional<std::pair<QSize, QSize>> cut_;
 };
 
 }  // namespace memlet

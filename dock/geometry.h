@@ -23,5 +23,25 @@ std::optional<int> ShownPosition(int placement, int sw, int sh, int w, int h);
 // one step; the caller then sets the exact position).
 std::optional<int> nextShowStep(int placement, int pos, int step, int sw, int sh, int w, int h);
 std::optional<int> nextHideStep(int placement, int pos, int step, int sw, int sh, int w, int h);
+// The same towards a given target: the shown or the hidden docking coordinate.
+std::optional<int> nextShowStepTo(int placement, int pos, int step, int target);
+std::optional<int> nextHideStepTo(int placement, int pos, int step, int target);
+
+// A rectangle on the monitor, from its origin.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Box&) const = default;
+};
+
+// Where the window lies at edge `placement` of a monitor sw x sh whose panels leave `free`
+// (the whole monitor without panels): the hidden window at the monitor's own edge, where a
+// click reaches the strip; the shown one against the panels' inner side; both centred along
+// the edge within the free part. A window larger than the free part is cut to it, its size
+// setting unchanged. With no panel this is the position of the rules above. None for an index
+// outside 0..3.
+std::optional<Box> dockedBox(int placement, bool shown, int sw, int sh, Box free, int w, int h);
 
 }  // namespace memlet

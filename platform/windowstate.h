@@ -14,7 +14,8 @@ namespace memlet {
 // state for tool windows. `place` tells where the window must be, in device pixels: when the
 // window manager maps it elsewhere (fluxbox centres a tool window on Qt's client leader, xfwm4
 // moves a window mapped again), the place is asked for once more. Only then: icewm moves a
-// window that asks again out of its taskbar's strut.
+// window that asks again out of its taskbar's strut. Otherwise Qt is told where the window lies,
+// which it may have lost track of (its popups open relative to it).
 void keepOutOfTaskbar(QWidget* window, std::function<QRect()> place);
 
 // Before a window is first shown: it is the one-pixel strip of the hidden window. A dock window

@@ -14,7 +14,8 @@ packages=(
     x11-xserver-utils imagemagick dbus
     desktop-file-utils appstream dex fonts-dejavu-core fonts-liberation2 librsvg2-bin
     xpad
-    libglib2.0-bin
+    xfce4-panel
+    libglib2.0-bin gvfs
     x11-xserver-utils fonts-urw-base35
     mutter kwin-wayland sway qt6-wayland xwayland
 )

@@ -8,13 +8,13 @@
 #include "dock/dock.h"
 #include "platform/platform.h"
 #include "settings/options.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 namespace memlet {
 
-void TForm1::Exit(EndReason why) { end_.request(why); }
+void MainWindow::Exit(EndReason why) { end_.request(why); }
 
-void TForm1::exitSteps(EndReason why) {
+void MainWindow::exitSteps(EndReason why) {
     // Before the start-up made the settings file there is nothing to store or save.
     if (secondCopy_ || !context_.settings) return;
     const bool attended = endIsAttended(why);
@@ -41,7 +41,7 @@ void TForm1::exitSteps(EndReason why) {
     step("the note could not be saved", [&] { notesModel_.SaveNoteIfModified(); });
 }
 
-void TForm1::closeBoxes() {
+void MainWindow::closeBoxes() {
     platform_.messages->closeAll();
     // A menu or a drop-down list open at the end runs a loop of its own too.
     for (int i = 0; i < 8; ++i) {
@@ -51,7 +51,7 @@ void TForm1::closeBoxes() {
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Only the window manager closes this window (Alt+F4, _NET_CLOSE_WINDOW, a task switcher's
     // close button); the program's own end leaves the main loop without a close. A window that
     // merely vanished would leave the program running without a strip and its text unsaved:

@@ -126,6 +126,9 @@ void OptionsPage::buildOptions(QWidget* page) {
     hotkeyBox_ = box("isEnableHotkey", tr("Вызов горячей клавишей Win+N"), 8, 224, 193, false);
     hotkeyState_ = label("hotkeyState", QString(), 208, 225);
     hotkeyState_->setStyleSheet(QStringLiteral("color: #a00000"));
+    // Empty until the hot key is refused: sized to its text, it would show one letter of it. The
+    // row is free up to the sliders' right edge.
+    hotkeyState_->resize(513 - 208, hotkeyState_->fontMetrics().height());
     focusOnHotkeyBox_ =
         box("isFocusOnHotkey", tr("Фокусировать при вызове горячей клавишей"), 24, 240, 257, false);
     focusOnSelectBox_ =
@@ -227,7 +230,11 @@ void OptionsPage::showMonitors() {
     list->setCurrentIndex(std::max(0, list->findData(screen.chosen())));
 }
 
-void OptionsPage::showHotkeyState(const QString& text) { hotkeyState_->setText(text); }
+void OptionsPage::showHotkeyState(const QString& text) {
+    hotkeyState_->setText(text);
+    // The whole note also where a narrow page or a wide font cuts it.
+    hotkeyState_->setToolTip(text);
+}
 
 void OptionsPage::showAutostart(bool exists) { autostartBox_->setChecked(exists); }
 

@@ -12,11 +12,14 @@
 #include "base/error.h"
 #include "notes/store/colorstring.h"
 #include "notes/store/notefiles.h"
+#include "notes/store/notefolder.h"
+#include "notes/store/notehistory.h"
 #include "notes/store/notename.h"
 #include "notes/store/noteslistformat.h"
 #include "notes/store/notetrash.h"
 #include "notes/store/scopeexit.h"
 #include "settings/inifile.h"
+#include "settings/uiface.h"
 
 namespace memlet {
 namespace {
@@ -32,6 +35,17 @@ NotesModel::NotesModel(QObject* parent)
     connect(&settle_, &QTimer::timeout, this, &NotesModel::checkWatchedFile);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_,
+            qOverload<>(&QTimer::start));
+    connect(&history_, &HistoryKeeper::kept, this, [this] { historyFailureTold_ = false; });
+    connect(&history_, &HistoryKeeper::failed, this, [this](const QString& reason) {
+        if (std::exchange(historyFailureTold_, true)) return;
+        emit told(tr("Прежний текст заметки не удалось сохранить в её истории: %1").arg(reason));
+    });
+    folderSettle_.setSingleShot(true);
+    folderSettle_.setInterval(100);
+    connect(&folderSettle_, &QTimer::timeout, this,
+            [this] { runGuarded([this] { takeArrivedNotes(); }); });
+    connect(&folderWatch_, &QFileSystemWatcher::directoryChanged, &folderSettle_,
             qOverload<>(&QTimer::start));
 }
 
@@ -51,6 +65,30 @@ void NotesModel::runGuarded(const std::function<void()>& handler) {
 void NotesModel::setDataPath(const QString& exeDir, const QString& folderSetting) {
     dataPath_ = exeDir + QLatin1Char('/') + folderSetting;
     if (!QDir(dataPath_).exists()) QDir().mkpath(dataPath_);
+    // What is there now stays as the list file has it: an entry removed from the list keeps its
+    // files without coming back at the next start.
+    folderSettle_.stop();
+    if (!folderWatch_.directories().isEmpty()) folderWatch_.removePaths(folderWatch_.directories());
+    folderNotes_ = noteFilesIn(dataPath_);
+    if (QFileInfo(dataPath_).isDir()) folderWatch_.addPath(dataPath_);
+}
+
+void NotesModel::takeArrivedNotes() {
+    if (!folderWatch_.directories().contains(dataPath_) && QFileInfo(dataPath_).isDir())
+        folderWatch_.addPath(dataPath_);
+    const QStringList now = noteFilesIn(dataPath_);
+    const QStringList arrived = namesArrived(folderNotes_, now);
+    folderNotes_ = now;
+    if (arrived.isEmpty()) return;
+    const std::vector<OwnFile> own = ownFilesNow();
+    bool listed = false;
+    for (const QString& name : arrived) {
+        if (names_.indexOfExact(name) >= 0 || !whyNoFiles(name, own).isEmpty()) continue;
+        // The list view keeps its selection on the entry it was on.
+        names_.insertName(name);
+        listed = true;
+    }
+    if (listed) writeList();
 }
 
 std::vector<NotesModel::OwnFile> NotesModel::ownFilesNow() const {
@@ -229,6 +267,7 @@ void NotesModel::writeEditor() {
     lastWriteFailed_ = true;
     writeFileAtomically(path, bytes);
     lastWriteFailed_ = false;
+    if (disk_.known() && disk_.bytes() != bytes) keepAsVersion(disk_.bytes());
     // A character the old code page cannot hold moved the file to UTF-8.
     const TextEncoding written = encodingFor(text, noteFile.encoding);
     noteFile = parseNoteText(bytes, written);
@@ -245,7 +284,7 @@ NoteLook NotesModel::readLook(const NoteLook& current, std::exception_ptr& error
     try {
         const IniFile file(path);
         const QString face = file.readString(kLookSection, QStringLiteral("FontName"),
-                                             QStringLiteral("MS Sans Serif"));
+                                             QString::fromLatin1(UiFaceName));
         if (!face.isEmpty()) look.fontName = face.left(31);
         look.fontSize = file.readInteger(kLookSection, QStringLiteral("FontSize"), 12);
         look.background = StringToColor(
@@ -275,6 +314,14 @@ void NotesModel::writeLook(const NoteLook& look) const {
 
 // ---- editing the list -----------------------------------------------------------------------
 
+bool NotesModel::currentNoteOnDisk() const {
+    for (const QString& path : {CurrentNote.NotePath, CurrentNote.LookPath}) {
+        const QFileInfo info(path);
+        if (!path.isEmpty() && info.exists() && !info.isDir()) return true;
+    }
+    return false;
+}
+
 int NotesModel::add(const QString& name) {
     SaveNoteIfModified();
     const int index = names_.insertName(name);
@@ -300,6 +347,8 @@ void NotesModel::rename(int index, const QString& name) {
     // A failed rename is passed over: the file keeps its old name on disk_.
     if (!fromNote.isEmpty() && QFileInfo::exists(fromNote)) QFile::rename(fromNote, toNote);
     if (!fromLook.isEmpty() && QFileInfo::exists(fromLook)) QFile::rename(fromLook, toLook);
+    const QString fromHistory = historyFolderFor(old), toHistory = historyFolderFor(name);
+    if (!fromHistory.isEmpty() && !toHistory.isEmpty()) history_.move(fromHistory, toHistory);
     makeCurrent(name);
 }
 
@@ -317,6 +366,10 @@ bool NotesModel::remove(int index, Removal removal) {
         // Missing or undeletable files are passed over.
         for (const QString& path : {CurrentNote.NotePath, CurrentNote.LookPath})
             deletedForGood |= disposeOfNoteFile(path) == Disposal::Deleted;
+        if (const QString folder = historyFolderFor(CurrentNote.name); !folder.isEmpty())
+            history_.trash(folder);
+        // Gone from the folder now, whenever the watch looks: put back, it is listed again.
+        if (!QFileInfo::exists(CurrentNote.NotePath)) folderNotes_.removeAll(CurrentNote.name);
     }
     writeList();
     return deletedForGood;
@@ -366,11 +419,16 @@ bool NotesModel::takeOutsideChange() {
         disk_.set(path, std::nullopt);
         return false;
     }
+    // Both texts stay in the history: the one the other program replaced and its own.
+    if (disk_.known()) keepAsVersion(disk_.bytes());
     if (!NoteModified || noteReadFailed) {
+        keepAsVersion(bytes);
         if (textSink_) textSink_(*bytes);
         return true;
     }
     const QString note = CurrentNote.name;
+    keepEditorAsVersion();
+    keepAsVersion(bytes);
     const QString copy = keepEditorAsCopy();
     if (textSink_) textSink_(*bytes);
     const QString message = tr("Заметка \"%1\" изменена на диске другой программой: в редакторе "
@@ -391,6 +449,24 @@ QString NotesModel::keepEditorAsCopy() {
     // The list view keeps its selection on the entry it was on.
     names_.insertName(name);
     return name;
+}
+
+// ---- the history ----------------------------------------------------------------------------
+
+QString NotesModel::historyFolderFor(const QString& name) const {
+    if (!whyNoFiles(name).isEmpty()) return {};
+    return historyFolder(dataPath_, name);
+}
+
+void NotesModel::keepAsVersion(const std::optional<std::string>& bytes) {
+    // An empty text is nothing to go back to.
+    if (!bytes || bytes->empty() || CurrentNote.NotePath.isEmpty()) return;
+    history_.keep(historyFolder(dataPath_, CurrentNote.name), *bytes);
+}
+
+void NotesModel::keepEditorAsVersion() {
+    if (!textSource_ || noteLoading) return;
+    keepAsVersion(formatNoteText(textSource_(), noteFile));
 }
 
 QString NotesModel::conflictName(const QString& name) const {

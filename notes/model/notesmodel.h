@@ -14,6 +14,7 @@
 
 #include "base/textcodec.h"
 #include "notes/model/autosave.h"
+#include "notes/model/historykeeper.h"
 #include "notes/model/sortednames.h"
 #include "notes/store/fileid.h"
 #include "notes/store/notedisk.h"
@@ -33,7 +34,8 @@ struct CurrentNoteRecord {
 
 // The notes: the data folder, the sorted list of names and its file "noteslist", the current
 // note with its text file and look file, whether the editor holds unsaved typing, the save
-// point, the watch of the current note's file with its conflict copies. No widgets: the notes
+// point, the watch of the current note's file with its conflict copies, the watch of the data
+// folder for note files that come into it (restored from the trash). No widgets: the notes
 // page, the panels and the find bar are views of it, and its tests need none.
 //
 // The editor's text stays in the editor; the model reads it at each save through the text
@@ -62,6 +64,8 @@ class NotesModel final : public QObject {
 
     // Sets the data folder and creates it, with missing parents, when it does not exist; the
     // outcome of the creation is not examined. An empty folder setting keeps the notes in exeDir.
+    // From then on a note file that appears there (put back from the trash, copied in) is added
+    // to the list and the list file; the files there already are left as the list has them.
     void setDataPath(const QString& exeDir, const QString& folderSetting);
     const QString& DataPath() const { return dataPath_; }
     // The program's own files (the settings file): no note may read, write or delete them as its
@@ -146,10 +150,13 @@ class NotesModel final : public QObject {
 
     // ---- editing the list -------------------------------------------------------------------
 
-    // Adds the entry `name` at its sorted place and makes it current, its editor empty: neither
-    // of its files is read, even when one exists. The save point runs first, so a note that
-    // cannot be written leaves the list and the current note as they were. Returns the entry.
+    // Adds the entry `name` at its sorted place and makes it current, its editor empty. The save
+    // point runs first, so a note that cannot be written leaves the list and the current note as
+    // they were. Returns the entry.
     int add(const QString& name);
+    // Whether the current note has a file on disk, its text or its look (a name added again
+    // after "Удалить запись", files put back): they are opened, never written over empty.
+    bool currentNoteOnDisk() const;
     // Renames the entry at `index` and its files to `name`, and makes it current. Refuses, and
     // changes nothing, when a file it would move would land on another one. A file that cannot
     // be renamed keeps its old name.
@@ -169,6 +176,17 @@ class NotesModel final : public QObject {
     bool takeOutsideChange();
     // The name of the conflict copy of `name`, free in the list and on disk.
     QString conflictName(const QString& name) const;
+
+    // ---- the history ------------------------------------------------------------------------
+
+    // Every write that changes a note's text keeps the text it replaces as a version, on the
+    // keeper's thread; a version that cannot be written is told once and never stops a save.
+    HistoryKeeper& history() { return history_; }
+    // The folder of a note's history; empty for a name that can have no files.
+    QString historyFolderFor(const QString& name) const;
+    // The editor's text as the current note's file would hold it becomes a version (it is about
+    // to be replaced in the editor).
+    void keepEditorAsVersion();
 
   signals:
     // A message for the user that is no error, shown in the application's box: sent from the
@@ -192,7 +210,11 @@ class NotesModel final : public QObject {
     void runGuarded(const std::function<void()>& handler);
     void saveAfterTyping();
     void checkWatchedFile();
+    // The data folder changed: lists the note files that came since the last look.
+    void takeArrivedNotes();
     QString keepEditorAsCopy();
+    // `bytes`, a text the current note's file held or holds, becomes a version of it.
+    void keepAsVersion(const std::optional<std::string>& bytes);
 
     // The current note's file as last read or written, to tell another program's change.
     NoteDisk disk_;
@@ -209,6 +231,13 @@ class NotesModel final : public QObject {
     QFileSystemWatcher watcher_;
     // Writers touch a file in bursts (truncate, write, rename): look once they are done.
     QTimer settle_;
+    HistoryKeeper history_;
+    // A failed version was told; told again only after a version was written.
+    bool historyFailureTold_ = false;
+    // The data folder, for note files that appear in it, and the notes it held at the last look.
+    QFileSystemWatcher folderWatch_;
+    QTimer folderSettle_;
+    QStringList folderNotes_;
 };
 
 }  // namespace memlet

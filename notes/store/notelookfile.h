@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "notes/store/colorstring.h"
+#include "settings/uiface.h"
 
 namespace memlet {
 
@@ -19,7 +20,7 @@ struct NoteLook {
 
 // The look of a note that has no look file.
 inline NoteLook fixedNoteLook() {
-    return NoteLook{QStringLiteral("MS Sans Serif"), 8, clWhite, clBlack};
+    return NoteLook{QString::fromLatin1(UiFaceName), UiFacePoints, clWhite, clBlack};
 }
 
 }  // namespace memlet

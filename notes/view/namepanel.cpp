@@ -131,24 +131,39 @@ void NamePanel::confirm() {
         updateConfirmButton();
         return;
     }
+    // A note added whose file cannot be read is in the list all the same: the panel closes and
+    // the error is shown afterwards.
+    std::exception_ptr openError;
     if (confirmButton_->text() == addCaption())
-        addNote(name);
+        openError = addNote(name);
     else if (!renameNote(name))
         return;
     hideFloatingPanel(frame_);
     model_.writeList();
     context_.navigation.UnlockNavigation();
     context_.FocusAfterShow();
+    if (openError) std::rethrow_exception(openError);
 }
 
-void NamePanel::addNote(const QString& name) {
+std::exception_ptr NamePanel::addNote(const QString& name) {
     // The save point runs before the list changes, so a note that cannot be written leaves the
     // list, the selection and the current note as they were.
     page_.selectEntry(model_.add(name));
     page_.showCurrentName();
-    // Neither file of the new note is read, even when one exists; the look stays as it was.
+    if (model_.currentNoteOnDisk()) {
+        // Its files are still there (its entry was removed, they were put back): they open as the
+        // note, text and look, so that no save writes an emptied editor over them.
+        try {
+            page_.OpenSelectedNote();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+    // A new note starts empty in the look of the note open before.
     page_.emptyEditor();
     page_.setEditorEnabled(true);
+    return nullptr;
 }
 
 bool NamePanel::renameNote(const QString& name) {

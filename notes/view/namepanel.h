@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <exception>
 
 class QFrame;
 class QLineEdit;
@@ -50,7 +51,8 @@ class NamePanel final : public QObject {
     void updateConfirmButton();
     // Whether the name may become an entry: not empty, a usable file name, and no entry equal.
     bool acceptable(const QString& name) const;
-    void addNote(const QString& name);
+    // The error of opening the added note's files, if any.
+    std::exception_ptr addNote(const QString& name);
     // False when there was no entry to rename.
     bool renameNote(const QString& name);
     void removeSelected(bool withFiles);

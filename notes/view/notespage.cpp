@@ -22,6 +22,7 @@
 #include "notes/store/notetextformat.h"
 #include "notes/store/scopeexit.h"
 #include "notes/view/editortext.h"
+#include "notes/view/historypanel.h"
 #include "notes/view/notefinder.h"
 #include "notes/view/noteloader.h"
 #include "notes/view/sortednameslist.h"
@@ -85,6 +86,7 @@ NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
     finder_ = new NoteFinder(
         context_, model_,
         FinderPage{panel_, editor_, namesList_, loader_, [this] { OpenSelectedNote(); }}, this);
+    history_ = new HistoryPanel(context_, model_, editor_);
     editor_->installEventFilter(this);
     // The disabled editor shows the look it holds, at the first start as after a removal.
     applyEditorColors();
@@ -138,6 +140,7 @@ void NotesPage::buildControls(QWidget* page) {
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setTabChangesFocus(true);
     editor_->setEnabled(false);
+    showPlaceholderWhenDisabled();
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     anchorToParent(editor_, QMargins(8, 32, 9, 4));
 
@@ -170,6 +173,8 @@ void NotesPage::buildEditorMenu() {
     saveAction_ = item("NMenu_Save", tr("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
     // Ctrl+S works while the focus is in the editor.
     editor_->addAction(saveAction_);
+    editorMenu_->addSeparator();
+    historyAction_ = item("NMenu_History", tr("История…"), QKeySequence());
 }
 
 void NotesPage::buildListMenu() {
@@ -223,6 +228,7 @@ void NotesPage::bindHandlers() {
     connect(removeWithFilesAction_, &QAction::triggered, this, [this] { emit removeWanted(true); });
     connect(lookButton_, &QPushButton::clicked, this, &NotesPage::lookWanted);
     connectGuarded(errors, saveAction_, &QAction::triggered, this, [this] { model_.saveNow(); });
+    connectGuarded(errors, historyAction_, &QAction::triggered, this, [this] { history_->open(); });
 }
 
 void NotesPage::updateEditorMenu() {
@@ -237,6 +243,8 @@ void NotesPage::updateEditorMenu() {
     pasteAction_->setEnabled(writable && clipboard && !clipboard->text().isEmpty());
     deleteAction_->setEnabled(selection && writable);
     selectAllAction_->setEnabled(field.hasText());
+    historyAction_->setEnabled(editor_->isEnabled() && !model_.CurrentNote.NotePath.isEmpty() &&
+                               !model_.noteLoading);
 }
 
 // ---- the editor's look ---------------------------------------------------------------------
@@ -291,7 +299,7 @@ void NotesPage::emptyEditor() {
     model_.forgetNoteText();
 }
 
-void NotesPage::enableEditorForSelection() { editor_->setEnabled(namesList_->currentIndex() >= 0); }
+void NotesPage::enableEditorForSelection() { setEditorEnabled(namesList_->currentIndex() >= 0); }
 
 void NotesPage::loadNoteText() {
     const QString path = model_.CurrentNote.NotePath;
@@ -434,10 +442,9 @@ void NotesPage::OpenNoteAtStart() {
 
 void NotesPage::ApplyDataFolder(const QString& folderSetting) {
     model_.SaveNoteIfModified();
-    context_.settings->writeString(QStringLiteral("DataDir"), folderSetting);
+    context_.options.write(option::DataDir, folderSetting);
     if (context_.bringNotesTabToFront) context_.bringNotesTabToFront();
-    const QString name =
-        context_.settings->readString(QStringLiteral("CurrentNoteName"), QString());
+    const QString name = context_.options.read(option::CurrentNoteName);
     model_.CurrentNote.clear();
     model_.CurrentNote.name = name;
     model_.setDataPath(context_.ExeDir, folderSetting);
@@ -495,7 +502,18 @@ void NotesPage::focusEditorOrList(bool noteCurrent) {
         namesList_->setFocus(Qt::OtherFocusReason);
 }
 
-void NotesPage::setEditorEnabled(bool enabled) { editor_->setEnabled(enabled); }
+void NotesPage::setEditorEnabled(bool enabled) {
+    editor_->setEnabled(enabled);
+    showPlaceholderWhenDisabled();
+}
+
+void NotesPage::showPlaceholderWhenDisabled() {
+    // Disabled by the page itself, not greyed by a locked tab: no note is current, so typing goes
+    // nowhere until one is added. An empty note that is current shows nothing.
+    editor_->setPlaceholderText(editor_->testAttribute(Qt::WA_ForceDisabled)
+                                    ? tr("Добавьте заметку: Меню → Добавить...")
+                                    : QString());
+}
 
 void NotesPage::setEditorReadOnly(bool readOnly) { editor_->setReadOnly(readOnly); }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "notes/store/notelookfile.h"
+#include "settings/uiface.h"
 
 class QAction;
 class QLabel;
@@ -19,6 +20,7 @@ class QWidget;
 namespace memlet {
 
 struct FormContext;
+class HistoryPanel;
 class Navigation;
 class NoteFinder;
 class NoteLoader;
@@ -80,6 +82,8 @@ class NotesPage final : public QObject {
     void reloadNoteText(const std::string& bytes);
     // Puts a big note into the editor in pieces.
     NoteLoader& noteLoader() { return *loader_; }
+    // The editor menu's "История…": the current note's versions.
+    HistoryPanel& historyPanel() { return *history_; }
 
   signals:
     // The list menu's items and the look button: the panels act on them.
@@ -105,6 +109,8 @@ class NotesPage final : public QObject {
     void openListMenuAtCursor();
     // Loads the current note's text file, when there is one, into the emptied editor.
     void loadNoteText();
+    // With no note current the disabled editor says how to add one.
+    void showPlaceholderWhenDisabled();
     // The editor menu's items reflect the field it acts on.
     void updateEditorMenu();
     bool focusOnSelectTicked() const;
@@ -130,6 +136,7 @@ class NotesPage final : public QObject {
     QAction* deleteAction_ = nullptr;     // NMenu_Delete
     QAction* selectAllAction_ = nullptr;  // NMenu_SelectAll
     QAction* saveAction_ = nullptr;       // NMenu_Save
+    QAction* historyAction_ = nullptr;    // NMenu_History
 
     // The list menu; the name panel handles its items.
     QMenu* listMenu_ = nullptr;                 // NotesListMenu
@@ -140,13 +147,14 @@ class NotesPage final : public QObject {
     QAction* removeWithFilesAction_ = nullptr;  // N1
 
     // Until a note opens the editor shows the window's font in the standard window colours.
-    NoteLook look_{QStringLiteral("MS Sans Serif"), 8, clWindow, clWindowText};
+    NoteLook look_{QString::fromLatin1(UiFaceName), UiFacePoints, clWindow, clWindowText};
     // The program, not the user, is changing the editor's text: no onTextEdited.
     bool programChange_ = false;
     NoteLoader* loader_ = nullptr;
     // The edit field the menu was opened over.
     QPointer<QWidget> menuTarget_;
     NoteFinder* finder_ = nullptr;
+    HistoryPanel* history_ = nullptr;
 };
 
 }  // namespace memlet

@@ -84,6 +84,25 @@ QRect placed(xcb_connection_t* c, xcb_window_t id) {
     return r;
 }
 
+// Tells Qt where the window lies, as a window manager tells a client it moved (ICCCM 4.1.5).
+// Qt distrusts the position in a real ConfigureNotify and asks the server for it when it reads
+// the event; a window placed just before its map may by then be in the window manager's new
+// frame, not yet moved into place: Qt keeps the frame's first place (0,0) and opens every popup
+// relative to it, and the window manager, which put the window where it asked, says no more.
+void reportPlace(xcb_connection_t* c, xcb_window_t id, const QRect& g) {
+    xcb_configure_notify_event_t ev{};
+    ev.response_type = XCB_CONFIGURE_NOTIFY;
+    ev.event = id;
+    ev.window = id;
+    ev.above_sibling = XCB_NONE;
+    ev.x = static_cast<std::int16_t>(g.x());
+    ev.y = static_cast<std::int16_t>(g.y());
+    ev.width = static_cast<std::uint16_t>(g.width());
+    ev.height = static_cast<std::uint16_t>(g.height());
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
 // A window manager drops the state of a window it unmaps, possibly after the window has been
 // shown again, and some (xfwm4) place a window anew when it is mapped again: at every map the
 // state and the position are asked for once more.
@@ -142,10 +161,11 @@ class MapWatcher final : public QAbstractNativeEventFilter {
                 reinterpret_cast<const char*>(&ev));
             giveBackTo_ = XCB_NONE;
         }
-        if (geometry_) {
-            const QRect wanted = geometry_();
-            if (placed(connection_, window_) != wanted) configure(connection_, window_, wanted);
-        }
+        const QRect at = placed(connection_, window_);
+        if (geometry_ && at != geometry_())
+            configure(connection_, window_, geometry_());  // the window manager reports the move
+        else if (at.isValid())
+            reportPlace(connection_, window_, at);
         return false;
     }
 

@@ -128,7 +128,7 @@ bool RecordingHotkey::press(unsigned modifiers, unsigned key) {
 
 std::vector<Monitor> FixedScreen::monitors() const {
     const QRect primary(primaryOrigin, size);
-    std::vector<Monitor> all{{primaryName, primary, primary}};
+    std::vector<Monitor> all{{primaryName, primary, primary, primaryWorkArea}};
     all.insert(all.end(), others.begin(), others.end());
     return all;
 }
@@ -143,6 +143,7 @@ void FixedScreen::makePrimary(const QString& name) {
         if (m.name != name) continue;
         const Monitor old{primaryName, QRect(primaryOrigin, size), QRect(primaryOrigin, size)};
         primaryName = m.name;
+        primaryWorkArea = m.workArea;
         primaryOrigin = m.geometry.topLeft();
         size = m.geometry.size();
         m = old;

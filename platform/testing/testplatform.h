@@ -20,6 +20,8 @@ class FixedScreen final : public ScreenInfo {
     QString primaryName = QStringLiteral("screen");
     QPoint primaryOrigin{0, 0};
     QSize size{1920, 1080};
+    // What the primary's panels leave free; empty: no panel.
+    QRect primaryWorkArea;
     // Further monitors, in the order the system lists them.
     std::vector<Monitor> others;
     std::vector<Monitor> monitors() const override;
@@ -27,6 +29,11 @@ class FixedScreen final : public ScreenInfo {
     // The primary takes a new size, as after a change of resolution.
     void resize(QSize newSize) {
         size = newSize;
+        notify();
+    }
+    // A panel appears, moves or goes on the primary.
+    void setWorkArea(QRect free) {
+        primaryWorkArea = free;
         notify();
     }
     void plug(const QString& name, QRect geometry) {
@@ -142,7 +149,10 @@ class RecordingHotkey final : public GlobalHotkey {
     int idFor(const QString&) override { return 0xC000; }
     bool registerHotkey(int id, unsigned modifiers, unsigned key) override;
     void unregisterHotkey(int id) override;
-    QString lastFailure() const override { return refuse ? QStringLiteral("занято") : QString(); }
+    // As the X11 backend says it when another client holds the grab.
+    QString lastFailure() const override {
+        return refuse ? QStringLiteral("сочетание занято другой программой") : QString();
+    }
     // A key press as the system would report it; only registered combinations arrive.
     bool press(unsigned modifiers, unsigned key);
 };

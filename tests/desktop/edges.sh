@@ -33,20 +33,32 @@ parallel_sessions() {
 # round X: to the nearest integer, halves up.
 round() { awk -v x="$1" 'BEGIN { printf "%d", x + 0.5 }'; }
 
-# edge_geometry P SCALE: "hidden|shown|strip point|grip point" in device pixels.
+# work_area: "x y w h" of what the panels leave free, in device pixels (the whole screen
+# without panels); a window manager that sets no _NET_WORKAREA has none.
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | awk -F'= ' '/=/{split($2, a, ", "); print a[1], a[2], a[3], a[4]}')
+    [ -n "$area" ] && echo "$area" || xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print 0, 0, s[1], s[2]}'
+}
+
+# edge_geometry P SCALE: "hidden|shown|strip point|grip point" in device pixels. The hidden strip
+# lies on the screen's edge, the shown window against the panels' inner side; both are centred
+# within what the panels leave free.
 edge_geometry() {
-    local p=$1 f=$2 sw sh w h cx cy g
+    local p=$1 f=$2 sw sh w h cx cy g fx fy fw fh
     read -r sw sh < <(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')
+    read -r fx fy fw fh < <(work_area)
     w=$(round "$(echo "621 * $f" | bc -l)")
     h=$(round "$(echo "441 * $f" | bc -l)")
     g=$(round "$(echo "8 * $f" | bc -l)")  # the middle of the 16-pixel grip
-    cx=$((sw / 2 - w / 2))
-    cy=$((sh / 2 - h / 2))
+    cx=$((fx + fw / 2 - w / 2))
+    cy=$((fy + fh / 2 - h / 2))
+    local mx=$((cx + w / 2)) my=$((cy + h / 2)) r=$((fx + fw)) b=$((fy + fh))
     case $p in
-        0) echo "0 $cy 1 $h|0 $cy $w $h|0 $((sh / 2))|$((w - g)) $((sh / 2))" ;;
-        1) echo "$cx 0 $w 1|$cx 0 $w $h|$((sw / 2)) 0|$((sw / 2)) $((h - g))" ;;
-        2) echo "$((sw - 1)) $cy 1 $h|$((sw - w)) $cy $w $h|$((sw - 1)) $((sh / 2))|$((sw - w + g)) $((sh / 2))" ;;
-        3) echo "$cx $((sh - 1)) $w 1|$cx $((sh - h)) $w $h|$((sw / 2)) $((sh - 1))|$((sw / 2)) $((sh - h + g))" ;;
+        0) echo "0 $cy 1 $h|$fx $cy $w $h|0 $my|$((fx + w - g)) $my" ;;
+        1) echo "$cx 0 $w 1|$cx $fy $w $h|$mx 0|$mx $((fy + h - g))" ;;
+        2) echo "$((sw - 1)) $cy 1 $h|$((r - w)) $cy $w $h|$((sw - 1)) $my|$((r - w + g)) $my" ;;
+        3) echo "$cx $((sh - 1)) $w 1|$cx $((b - h)) $w $h|$mx $((sh - 1))|$mx $((b - h + g))" ;;
     esac
 }
 

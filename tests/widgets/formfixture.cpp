@@ -41,13 +41,13 @@ void FormFixture::makeUnopenable(const QString& relative) {
     sockets_.push_back(fd);
 }
 
-TForm1& FormFixture::start(const QStringList& arguments, StartOptions options) {
-    form_ = std::make_unique<TForm1>(doubles_.platform, arguments);
+MainWindow& FormFixture::start(const QStringList& arguments, StartOptions options) {
+    form_ = std::make_unique<MainWindow>(doubles_.platform, arguments);
     startAndWait(*form_, std::move(options));
     return *form_;
 }
 
-void FormFixture::startAndWait(TForm1& form, StartOptions options) {
+void FormFixture::startAndWait(MainWindow& form, StartOptions options) {
     form.start(std::move(options));
     // The rest of the start runs in the event loop once the strip is drawn.
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.started(); }, 5000)) << "the start never ended";

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/testing/testplatform.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 namespace memlet::testing {
 
@@ -38,9 +38,9 @@ class FormFixture : public ::testing::Test {
     ~FormFixture() override;
 
     // Builds the window and starts it as the program does, until the start is over.
-    TForm1& start(const QStringList& arguments = {}, StartOptions options = {});
+    MainWindow& start(const QStringList& arguments = {}, StartOptions options = {});
     // Starts another window (a second copy) as the program does, until its start is over.
-    static void startAndWait(TForm1& form, StartOptions options = {});
+    static void startAndWait(MainWindow& form, StartOptions options = {});
     // Slides the started window in, as a click on the grip would.
     void slideIn();
     // Ends the window as the program's end would (FormDestroy, then destruction).
@@ -78,7 +78,7 @@ class FormFixture : public ::testing::Test {
 
     QTemporaryDir dir_;
     TestPlatform doubles_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
     std::vector<int> sockets_;
 };
 

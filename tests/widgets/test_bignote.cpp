@@ -76,7 +76,7 @@ class BigNoteTest : public FormFixture {
     }
     // Runs the event loop until a part of the text is in, but not all of it.
     void waitForFirstPieces() {
-        QTest::qWaitFor([this] { return !editor()->document()->isEmpty(); }, 20000);
+        (void)QTest::qWaitFor([this] { return !editor()->document()->isEmpty(); }, 20000);
         ASSERT_TRUE(loader().active()) << "the whole note went in at once";
         ASSERT_FALSE(editor()->document()->isEmpty());
     }

@@ -16,7 +16,7 @@ class Commands : public FormFixture {
         settle();
         return d;
     }
-    TForm1& startServing(const QByteArray& settings = {}) {
+    MainWindow& startServing(const QByteArray& settings = {}) {
         writeSettings(settings);
         return start();
     }
@@ -83,7 +83,7 @@ TEST_F(Commands, WithNoCopyRunningToggleAndShowStartShownAndHideEnds) {
         EXPECT_EQ(d.showAtStart, r.showAtStart) << r.arg;
     }
     // The copy started that way slides in once it is up.
-    TForm1& form = startServing();
+    MainWindow& form = startServing();
     form.runCommand(RemoteCommand::Show);
     settle();
     EXPECT_TRUE(shown());
@@ -94,7 +94,7 @@ TEST_F(Commands, OnlyTheCopyHoldingTheLockServes) {
     startServing();
     // A second copy of the same program: it warns as ever and takes no commands.
     TestPlatform second = makeTestPlatform(dir());
-    TForm1 secondForm(second.platform, {});
+    MainWindow secondForm(second.platform, {});
     startAndWait(secondForm);
     EXPECT_FALSE(secondForm.ownsInstance());
     EXPECT_FALSE(second.remote->serving());

@@ -27,7 +27,7 @@ namespace {
 // Records the window's docking coordinate after every move of a slide.
 class SlideRecorder final : public QObject {
   public:
-    SlideRecorder(TForm1& form, bool horizontal) : form_(form), horizontal_(horizontal) {
+    SlideRecorder(MainWindow& form, bool horizontal) : form_(form), horizontal_(horizontal) {
         form.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -40,7 +40,7 @@ class SlideRecorder final : public QObject {
     std::vector<int> positions;
 
   private:
-    TForm1& form_;
+    MainWindow& form_;
     bool horizontal_;
 };
 
@@ -345,7 +345,8 @@ TEST_F(Dock, ActivatingAnotherWindowHidesTheShownWindowAtOnce) {
 // Runs `act` once, at the given move of the window during a slide.
 class AtMove final : public QObject {
   public:
-    AtMove(TForm1& form, int move, std::function<void()> act) : move_(move), act_(std::move(act)) {
+    AtMove(MainWindow& form, int move, std::function<void()> act)
+        : move_(move), act_(std::move(act)) {
         form.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -501,6 +502,95 @@ TEST_F(Dock, AResolutionChangePlacesTheWindowAgainAndTheSlidersFollow) {
         EXPECT_EQ(dock().PanelShown, !r.shown);
         toggle();
     }
+}
+
+}  // namespace
+}  // namespace memlet::testing
+
+namespace memlet::testing {
+namespace {
+
+// Panels that reserve an edge: the shown window lies against their inner side, centred within
+// what they leave free; the hidden strip stays on the monitor's last line.
+TEST_F(Dock, PanelsAtEachEdgeKeepTheShownWindowOffThem) {
+    struct Row {
+        const char* what;
+        QRect free;
+        int placement;
+        QPoint hidden, shown;
+    };
+    const QRect bottomBar(0, 0, 1920, 1054), topBar(0, 27, 1920, 1053), leftBar(48, 0, 1872, 1080);
+    for (const Row& r : {Row{"bottom bar, bottom", bottomBar, 3, {650, 1079}, {650, 613}},
+                         Row{"bottom bar, left", bottomBar, 0, {-620, 307}, {0, 307}},
+                         Row{"top bar, top", topBar, 1, {650, -440}, {650, 27}},
+                         Row{"top bar, right", topBar, 2, {1919, 333}, {1299, 333}},
+                         Row{"left bar, left", leftBar, 0, {-620, 320}, {48, 320}},
+                         Row{"left bar, bottom", leftBar, 3, {674, 1079}, {674, 639}},
+                         Row{"none, bottom", QRect(), 3, {650, 1079}, {650, 639}}}) {
+        SCOPED_TRACE(r.what);
+        doubles_.screen->primaryWorkArea = r.free;
+        writeSettings(QByteArray("Placement=") + QByteArray::number(r.placement) + "\r\n");
+        start();
+        EXPECT_EQ(pos(), r.hidden);
+        toggle();
+        EXPECT_EQ(pos(), r.shown);
+        EXPECT_TRUE(dock().PanelShown);
+        if (!r.free.isEmpty()) {
+            EXPECT_TRUE(r.free.contains(form_->geometry()));
+        }
+        // The toggle knows the window shown there: the next one hides it at the monitor's edge.
+        toggle();
+        EXPECT_FALSE(dock().PanelShown);
+        EXPECT_EQ(pos(), r.hidden);
+        stop();
+    }
+}
+
+TEST_F(Dock, APanelThatComesOrGoesMovesTheWindowShownOrHidden) {
+    writeSettings("Placement=3\r\nHeight=1080\r\n");
+    start();
+    auto* height = control<TrackBar>("FHeight");
+    toggle();
+    ASSERT_EQ(pos(), QPoint(650, 0));
+    // Taller than what the taskbar leaves: cut to it, the setting and the slider's range kept.
+    doubles_.screen->setWorkArea(QRect(0, 0, 1920, 1054));
+    EXPECT_TRUE(dock().PanelShown);
+    EXPECT_EQ(pos(), QPoint(650, 0));
+    EXPECT_EQ(form_->Height(), 1054);
+    EXPECT_EQ(height->position(), 1080);
+    EXPECT_EQ(height->maximum(), 1080);
+    EXPECT_EQ(form_->geometry(), QRect(650, 0, 621, 1054));
+    toggle();
+    EXPECT_EQ(pos(), QPoint(650, 1079));
+    // The panel goes while hidden: the next showing has the whole height again.
+    doubles_.screen->setWorkArea(QRect());
+    EXPECT_EQ(pos(), QPoint(650, 1079));
+    toggle();
+    EXPECT_EQ(form_->Height(), 1080);
+    EXPECT_EQ(pos(), QPoint(650, 0));
+    // A size chosen with a panel up stays inside what it leaves.
+    doubles_.screen->setWorkArea(QRect(0, 40, 1920, 1040));
+    EXPECT_EQ(form_->geometry(), QRect(650, 40, 621, 1040));
+    height->setPosition(500);
+    QTest::mouseRelease(height, Qt::LeftButton);
+    EXPECT_EQ(form_->geometry(), QRect(650, 580, 621, 500));
+    EXPECT_TRUE(settingsBytes().contains("Height=500\r\n"));
+}
+
+TEST_F(Dock, TheSlideStopsAtThePanel) {
+    doubles_.screen->primaryWorkArea = QRect(0, 0, 1920, 1054);
+    writeSettings("Placement=3\r\nDelayShow=25\r\nDelayHide=25\r\n");
+    start();
+    SlideRecorder in(*form_, true);
+    toggle();
+    ASSERT_FALSE(in.positions.empty());
+    EXPECT_EQ(in.positions.back(), 613);
+    EXPECT_EQ(*std::min_element(in.positions.begin(), in.positions.end()), 613);
+    EXPECT_GT(in.positions.size(), 1u);  // it slid, it did not jump
+    SlideRecorder out(*form_, true);
+    toggle();
+    EXPECT_EQ(out.positions.back(), 1079);
+    EXPECT_GT(out.positions.size(), 1u);
 }
 
 }  // namespace

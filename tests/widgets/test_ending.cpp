@@ -32,7 +32,7 @@ class Ending : public FormFixture {
     // The program's own start: the window, the outside ends hooked up, the start-up, the main
     // loop.
     void startProgram() {
-        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+        form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
         ends_ = std::make_unique<EndRequests>(*static_cast<QApplication*>(qApp), *form_);
         startAndWait(*form_);
     }
@@ -153,7 +153,7 @@ TEST_F(Ending, ARequestDuringAStartUpBoxIsKeptAndCarriedOutWhenTheMainLoopRuns) 
         doubles_.autostart->present = true;
         doubles_.autostart->writes = 0;
 
-        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+        form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
         ends_ = std::make_unique<EndRequests>(*static_cast<QApplication*>(qApp), *form_);
         QElapsedTimer clock;
         clock.start();
@@ -178,7 +178,7 @@ TEST_F(Ending, ASecondCopyEndsAfterAnotherStartUpBoxAndWritesNothingAtItsEnd) {
     TestPlatform second = makeTestPlatform(dir());
     second.messages->blocking = true;
     second.messages->answerAfterMs = 20;  // the user reads each box and presses OK
-    TForm1 other(second.platform, {});
+    MainWindow other(second.platform, {});
     startAndWait(other);
     ASSERT_EQ(second.messages->shown.size(), 2u);
     EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);

@@ -231,15 +231,18 @@ TEST(FontListFaces, EachFamilyOnceWithoutItsFoundry) {
     bool twoFoundries = false;
     for (const QString& family : QFontDatabase::families())
         if (family.startsWith(QStringLiteral("C059 ["))) twoFoundries = true;
-    if (twoFoundries) EXPECT_EQ(faces.count(QStringLiteral("C059")), 1);
+    if (twoFoundries) {
+        EXPECT_EQ(faces.count(QStringLiteral("C059")), 1);
+    }
 }
 
 TEST(FontListFaces, SymbolFaceNamesAreDrawnInTheListsFont) {
     const QStringList faces = FontListBox::installedFaces();
     QFont listFont(QStringLiteral("MS Sans Serif"), 8);
     FontListDelegate delegate;
-    if (faces.contains(QStringLiteral("DejaVu Sans")))
+    if (faces.contains(QStringLiteral("DejaVu Sans"))) {
         EXPECT_TRUE(delegate.showsOwnName(QStringLiteral("DejaVu Sans"), listFont));
+    }
     int symbolFaces = 0;
     for (const QString& face : faces) {
         if (!QFontDatabase::writingSystems(face).contains(QFontDatabase::Symbol)) continue;

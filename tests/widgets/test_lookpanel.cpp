@@ -90,7 +90,7 @@ class LookPanelTest : public FormFixture {
     bool locked() {
         const bool l = !control<QPushButton>("NL_Menu")->isEnabled();
         EXPECT_EQ(l, !control<QPushButton>("N_Menu")->isEnabled());
-        EXPECT_EQ(l, !form_->PageControl1->isEnabled());
+        EXPECT_EQ(l, !control<QTabWidget>("PageControl1")->isEnabled());
         return l;
     }
 

@@ -138,7 +138,7 @@ TEST_F(NamePanelTest, PanelOpensAt5858InItsModeAndLocksNavigation) {
     EXPECT_TRUE(locked());
     EXPECT_FALSE(control<QPushButton>("NL_Menu")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("N_Menu")->isEnabled());
-    EXPECT_FALSE(form_->PageControl1->isEnabled());
+    EXPECT_FALSE(control<QTabWidget>("PageControl1")->isEnabled());
 
     // Dragged somewhere, cancelled: nothing changes, and the next opening is at 58, 58 again.
     QTest::mousePress(control<QFrame>("NL_Edit"), Qt::LeftButton, {}, QPoint(5, 5));
@@ -349,21 +349,51 @@ TEST_F(NamePanelTest, AddingSavesTheOpenNoteThenStartsTheNewOneEmpty) {
     EXPECT_EQ(editorText(), "milk");
 }
 
-TEST_F(NamePanelTest, ReaddingANameWhoseFilesRemainStartsEmptyAndKeepsTheFileUntilTyped) {
-    prepare("Old\r\nWork\r\n", "Old");
-    writeFile("Data/Old.note", "old text");
-    begin();
-    chooseFromListMenu(control<QAction>("NLMenu_RemoveEntry"));
-    EXPECT_TRUE(exists("Data/Old.note"));
-    openAdd();
-    typeName("Old");
-    clickConfirm();
-    EXPECT_EQ(selectedName(), "Old");
-    EXPECT_TRUE(editorText().isEmpty());
-    // Nothing typed: the old text comes back when the note is opened again.
-    arrowInList(Qt::Key_Down);
-    arrowInList(Qt::Key_Up);
-    EXPECT_EQ(editorText(), "old text");
+// A name added whose files are on disk (an entry removed with "Удалить запись", files copied in
+// before the start) opens them: the editor never starts empty over a file that the next save
+// would write it over. Opening is no change: nothing is written until the user types.
+TEST_F(NamePanelTest, AddingANameWhoseFilesRemainOpensThemAndTypingKeepsTheText) {
+    struct Row {
+        const char* name;
+        bool removeFirst;
+        bool text;
+        bool look;
+    };
+    for (const Row& row :
+         {Row{"after remove entry", true, true, true},
+          Row{"files there before the start", false, true, true},
+          Row{"text file only", false, true, false}, Row{"look file only", false, false, true}}) {
+        SCOPED_TRACE(row.name);
+        QDir(path("Data")).removeRecursively();
+        prepare(row.removeFirst ? "todo\r\nWork\r\n" : "Work\r\n",
+                row.removeFirst ? "todo" : "Work");
+        writeFile("Data/Work.ini", "[Options]\r\nFontSize=9\r\n");
+        if (row.text) writeFile("Data/todo.note", "fix the bike");
+        if (row.look) writeFile("Data/todo.ini", "[Options]\r\nFontSize=20\r\n");
+        begin();
+        if (row.removeFirst) chooseFromListMenu(control<QAction>("NLMenu_RemoveEntry"));
+        ASSERT_EQ(list()->indexOfExact("todo"), -1);
+        openAdd();
+        typeName("todo");
+        clickConfirm();
+        EXPECT_EQ(selectedName(), "todo");
+        EXPECT_EQ(editorText(), row.text ? "fix the bike" : "");
+        EXPECT_EQ(page().editorLook().fontSize, row.look ? 20 : fixedNoteLook().fontSize);
+        EXPECT_FALSE(state().NoteModified);
+        EXPECT_TRUE(editor()->isEnabled());
+        EXPECT_EQ(readFile("Data/noteslist"), "todo\r\nWork\r\n");
+        expectInvariant(row.name);
+        // Nothing typed, nothing written.
+        state().SaveNoteIfModified();
+        EXPECT_EQ(exists("Data/todo.note"), row.text);
+        // The typing goes after the text, and the autosave keeps both.
+        typeIntoEditor(" now");
+        const QByteArray want = row.text ? "fix the bike now" : " now";
+        for (int i = 0; i < 150 && readFile("Data/todo.note") != want; ++i) QTest::qWait(20);
+        EXPECT_EQ(readFile("Data/todo.note"), want);
+        EXPECT_TRUE(doubles_.messages->shown.empty());
+        stop();
+    }
 }
 
 TEST_F(NamePanelTest, AddKeepsAWindows1251ListInItsCodePage) {
@@ -648,6 +678,32 @@ TEST_F(NamePanelTest, RemovedFilesGoToTheTrashAndCanBeRestored) {
         << info.toStdString();
     EXPECT_TRUE(doubles_.messages->shown.empty());
     expectInvariant("after the removal");
+}
+
+// The files put back from the trash (as a file manager restores them: moved to the place their
+// info file names) bring the note back into the list, with its text and its look.
+TEST_F(NamePanelTest, ANoteRestoredFromTheTrashIsListedAgainWithItsText) {
+    prepare("Home\r\ntodo\r\n", "todo");
+    writeFile("Data/todo.note", "fix the bike");
+    writeFile("Data/todo.ini", "[Options]\r\nFontSize=20\r\n");
+    begin();
+    chooseFromListMenu(control<QAction>("N1"));
+    ASSERT_EQ(readFile(trashed("todo.note")), "fix the bike");
+    settle();
+    for (const char* file : {"todo.ini", "todo.note"}) {
+        ASSERT_TRUE(QFile::rename(path(trashed(file)), path(QStringLiteral("Data/") + file)));
+        QFile::remove(path(trashInfo(file)));
+    }
+    for (int i = 0; i < 150 && list()->indexOfExact("todo") < 0; ++i) QTest::qWait(20);
+    EXPECT_EQ(list()->names(), QStringList({"Home", "todo"}));
+    EXPECT_EQ(readFile("Data/noteslist"), "Home\r\ntodo\r\n");
+    EXPECT_EQ(list()->currentIndex(), -1);
+    expectInvariant("after the restore");
+    arrowInList(Qt::Key_End);
+    EXPECT_EQ(selectedName(), "todo");
+    EXPECT_EQ(editorText(), "fix the bike");
+    EXPECT_EQ(page().editorLook().fontSize, 20);
+    EXPECT_TRUE(doubles_.messages->shown.empty());
 }
 
 TEST_F(NamePanelTest, WithoutATrashTheFilesAreDeletedAndTheBoxSaysSo) {

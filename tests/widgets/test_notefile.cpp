@@ -252,7 +252,7 @@ TEST_F(NoteFileTest, ANoteNamedLikeTheSettingsFileOfTheArgumentIsRefused) {
 TEST_F(NoteFileTest, TheDataFolderFieldIsTrimmedBeforeApplying) {
     prepare("n\r\n", "n");
     begin();
-    form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("SettingsTab"));
     settle();
     auto* field = control<QLineEdit>("DataDirV");
     field->setText(" Data2 ");
@@ -302,6 +302,75 @@ TEST_F(NoteFileTest, ALinkedNoteStaysALinkAndADanglingOneIsNeverFollowed) {
     EXPECT_TRUE(QFileInfo(path("Data/dangling.note")).isSymLink());
     EXPECT_TRUE(state().NoteModified);
     EXPECT_EQ(editorText(), "text");
+}
+
+// ---- note files that appear in the data folder ---------------------------------------------
+
+// A note file put into the data folder while the program runs (restored from the trash, copied
+// in) is listed, and so written to the list file; its text is there when it is picked.
+TEST_F(NoteFileTest, ANoteFileThatAppearsIsListedWithItsText) {
+    prepare("Work\r\n", "Work");
+    writeFile("Data/Work.note", "work");
+    begin();
+    replaceFile("Data/todo.note", "fix the bike");
+    waitUntil([&] { return list()->indexOfExact("todo") >= 0; });
+    EXPECT_EQ(list()->names(), QStringList({"todo", "Work"}));
+    EXPECT_EQ(readFile("Data/noteslist"), "todo\r\nWork\r\n");
+    // The open note stays open and selected.
+    EXPECT_EQ(selectedName(), "Work");
+    EXPECT_EQ(editorText(), "work");
+    expectInvariant("after the file appeared");
+    list()->selectIndex(list()->indexOfExact("todo"));
+    page().OpenSelectedNote();
+    EXPECT_EQ(editorText(), "fix the bike");
+    EXPECT_TRUE(doubles_.messages->shown.empty());
+}
+
+// What lies in the data folder at start is left as the list file has it: an entry removed with
+// "Удалить запись" stays out until its name is added again. A name already listed is not listed
+// twice when its file appears.
+TEST_F(NoteFileTest, StartListsNoFileAndAListedNameIsNotListedTwice) {
+    prepare("Shopping\r\nWork\r\n", "Work");
+    writeFile("Data/Work.note", "work");
+    writeFile("Data/Old.note", "removed entry");
+    writeFile("Data/Old.ini", "[Options]\r\n");
+    begin();
+    settle();
+    EXPECT_EQ(list()->names(), QStringList({"Shopping", "Work"}));
+    EXPECT_EQ(readFile("Data/noteslist"), "Shopping\r\nWork\r\n");
+    writeFile("Data/Shopping.note", "milk");
+    writeFile("Data/New.note", "new");
+    waitUntil([&] { return list()->indexOfExact("New") >= 0; });
+    EXPECT_EQ(list()->names(), QStringList({"New", "Shopping", "Work"}));
+    EXPECT_EQ(readFile("Data/noteslist"), "New\r\nShopping\r\nWork\r\n");
+}
+
+// The program's own files and other programs' leftovers are never notes, in a data folder that
+// is the program's own folder too (the settings file, the lock, the list, the look files).
+TEST_F(NoteFileTest, FilesThatAreNoNotesAreNeverListed) {
+    writeFile("noteslist", "Work\r\n");
+    writeSettings("DataDir=\r\nCurrentNoteName=Work\r\n");
+    writeFile("Work.note", "work");
+    begin();
+    // Own saves: the note's atomic write, the look file, the settings file at the hide.
+    typeAtEnd("+");
+    state().SaveNoteIfModified();
+    hide();
+    slideIn();
+    writeFile("Look.ini", "[Options]\r\n");
+    writeFile("memlet2.ini", "[Options]\r\n");
+    writeFile("todo.note.Ab12Cd", "a temporary file of an atomic write");
+    writeFile(".hidden.note", "hidden");
+    writeFile("todo.note~", "a backup");
+    QDir().mkpath(path("folder.note"));
+    ASSERT_TRUE(QFile::link(path("gone"), path("dangling.note")));
+    settle();
+    // The last file that appears is a note: once it is listed, every other one was looked at.
+    writeFile("real.note", "real");
+    waitUntil([&] { return list()->indexOfExact("real") >= 0; });
+    EXPECT_EQ(list()->names(), QStringList({"real", "Work"}));
+    EXPECT_EQ(readFile("noteslist"), "real\r\nWork\r\n");
+    EXPECT_EQ(readFile("Work.note"), "work+");
 }
 
 }  // namespace

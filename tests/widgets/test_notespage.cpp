@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -669,7 +670,7 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
         items << (a->isSeparator() ? "-" : a->text() + "|" + a->shortcut().toString());
     EXPECT_EQ(items,
               QStringList({"Вырезать|Ctrl+X", "Копировать|Ctrl+C", "Вставить|Ctrl+V", "Удалить|",
-                           "-", "Выделить все|Ctrl+A", "-", "Сохранить|Ctrl+S"}));
+                           "-", "Выделить все|Ctrl+A", "-", "Сохранить|Ctrl+S", "-", "История…|"}));
 
     auto openByRightClick = [&] {
         list()->setFocus(Qt::TabFocusReason);
@@ -732,7 +733,7 @@ TEST_F(NotesPageTest, EditorMenuItemsShortcutsAndEnabledStates) {
 
 TEST_F(NotesPageTest, EditShortcutsWorkInTheOtherEditFieldsToo) {
     begin();
-    form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("SettingsTab"));
     settle();
     auto* field = control<QLineEdit>("DataDirV");
     field->setFocus(Qt::TabFocusReason);
@@ -751,6 +752,40 @@ TEST_F(NotesPageTest, EditorIsDisabledWithoutANoteSoSaveIsUnreachable) {
     QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(exists("Data/a.note"));
     EXPECT_FALSE(exists("Data/.note"));
+}
+
+// With no note current the disabled editor says, drawn on it, how to add the first note: at the
+// first start as after a removal. An empty note that is current shows nothing of it.
+TEST_F(NotesPageTest, TheDisabledEditorSaysHowToAddANote) {
+    // Pixels of the editor's area that are not its background.
+    auto inked = [this] {
+        const QImage image = editor()->viewport()->grab().toImage();
+        const QRgb base = image.pixel(image.width() - 2, image.height() - 2);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != base;
+        return n;
+    };
+    begin();  // the very first start: no settings file, no data folder
+    ASSERT_FALSE(editor()->isEnabled());
+    EXPECT_EQ(editor()->placeholderText(), "Добавьте заметку: Меню → Добавить...");
+    EXPECT_GT(inked(), 100);
+    EXPECT_TRUE(QDir(path("Data")).entryList(QDir::Files).isEmpty());
+
+    QMetaObject::invokeMethod(control<QAction>("NLMenu_Add"), &QAction::trigger);
+    settle();
+    control<QLineEdit>("NewNName")->setText("a");
+    QTest::mouseClick(control<QPushButton>("NL_Dynamic"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(editor()->isEnabled());
+    EXPECT_TRUE(editorText().isEmpty());
+    EXPECT_TRUE(editor()->placeholderText().isEmpty());
+    EXPECT_LT(inked(), 30);  // at most the text cursor
+
+    QMetaObject::invokeMethod(control<QAction>("NLMenu_RemoveEntry"), &QAction::trigger);
+    settle();
+    ASSERT_FALSE(editor()->isEnabled());
+    EXPECT_GT(inked(), 100);
 }
 
 // ---- the list menu -------------------------------------------------------------------------
@@ -806,7 +841,7 @@ TEST_F(NotesPageTest, ListMenuOpensAtTheCursorWithItsItems) {
 class ApplyDataFolderTest : public NotesPageTest {
   protected:
     void apply(const QString& folder) {
-        form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+        control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("SettingsTab"));
         settle();
         auto* field = control<QLineEdit>("DataDirV");
         field->selectAll();
@@ -824,7 +859,7 @@ TEST_F(ApplyDataFolderTest, SameFolderSavesFirstThenReopensTheRememberedNoteFrom
     apply("Data");
     EXPECT_EQ(readFile("Data/a.note"), "A+");
     EXPECT_TRUE(settingsBytes().contains("DataDir=Data\r\n"));
-    EXPECT_EQ(form_->PageControl1->currentWidget(), form_->NotesPageTab);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget(), control<QWidget>("NotesPage"));
     EXPECT_EQ(selectedName(), "a");
     EXPECT_EQ(editorText(), "A+");
     EXPECT_FALSE(state().NoteModified);  // reopened from disk, where the typing already is

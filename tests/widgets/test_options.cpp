@@ -33,14 +33,14 @@ namespace {
 class Options : public FormFixture {
   protected:
     // Starts with just `entries` in the settings file and brings the settings tab to the front.
-    TForm1& startOnSettings(const QByteArray& entries = {}) {
+    MainWindow& startOnSettings(const QByteArray& entries = {}) {
         writeSettings(entries);
         start();
         toSettings();
         return *form_;
     }
     void toSettings() {
-        form_->PageControl1->setCurrentWidget(form_->SettingsTab);
+        control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("SettingsTab"));
         settle();
     }
     OptionsPage& page() { return form_->optionsPage(); }
@@ -55,7 +55,7 @@ class Options : public FormFixture {
     }
     QImage mainTabsLook() {
         settle();
-        return form_->PageControl1->tabBar()->grab().toImage();
+        return control<QTabWidget>("PageControl1")->tabBar()->grab().toImage();
     }
 
     static QPoint handleCentre(QSlider* s) {
@@ -311,7 +311,7 @@ TEST_F(Options, EachStyleHasItsOwnLookAndTheUsersChoiceIsStored) {
         QTest::keyClick(style, key);
         EXPECT_EQ(style->currentIndex(), type);
         EXPECT_TRUE(stored("\r\nViewType=" + QByteArray::number(type) + "\r\n")) << type;
-        EXPECT_TRUE(form_->PageControl1->isVisible());
+        EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible());
         EXPECT_EQ(mainTabsLook(), look[type]) << type;
     }
     style->showPopup();
@@ -333,7 +333,7 @@ TEST_F(Options, StoredViewTypeOutsideTheListLeavesItEmptyAndTheTabsAsTabs) {
         startOnSettings(QByteArray("ViewType=") + type + "\r\n");
         EXPECT_EQ(control<QComboBox>("ViewStyle")->currentIndex(), -1) << type;
         EXPECT_EQ(control<QComboBox>("ViewStyle")->currentText(), QString()) << type;
-        EXPECT_TRUE(form_->PageControl1->isVisible()) << type;
+        EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible()) << type;
         EXPECT_EQ(mainTabsLook(), tabs) << type;
         EXPECT_TRUE(stored(QByteArray("ViewType=") + type + "\r\n")) << "the file keeps its value";
         stop();
@@ -349,7 +349,7 @@ TEST_F(Options, AChoiceIsStoredEvenWhenApplyingItFails) {
     control<QComboBox>("ViewStyle")->setFocus();
     QTest::keyClick(control<QComboBox>("ViewStyle"), Qt::Key_Down);
     EXPECT_TRUE(stored("\r\nViewType=1\r\n"));
-    EXPECT_TRUE(form_->PageControl1->isVisible());
+    EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible());
     EXPECT_TRUE(doubles_.messages->shown.empty()) << "the failure is caught, not shown";
     EXPECT_EQ(mainTabsLook(), before);
 }
@@ -362,7 +362,7 @@ TEST_F(Options, AFailureToApplyTheStyleAtStartIsSwallowedAndStartUpGoesOn) {
                        throw Error("the tab control refused its style");
                    };
                }});
-    EXPECT_TRUE(form_->PageControl1->isVisible());
+    EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible());
     EXPECT_TRUE(doubles_.messages->shown.empty());
     // The last step of the start ran: the autostart box was ticked and the entry rewritten.
     EXPECT_TRUE(control<QCheckBox>("isStartUp")->isChecked());
@@ -487,7 +487,7 @@ TEST_F(Options, TwoCopiesRunningNeverRemoveOrTakeEachOthersEntryUnasked) {
     writeFile(QStringLiteral("installed/memlet"), "installed copy");
     TestPlatform installed = makeTestPlatform(path("installed"));
     doubles_.autostart->shareWith(*installed.autostart);
-    auto installedForm = std::make_unique<TForm1>(installed.platform, QStringList{});
+    auto installedForm = std::make_unique<MainWindow>(installed.platform, QStringList{});
     startAndWait(*installedForm);
     QCheckBox* installedBox = installedForm->findChild<QCheckBox*>(QStringLiteral("isStartUp"));
     installedBox->setChecked(true);  // its click handler, as the user's tick runs it
@@ -558,7 +558,7 @@ TEST_F(Options, TheThanksBoxStaysForTheRestOfTheRun) {
     // Leave the page, the tab and the window, and come back.
     setts->tabBar()->setCurrentIndex(0);
     settle();
-    form_->PageControl1->setCurrentWidget(form_->NotesPageTab);
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control<QWidget>("NotesPage"));
     settle();
     form_->hideAndShowAgain();
     settle();

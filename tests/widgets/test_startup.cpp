@@ -43,7 +43,7 @@ TEST_F(Startup, OnlyTheVeryFirstStartSlidesTheWindowIn) {
 
     TestPlatform second = makeTestPlatform(dir());
     QFile::remove(path("other.ini"));
-    TForm1 other(second.platform, {"other"});
+    MainWindow other(second.platform, {"other"});
     startAndWait(other);
     EXPECT_FALSE(other.dock().PanelShown) << "a second copy";
     stop();
@@ -86,7 +86,7 @@ TEST_F(Startup, SettingsFileFollowsTheArgument) {
 TEST_F(Startup, LockIsTheBaseNameWhateverTheArgument) {
     start({"one"});
     TestPlatform second = makeTestPlatform(dir());
-    TForm1 other(second.platform, {"two"});
+    MainWindow other(second.platform, {"two"});
     startAndWait(other);
     ASSERT_EQ(second.messages->shown.size(), 1u);
     EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);
@@ -118,7 +118,7 @@ TEST_F(Startup, SecondInstanceWarnsWithTheSentenceForItsPlacement) {
     for (const Row& row : rows) {
         writeFile("second.ini", QByteArray("[Options]\r\n") + row.entry);
         TestPlatform second = makeTestPlatform(dir());
-        TForm1 other(second.platform, {"second"});
+        MainWindow other(second.platform, {"second"});
         startAndWait(other);
         ASSERT_EQ(second.messages->shown.size(), 1u) << row.entry;
         EXPECT_EQ(second.messages->shown[0].text, first + row.sentence) << row.entry;
@@ -131,7 +131,7 @@ TEST_F(Startup, SecondInstanceRunsItsWholeStartUpBeforeEnding) {
     start({"running"});
     TestPlatform second = makeTestPlatform(dir());
     second.autostart->present = true;
-    TForm1 other(second.platform, {});
+    MainWindow other(second.platform, {});
     startAndWait(other);
     EXPECT_TRUE(other.quitRequested());
     EXPECT_EQ(readFile("memlet.ini"),
@@ -145,7 +145,7 @@ TEST_F(Startup, WarningNotShownLeavesTheSecondInstanceRunning) {
     start({"running"});
     TestPlatform second = makeTestPlatform(dir());
     second.messages->answer = MessageBoxes::Answer::NotShown;
-    TForm1 other(second.platform, {});
+    MainWindow other(second.platform, {});
     startAndWait(other);
     EXPECT_FALSE(other.quitRequested());
     other.FormDestroy();

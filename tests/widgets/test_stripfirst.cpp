@@ -15,7 +15,7 @@ namespace {
 
 // The logical geometry and the real window's, side by side.
 using Placed = std::pair<QRect, QRect>;
-Placed placedOf(const TForm1& form) {
+Placed placedOf(const MainWindow& form) {
     return {QRect(form.Left(), form.Top(), form.Width(), form.Height()), form.geometry()};
 }
 
@@ -42,10 +42,10 @@ TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeTh
         const Placed expected = fullStart(settings);
         const QByteArray before = settingsBytes();
 
-        form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+        form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
         form_->start();
         EXPECT_TRUE(form_->isVisible());
-        EXPECT_EQ(form_->PageControl1, nullptr);
+        EXPECT_EQ(form_->findChild<QTabWidget*>(QStringLiteral("PageControl1")), nullptr);
         EXPECT_EQ(placedOf(*form_), expected);
         // Nothing written or asked yet: the sequence does that in its order. Only the lock is
         // taken, so that no second copy maps a strip.
@@ -55,9 +55,10 @@ TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeTh
         ASSERT_TRUE(QTest::qWaitFor([&] { return form_->started(); }, 5000));
         settle();
         EXPECT_EQ(placedOf(*form_), expected);
-        ASSERT_NE(form_->PageControl1, nullptr);
-        EXPECT_TRUE(form_->PageControl1->isVisible());
-        EXPECT_EQ(form_->PageControl1->currentWidget(), form_->NotesPageTab);
+        ASSERT_NE(form_->findChild<QTabWidget*>(QStringLiteral("PageControl1")), nullptr);
+        EXPECT_TRUE(control<QTabWidget>("PageControl1")->isVisible());
+        EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget(),
+                  control<QWidget>("NotesPage"));
         EXPECT_TRUE(form_->ownsInstance());
         stop();
         doubles_.messages->shown.clear();
@@ -67,7 +68,7 @@ TEST_F(StripFirst, TheStripLandsWhereTheFullStartPutsItAndNothingHappensBeforeTh
 TEST_F(StripFirst, ASecondCopyMapsNothingBeforeItsWarning) {
     start();
     TestPlatform second = makeTestPlatform(dir());
-    TForm1 other(second.platform, {});
+    MainWindow other(second.platform, {});
     // Its warning comes at once, before any window of it.
     second.messages->whileShown = [&] { EXPECT_FALSE(other.isVisible()); };
     startAndWait(other);
@@ -81,14 +82,14 @@ TEST_F(StripFirst, AnEndAskedForBeforeThePagesExistWaitsForTheStartToEnd) {
     writeSettings("CurrentNoteName=Work\r\n");
     writeFile("Data/noteslist", "Work\r\n");
     writeFile("Data/Work.note", "work");
-    form_ = std::make_unique<TForm1>(doubles_.platform, QStringList{});
+    form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
     // A signal while only the strip is up: the note opens and the end comes after.
     form_->start();
     form_->Exit(EndReason::Signal);
     EXPECT_TRUE(form_->quitRequested());
     EXPECT_FALSE(form_->ended());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form_->ended(); }, 5000));
-    ASSERT_NE(form_->PageControl1, nullptr);
+    ASSERT_NE(form_->findChild<QTabWidget*>(QStringLiteral("PageControl1")), nullptr);
     EXPECT_EQ(form_->notesModel().CurrentNote.name, "Work");
     EXPECT_TRUE(settingsBytes().contains("CurrentNoteName=Work\r\n"));
     EXPECT_EQ(readFile("Data/Work.note"), QByteArray("work"));

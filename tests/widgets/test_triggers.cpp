@@ -180,8 +180,19 @@ TEST_F(Triggers, AHotkeyThatCannotBeHadIsStoredAndExplained) {
     control<QCheckBox>("isEnableHotkey")->click();
     EXPECT_TRUE(control<QCheckBox>("isEnableHotkey")->isChecked());
     EXPECT_TRUE(settingsBytes().contains("EnableHotkey=1\r\n"));
-    EXPECT_FALSE(control<QLabel>("hotkeyState")->text().isEmpty());
     EXPECT_TRUE(doubles_.messages->shown.empty());
+    // The whole note on the options page, within the page, and in its tooltip.
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto* note = control<QLabel>("hotkeyState");
+    EXPECT_EQ(note->text(), QStringLiteral("недоступно: сочетание занято другой программой"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GE(note->contentsRect().width(), note->fontMetrics().horizontalAdvance(note->text()));
+    EXPECT_GE(note->contentsRect().height(), note->fontMetrics().height());
+    EXPECT_TRUE(note->parentWidget()->rect().contains(note->geometry()));
+    EXPECT_EQ(note->toolTip(), note->text());
+    control<QCheckBox>("isEnableHotkey")->click();
+    EXPECT_TRUE(note->text().isEmpty());
+    EXPECT_TRUE(note->toolTip().isEmpty());
 }
 
 TEST_F(Triggers, TrayBoxSwitchesTheIconAndStoresItsRealState) {
@@ -213,9 +224,9 @@ TEST_F(Triggers, StoredTrayOffUnticksTheBoxAndWritesItBack) {
 
 TEST_F(Triggers, GripClickBringsTheNotesTabToTheFront) {
     start();
-    form_->PageControl1->setCurrentIndex(1);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     QTest::mouseClick(grip(), Qt::LeftButton);
-    EXPECT_EQ(form_->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 0);
 }
 
 }  // namespace

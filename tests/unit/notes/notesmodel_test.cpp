@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <exception>
 
 #include "base/error.h"
@@ -342,10 +343,13 @@ TEST_F(NotesModelTest, APickWhoseSavePointListsACopyFindsThePickedEntry) {
 
 // ---- editing the list -----------------------------------------------------------------------
 
-TEST_F(NotesModelTest, AddSavesFirstAndReadsNoFileOfTheNewNote) {
+// The added note's files, when it has any, are for the page to open: the model says so.
+TEST_F(NotesModelTest, AddSavesFirstAndTellsWhetherTheNewNoteHasFiles) {
     model_.names().setNames({"a", "c"});
     write("Data/a.note", "a");
     write("Data/b.note", "left over");
+    write("Data/d.ini", "[Options]\r\n");
+    QDir().mkpath(path("Data/e.note"));
     open("a");
     type("+");
     EXPECT_EQ(model_.add("b"), 1);
@@ -354,6 +358,28 @@ TEST_F(NotesModelTest, AddSavesFirstAndReadsNoFileOfTheNewNote) {
     EXPECT_FALSE(model_.NoteModified);
     EXPECT_TRUE(model_.noteFile.text.isEmpty());
     EXPECT_EQ(model_.names().names(), QStringList({"a", "b", "c"}));
+    EXPECT_TRUE(model_.currentNoteOnDisk());
+    model_.add("d");  // a look file only
+    EXPECT_TRUE(model_.currentNoteOnDisk());
+    model_.add("e");  // a folder in the text file's place is no file
+    EXPECT_FALSE(model_.currentNoteOnDisk());
+    model_.add("f");
+    EXPECT_FALSE(model_.currentNoteOnDisk());
+    EXPECT_EQ(read("Data/b.note"), "left over");
+}
+
+// Note files that come into the data folder are listed and the list file written; those there
+// when the folder was set are not, nor files that are no notes.
+TEST_F(NotesModelTest, NoteFilesThatComeAreListed) {
+    write("Data/old.note", "there before");
+    model_.setDataPath(dir_.path(), QStringLiteral("Data"));
+    model_.names().setNames({"a"});
+    write("Data/look.ini", "[Options]\r\n");
+    write("Data/.hidden.note", "hidden");
+    write("Data/new.note", "new");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model_.names().count() == 2; }, 3000));
+    EXPECT_EQ(model_.names().names(), QStringList({"a", "new"}));
+    EXPECT_EQ(read("Data/noteslist"), "a\r\nnew\r\n");
 }
 
 TEST_F(NotesModelTest, AFailedSaveStopsTheAddBeforeTheListChanges) {
@@ -407,7 +433,9 @@ TEST_F(NotesModelTest, RemoveSavesFirstAndLeavesNoNoteCurrent) {
         EXPECT_TRUE(model_.CurrentNote.name.isEmpty()) << row.name;
         EXPECT_EQ(exists("Data/a.note"), row.filesKept) << row.name;
         EXPECT_EQ(exists("Data/a.ini"), row.filesKept) << row.name;
-        if (row.filesKept) EXPECT_EQ(read("Data/a.note"), "a+") << row.name;
+        if (row.filesKept) {
+            EXPECT_EQ(read("Data/a.note"), "a+") << row.name;
+        }
     }
 }
 

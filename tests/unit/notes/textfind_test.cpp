@@ -77,7 +77,9 @@ class MayHoldAsciiPhrase : public ::testing::TestWithParam<BytesCase> {};
 TEST_P(MayHoldAsciiPhrase, SaysNoOnlyWhereTheTextHoldsNoHit) {
     const BytesCase& c = GetParam();
     EXPECT_EQ(mayHoldAsciiPhrase(c.bytes, c.phrase), c.mayHold);
-    if (findFirst(decodeText(c.bytes).text, c.phrase) >= 0) EXPECT_TRUE(c.mayHold);
+    if (findFirst(decodeText(c.bytes).text, c.phrase) >= 0) {
+        EXPECT_TRUE(c.mayHold);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +34,7 @@
 
 namespace memlet {
 
-TForm1::TForm1(Platform& platform, QStringList arguments)
+MainWindow::MainWindow(Platform& platform, QStringList arguments)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       platform_(platform),
       arguments_(std::move(arguments)),
@@ -61,27 +61,27 @@ TForm1::TForm1(Platform& platform, QStringList arguments)
     applyGeometry();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     FormDestroy();
     // A command still queued on the bus must not reach a window that is gone.
     if (ownsInstance_) platform_.remote->onCommand = nullptr;
 }
 
-void TForm1::buildPages() {
-    PageControl1 = new QTabWidget(body_);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    NotesPageTab = new QWidget;
-    NotesPageTab->setObjectName(QStringLiteral("NotesPage"));
-    SettingsTab = new QWidget;
-    SettingsTab->setObjectName(QStringLiteral("SettingsTab"));
-    PageControl1->addTab(NotesPageTab, tr("Заметки"));
-    PageControl1->addTab(SettingsTab, tr("Настройки"));
+void MainWindow::buildPages() {
+    tabs_ = new QTabWidget(body_);
+    tabs_->setObjectName(QStringLiteral("PageControl1"));
+    notesTab_ = new QWidget;
+    notesTab_->setObjectName(QStringLiteral("NotesPage"));
+    settingsTab_ = new QWidget;
+    settingsTab_->setObjectName(QStringLiteral("SettingsTab"));
+    tabs_->addTab(notesTab_, tr("Заметки"));
+    tabs_->addTab(settingsTab_, tr("Настройки"));
     // The designed front tab is the settings tab; the show handler brings the notes forward.
-    PageControl1->setCurrentWidget(SettingsTab);
+    tabs_->setCurrentWidget(settingsTab_);
 
-    optionsPage_ = new OptionsPage(context_, SettingsTab);
-    optionsPage_->setMainTabs(PageControl1);
-    notesPage_ = new NotesPage(context_, notesModel_, NotesPageTab);
+    optionsPage_ = new OptionsPage(context_, settingsTab_);
+    optionsPage_->setMainTabs(tabs_);
+    notesPage_ = new NotesPage(context_, notesModel_, notesTab_);
     triggers_ = new Triggers(context_, *dock_);
     // The floating panels lie over the tab control.
     namePanel_ = new NamePanel(context_, notesModel_, *notesPage_, body_);
@@ -89,7 +89,7 @@ void TForm1::buildPages() {
     namePanel_->raise();
     lookPanel_->raise();
 
-    notesPage_->lockWith(navigation_, PageControl1);
+    notesPage_->lockWith(navigation_, tabs_);
 
     OptionsPage& o = *optionsPage_;
     dock_->setHooks(DockHooks{
@@ -98,7 +98,7 @@ void TForm1::buildPages() {
         [this] { navigation_.UnlockNavigation(); },
         [this] { return selectedNoteName(); },
         [this] { FocusAfterShow(); },
-        [this] { PageControl1->setCurrentWidget(NotesPageTab); },
+        [this] { tabs_->setCurrentWidget(notesTab_); },
         [&o](QSize size) { o.setSizeMaximum(size); },
         [&o](QSize size) { o.setSizeMinimum(size); },
         [&o] { o.showMonitors(); },
@@ -111,16 +111,16 @@ void TForm1::buildPages() {
     connect(dock_, &Dock::shownChanged, this, [this](bool shown) {
         if (shown && strip_) renewAsShownWindow();
     });
-    context_.bringNotesTabToFront = [this] { PageControl1->setCurrentWidget(NotesPageTab); };
+    context_.bringNotesTabToFront = [this] { tabs_->setCurrentWidget(notesTab_); };
     context_.FocusAfterShow = [this] { FocusAfterShow(); };
     bindHandlers();
     layoutBody();
     // Built under a window already on screen (the strip first), the tabs must be shown.
-    PageControl1->setVisible(true);
+    tabs_->setVisible(true);
     if (isVisible()) FormShow();
 }
 
-void TForm1::bindHandlers() {
+void MainWindow::bindHandlers() {
     connectGuarded(errors_, optionsPage_, &OptionsPage::exitClicked, this,
                    [this] { bQuitClick(); });
     followCommit(errors_, options_, option::DataDir, this,
@@ -129,7 +129,7 @@ void TForm1::bindHandlers() {
 
 // ---- start-up ------------------------------------------------------------------------------
 
-void TForm1::start(StartOptions options) {
+void MainWindow::start(StartOptions options) {
     auto over = [this] {
         started_ = true;
         // Only now is the start-up over: an end asked for during it (a signal's, the
@@ -150,8 +150,8 @@ void TForm1::start(StartOptions options) {
     QTimer::singleShot(0, this, over);
 }
 
-void TForm1::startAfterStrip(const StartOptions& options) {
-    if (!PageControl1) buildPages();
+void MainWindow::startAfterStrip(const StartOptions& options) {
+    if (!tabs_) buildPages();
     if (options.beforeSequence) options.beforeSequence();
     FormCreate();
     offerRemoteCommands();
@@ -168,7 +168,7 @@ void TForm1::startAfterStrip(const StartOptions& options) {
         });
 }
 
-bool TForm1::showStripFirst() {
+bool MainWindow::showStripFirst() {
     const QString exeDir = platform_.location->exeDir();
     const QString baseName = platform_.location->baseName();
     if (platform_.instanceLock->acquire(exeDir, baseName) != InstanceLock::Result::Acquired)
@@ -202,13 +202,13 @@ bool TForm1::showStripFirst() {
     return true;
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     // A refused settings write ends the sequence where it stands; the window runs as far as it
     // was set up.
     errors_.guard([&] { startupSequence(); });
 }
 
-void TForm1::startupSequence() {
+void MainWindow::startupSequence() {
     // Its order is the program's: a box set from a setting runs its handler, which may write,
     // and a refused write ends the sequence where it stands.
     namePanel_->moveTo(QPoint(184, 54));
@@ -241,7 +241,7 @@ void TForm1::startupSequence() {
     errors_.propagate([&] { optionsPage_->showAutostart(autostartClaim(platform_).ticked); });
 }
 
-void TForm1::openSettingsFile() {
+void MainWindow::openSettingsFile() {
     // Nothing is read or written yet.
     context_.settings = std::make_unique<ProgramSettings>(
         settingsFilePath(context_.ExeDir, arguments_.value(0), context_.ProgramBaseName));
@@ -252,37 +252,37 @@ void TForm1::openSettingsFile() {
          settingsFilePath(context_.ExeDir, QString(), context_.ProgramBaseName)});
 }
 
-void TForm1::setFromStart(const Option<bool>& option, bool value) {
+void MainWindow::setFromStart(const Option<bool>& option, bool value) {
     // The handler that the change runs may fail: the sequence ends there too.
     errors_.propagate([&] { options_.setValue(option, value); });
 }
 
-void TForm1::readOpacity() {
+void MainWindow::readOpacity() {
     errors_.propagate([&] { options_.setValue(option::Opacity, options_.read(option::Opacity)); });
     // Also when the slider kept its designed position and ran nothing.
     setWindowOpacity(options_.value(option::Opacity) / 255.0);
 }
 
-void TForm1::readDataFolder() {
+void MainWindow::readDataFolder() {
     options_.setValue(option::DataDir, options_.read(option::DataDir));
     notesModel_.setDataPath(context_.ExeDir, options_.value(option::DataDir));
 }
 
-void TForm1::readSlideOptions() {
+void MainWindow::readSlideOptions() {
     options_.setValue(option::DelayShow, options_.read(option::DelayShow));
     options_.setValue(option::DelayHide, options_.read(option::DelayHide));
     setFromStart(option::AnimatedShow, options_.read(option::AnimatedShow));
     setFromStart(option::AnimatedHide, options_.read(option::AnimatedHide));
 }
 
-void TForm1::readTriggerAndFocusOptions() {
+void MainWindow::readTriggerAndFocusOptions() {
     for (const Option<bool>* option :
          {&option::DoubleClick, &option::EnableHotkey, &option::FocusOnHotkey,
           &option::FocusOnTrayClick, &option::FocusNoteOnSelect})
         setFromStart(*option, options_.read(*option));
 }
 
-void TForm1::singleInstanceGuard() {
+void MainWindow::singleInstanceGuard() {
     const auto lock =
         std::exchange(lockedEarly_, false)
             ? InstanceLock::Result::Acquired
@@ -331,21 +331,21 @@ void TForm1::singleInstanceGuard() {
 
 // ---- show, Exit, destruction -----------------------------------------------------------------
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     // The native window exists and is not mapped yet.
     prepareNativeWindow();
     QWidget::showEvent(event);
     if (!renewing_) errors_.guard([&] { FormShow(); });
 }
 
-void TForm1::FormShow() {
+void MainWindow::FormShow() {
     // Qt has no visible application window to hide again; the notes tab comes to the front.
-    if (PageControl1) PageControl1->setCurrentWidget(NotesPageTab);
+    if (tabs_) tabs_->setCurrentWidget(notesTab_);
 }
 
-void TForm1::bQuitClick() { Exit(EndReason::ExitButton); }
+void MainWindow::bQuitClick() { Exit(EndReason::ExitButton); }
 
-void TForm1::runCommand(RemoteCommand command) {
+void MainWindow::runCommand(RemoteCommand command) {
     if (destroyed_) return;
     if (command == RemoteCommand::Show && dock_->PanelShown) return;
     if (command == RemoteCommand::Hide && !dock_->PanelShown) return;
@@ -353,7 +353,7 @@ void TForm1::runCommand(RemoteCommand command) {
     errors_.guard([&] { dock_->toggleForUserAndWatch(); });
 }
 
-void TForm1::offerRemoteCommands() {
+void MainWindow::offerRemoteCommands() {
     if (!ownsInstance_) return;
     RemoteCommands& remote = *platform_.remote;
     remote.onCommand = [this](RemoteCommand command) { runCommand(command); };
@@ -363,7 +363,7 @@ void TForm1::offerRemoteCommands() {
                      qPrintable(remote.lastFailure()));
 }
 
-void TForm1::saveForSessionEnd() {
+void MainWindow::saveForSessionEnd() {
     // Nobody is there to answer a box while the session ends: the failure goes to the log and
     // the program still ends.
     try {
@@ -374,7 +374,7 @@ void TForm1::saveForSessionEnd() {
     }
 }
 
-void TForm1::FormDestroy() {
+void MainWindow::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     try {
@@ -387,23 +387,23 @@ void TForm1::FormDestroy() {
 
 // ---- geometry --------------------------------------------------------------------------------
 
-void TForm1::setLeft(int left) {
+void MainWindow::setLeft(int left) {
     left_ = left;
     applyGeometry();
 }
 
-void TForm1::setTop(int top) {
+void MainWindow::setTop(int top) {
     top_ = top;
     applyGeometry();
 }
 
-void TForm1::setWindowSize(int width, int height) {
+void MainWindow::setWindowSize(int width, int height) {
     width_ = width;
     height_ = height;
     applyGeometry();
 }
 
-void TForm1::applyGeometry() {
+void MainWindow::applyGeometry() {
     const QRect logical(left_, top_, width_, height_);
     // Only the monitor in use shows the window: what lies beyond its edges, also where another
     // monitor is, is cut off.
@@ -422,7 +422,7 @@ void TForm1::applyGeometry() {
     layoutBody();
 }
 
-QRect TForm1::deviceGeometry() const {
+QRect MainWindow::deviceGeometry() const {
     const ScreenInfo& screen = *platform_.screen;
     const Monitor m = screen.current();
     const QRect logical = m.geometry, device = m.deviceGeometry;
@@ -434,7 +434,7 @@ QRect TForm1::deviceGeometry() const {
     return QRect(device.x() + x.start, device.y() + y.start, x.length, y.length);
 }
 
-void TForm1::prepareNativeWindow() {
+void MainWindow::prepareNativeWindow() {
     // Hidden, only a line of the window is on the screen: that line is a dock window, which
     // window managers leave exactly where it asks and which takes no focus.
     const bool line = requestedGeometry_.width() == 1 || requestedGeometry_.height() == 1;
@@ -443,7 +443,7 @@ void TForm1::prepareNativeWindow() {
     placeNative(this, deviceGeometry());
 }
 
-void TForm1::renewAsShownWindow() {
+void MainWindow::renewAsShownWindow() {
     // The shown window takes the focus and keeps its place as a normal window of the window
     // manager: a new native window replaces the strip (the type of a mapped window stays). It
     // carries on the focus the user gave (a click on the strip, a call by key), and leaves it
@@ -464,7 +464,7 @@ void TForm1::renewAsShownWindow() {
     if (takesFocus) platform_.foreground->requestForUser(this);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A click gives a window the focus; a dock window is not given it by the window manager,
     // so the strip asks for it.
     if (watched == dock_->grip() && event->type() == QEvent::MouseButtonPress && strip_)
@@ -472,18 +472,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::relayout() { layoutBody(); }
+void MainWindow::relayout() { layoutBody(); }
 
-std::optional<QString> TForm1::selectedNoteName() const {
+std::optional<QString> MainWindow::selectedNoteName() const {
     if (!notesPage_) return std::nullopt;
     return notesPage_->selectedName();
 }
 
-void TForm1::FocusAfterShow() {
+void MainWindow::FocusAfterShow() {
     notesPage_->focusEditorOrList(!notesModel_.CurrentNote.NotePath.isEmpty() && isEnabled());
 }
 
-void TForm1::layoutBody() {
+void MainWindow::layoutBody() {
     const int w = width_, h = height_;
     constexpr int grip = 16;
     QRect gripRect, rest;
@@ -506,10 +506,10 @@ void TForm1::layoutBody() {
             break;
     }
     dock_->grip()->setGeometry(gripRect);
-    if (PageControl1) PageControl1->setGeometry(rest);
+    if (tabs_) tabs_->setGeometry(rest);
 }
 
-bool TForm1::isActiveWindow() const {
+bool MainWindow::isActiveWindow() const {
     // Our own popups, menus and message boxes over the window do not count as leaving it.
     if (QApplication::activePopupWidget()) return true;
     for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
@@ -517,7 +517,7 @@ bool TForm1::isActiveWindow() const {
     return false;
 }
 
-void TForm1::hideAndShowAgain() {
+void MainWindow::hideAndShowAgain() {
     const unsigned long userWentTo = activeOtherWindow(this);
     hide();
     // A window manager treats a window mapped again differently from a new one (xfwm4 keeps it
@@ -530,6 +530,6 @@ void TForm1::hideAndShowAgain() {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
-void TForm1::processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void MainWindow::processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 }  // namespace memlet

@@ -40,13 +40,13 @@ struct StartOptions {
 // The main window. It composes the rooms, owns the start-up sequence, the show handler, Exit
 // and the destruction steps. Its geometry is logical: hidden, it lies almost wholly off
 // screen; the real window is the part of it on the screen, with the content shifted inside.
-class TForm1 final : public QWidget, public DockWindow {
+class MainWindow final : public QWidget, public DockWindow {
     Q_OBJECT
   public:
     // `arguments` are the command-line arguments after the program name. Builds the grip only:
     // start() builds the rest.
-    TForm1(Platform& platform, QStringList arguments);
-    ~TForm1() override;
+    MainWindow(Platform& platform, QStringList arguments);
+    ~MainWindow() override;
 
     // The one way the window starts, for the program and its tests alike. The copy that takes
     // the single-instance lock maps its hidden strip at once and builds the pages, runs the
@@ -107,9 +107,6 @@ class TForm1 final : public QWidget, public DockWindow {
     OptionsPage& optionsPage() { return *optionsPage_; }
 
     QWidget* body() const { return body_; }
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* NotesPageTab = nullptr;
-    QWidget* SettingsTab = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -151,6 +148,10 @@ class TForm1 final : public QWidget, public DockWindow {
     ProgramEnd end_;
 
     QWidget* body_ = nullptr;
+    // The two main tabs, "Заметки" and "Настройки", and their tab control.
+    QTabWidget* tabs_ = nullptr;
+    QWidget* notesTab_ = nullptr;
+    QWidget* settingsTab_ = nullptr;
     NotesPage* notesPage_ = nullptr;
     NamePanel* namePanel_ = nullptr;
     LookPanel* lookPanel_ = nullptr;

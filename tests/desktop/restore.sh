@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A removed note comes back, in the real program under openbox with the desktop's trash (gio
+# with its trash backend on the session bus): "Удалить с файлами" moves the files to the trash,
+# `gio trash --restore` puts them back where they were, under their own names (Cyrillic, blanks,
+# "%"), and the list shows the note with its text. After "Удалить запись", adding the name again
+# opens its text, and the autosave after the next key keeps it.
+source "$(dirname "$0")/lib.sh"
+desktop_test_begin "${MEMLET_WM:-openbox}"
+
+command -v gio >/dev/null || fail "no gio (libglib2.0-bin)"
+# gio prints names as they are only in a UTF-8 locale.
+gio() { LC_ALL=C.UTF-8 command gio "$@"; }
+crlf() { printf '%s\r\n' "$@"; }
+other='Список дел 50%'
+mkdir -p "$APPDIR/Data"
+crlf todo "$other" >"$APPDIR/Data/noteslist"
+printf 'fix the bike' >"$APPDIR/Data/todo.note"
+crlf "[Options]" "FontSize=14" >"$APPDIR/Data/todo.ini"
+printf 'молоко' >"$APPDIR/Data/$other.note"
+crlf "[Options]" "CurrentNoteName=todo" >"$APPDIR/memlet.ini"
+# The trash the session's file manager uses is the one below XDG_DATA_HOME.
+[ "$(gio trash --list 2>&1)" = "" ] || fail "no empty trash to start with: $(gio trash --list 2>&1)"
+
+memlet_start
+win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
+sleep 1
+read -r wx wy _ _ < <(window_geometry "$win")
+
+# Window points of the notes page, which lies below the tab row.
+tabs=28
+at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.4; }
+list_menu() { at $((9 + 24)) $((tabs + 8 + 10)); }  # NL_Menu
+# choose N [M]: the list menu's Nth item with the keyboard, and of a submenu its Mth; "Удалить"
+# is the third, with "Удалить запись" and "Удалить с файлами" in it.
+choose() {
+    list_menu
+    xdotool key --delay 80 --repeat "$1" Down
+    if [ -n "${2:-}" ]; then
+        xdotool key Right
+        sleep 0.3
+        [ "$2" -gt 1 ] && xdotool key --delay 80 --repeat $(($2 - 1)) Down
+    fi
+    xdotool key Return
+    sleep 0.4
+}
+# Picks the first entry of the list (NotesNamesList) that begins with the letters typed: a click
+# gives the list the keyboard (Escape closes what the click dropped down), the letters select.
+pick() {
+    at 150 $((tabs + 8 + 10))
+    xdotool key Escape
+    sleep 0.3
+    xdotool type --delay 80 "$1"
+    sleep 0.4
+}
+list() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
+expect_list() {
+    wait_for bash -c "[ \"\$(tr -d '\r' <'$APPDIR/Data/noteslist' | paste -sd, -)\" = '$1' ]" ||
+        fail "$2: noteslist is '$(list)', not '$1'"
+}
+note() { cat "$APPDIR/Data/$1.note" 2>/dev/null || echo "<no file>"; }
+expect_note() {
+    wait_for bash -c "[ \"\$(cat '$APPDIR/Data/$1.note' 2>/dev/null)\" = '$2' ]" ||
+        fail "$3: $1.note holds '$(note "$1")', not '$2'"
+}
+type_text() { xdotool type --delay 80 "$1"; sleep 0.2; }
+
+# ---- Удалить с файлами, then the trash puts both notes back ----------------------------------
+choose 3 2  # Удалить с файлами: todo, the open note
+expect_list "$other" "after removing todo with its files"
+[ ! -e "$APPDIR/Data/todo.note" ] || fail "todo.note is still in the data folder"
+pick С
+choose 3 2  # and the other one
+expect_list "" "after removing '$other' with its files"
+shot restore-removed
+# What the trash says of them: their places, spelled as the data folder has them (gio writes
+# the bytes of names outside ASCII as \xHH).
+trashed=$(gio trash --list 2>&1) || fail "gio cannot list the trash: $trashed"
+for name in todo.note todo.ini "$other.note"; do
+    printf '%b\n' "$(printf '%s\n' "$trashed" | cut -f2)" | grep -qxF "$APPDIR/Data/$name" ||
+        fail "the trash does not name $APPDIR/Data/$name: $trashed"
+done
+# todo as the issue's user restored it. gio 2.74's --restore writes each byte of a name outside
+# ASCII as the four characters \xHH (its own trashed files too): the other note is put back as a
+# file manager does it, moved to the place the trash read from its info file.
+while IFS=$'\t' read -r uri place; do
+    place=$(printf '%b' "$place")
+    if [ "$place" = "$APPDIR/Data/$other.note" ]; then
+        gio move "$uri" "$place" || fail "gio could not move $uri back to $place"
+    else
+        gio trash --restore "$uri" || fail "gio could not restore $uri"
+    fi
+done <<<"$trashed"
+[ "$(cat "$APPDIR/Data/todo.note")" = 'fix the bike' ] || fail "todo.note did not come back"
+[ "$(cat "$APPDIR/Data/$other.note")" = 'молоко' ] || fail "'$other.note' did not come back"
+[ -e "$APPDIR/Data/todo.ini" ] || fail "todo.ini did not come back"
+expect_list "todo,$other" "after the restore"
+shot restore-restored
+# The restored note opens with its text: typing goes after it and the autosave keeps both.
+pick t
+at 300 $((tabs + 32 + 100))  # into the editor (Note)
+xdotool key --clearmodifiers ctrl+End
+type_text ' again'
+expect_note todo 'fix the bike again' "typing into the restored note"
+
+# ---- Удалить запись, then the name added again -----------------------------------------------
+choose 3 1  # Удалить запись
+expect_list "$other" "after removing the entry todo"
+expect_note todo 'fix the bike again' "the removal of the entry"
+shot restore-placeholder
+# Not listed again by itself: at the next start neither.
+memlet_stop
+memlet_start
+win=$(memlet_slide_in 0 540) || fail "the window did not slide in the second time"
+sleep 1
+read -r wx wy _ _ < <(window_geometry "$win")
+expect_list "$other" "after the next start"
+choose 1  # Добавить...
+type_text 'todo'
+xdotool key Return
+sleep 0.4
+expect_list "todo,$other" "after adding todo again"
+shot restore-readded
+xdotool key --clearmodifiers ctrl+End
+type_text '!'
+# No Ctrl+S: the autosave a second after the key writes what the editor holds.
+expect_note todo 'fix the bike again!' "typing after adding the name again"
+memlet_stop
+expect_note todo 'fix the bike again!' "the end"
+echo "ok"
