@@ -218,7 +218,8 @@ void Dock::TogglePanel(bool& shown) {
             window_.setLeft(value);
     };
 
-    bool left = false;
+    bool& left = leftDuringShow_;
+    left = false;
     if (shownAt && coordinate != docking(*shownAt)) {
         // The activations of this showing count from here, the slide included: the user may
         // leave the window before the watch is armed.

@@ -90,6 +90,9 @@ class Dock final : public QObject {
     // the focus (a click, a call by key) and has not gone to another program's window since the
     // showing began.
     bool showingTakesFocus() const { return showingTakesFocus_; }
+    // Whether the user went to another program's window during the last toggle's showing: the
+    // focus options then ask for nothing.
+    bool leftDuringShow() const { return leftDuringShow_; }
     void AnimateShow(int placement);
     void AnimateHide(int placement);
 
@@ -137,6 +140,7 @@ class Dock final : public QObject {
     // The toggle runs for a call by the user's key.
     bool userCall_ = false;
     bool showingTakesFocus_ = false;
+    bool leftDuringShow_ = false;
     // Another program's window that was active when the showing began, 0 for none or ours.
     unsigned long activeAtShowStart_ = 0;
     // The size the window was given and the smaller one the panels cut it to, while they do.

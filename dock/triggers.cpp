@@ -100,7 +100,8 @@ void Triggers::TrayIconDblClick() { toggleFromTray(); }
 
 void Triggers::toggleFromTray() {
     dock_.toggleAndWatch();
-    if (dock_.PanelShown && context_.options.value(option::FocusOnTrayClick))
+    if (dock_.PanelShown && !dock_.leftDuringShow() &&
+        context_.options.value(option::FocusOnTrayClick))
         context_.platform.foreground->request(context_.window);
 }
 

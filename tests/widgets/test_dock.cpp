@@ -393,13 +393,17 @@ TEST_F(Dock, AnotherWindowActivatedDuringTheSlideInHidesTheWindowOnceTheSlideEnd
 }
 
 TEST_F(Dock, AUserWhoGoesElsewhereDuringTheSlideIsNotFollowed) {
+    enum Trigger { Click, Hotkey, Tray };
     struct Row {
         const char* name;
-        bool byHotkey;
+        Trigger trigger;
         bool leaves;
+        int requests;  // the focus options' own: the hot key's, and the tray's
     };
-    for (const Row& r : {Row{"click, stays", false, false}, Row{"click, leaves", false, true},
-                         Row{"hot key, stays", true, false}, Row{"hot key, leaves", true, true}}) {
+    for (const Row& r :
+         {Row{"click, stays", Click, false, 1}, Row{"click, leaves", Click, true, 0},
+          Row{"hot key, stays", Hotkey, false, 1}, Row{"hot key, leaves", Hotkey, true, 0},
+          Row{"tray, stays", Tray, false, 2}, Row{"tray, leaves", Tray, true, 0}}) {
         SCOPED_TRACE(r.name);
         writeSettings("EnableHotkey=1\r\nFocusOnCallByHotkey=1\r\n");
         start();
@@ -412,14 +416,21 @@ TEST_F(Dock, AUserWhoGoesElsewhereDuringTheSlideIsNotFollowed) {
             other.show();
             other.activateWindow();
         });
-        if (r.byHotkey)
-            ASSERT_TRUE(doubles_.hotkey->press(8, 78));
-        else
-            QTest::mouseClick(form_->dock().grip(), Qt::LeftButton);
+        switch (r.trigger) {
+            case Click:
+                QTest::mouseClick(form_->dock().grip(), Qt::LeftButton);
+                break;
+            case Hotkey:
+                ASSERT_TRUE(doubles_.hotkey->press(8, 78));
+                break;
+            case Tray:
+                doubles_.tray->click();
+                break;
+        }
         ASSERT_EQ(pos(), QPoint(0, 320));
         EXPECT_EQ(dock().showingTakesFocus(), !r.leaves);
-        // Not even the focus option's request follows a user who has gone.
-        EXPECT_EQ(doubles_.foreground->requests, r.leaves ? 0 : 1);
+        // Not even a focus option's request follows a user who has gone.
+        EXPECT_EQ(doubles_.foreground->requests, r.requests);
         stop();
     }
 }
