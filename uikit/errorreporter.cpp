@@ -7,10 +7,19 @@
 
 namespace memlet {
 
-void ErrorReporter::show(const QString& message) {
-    QString text = message;
+namespace {
+QString withFullStop(QString text) {
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
-    boxes_.error(owner_, title(), text);
+    return text;
+}
+}  // namespace
+
+void ErrorReporter::show(const QString& message) {
+    boxes_.error(owner_, title(), withFullStop(message));
+}
+
+void ErrorReporter::notify(const QString& message) {
+    boxes_.notice(owner_, title(), withFullStop(message));
 }
 
 void ErrorReporter::showNoexcept(const char* what) noexcept {

@@ -18,6 +18,8 @@ class ErrorReporter final {
     ErrorReporter(MessageBoxes& boxes, QWidget* owner) : boxes_(boxes), owner_(owner) {}
 
     void show(const QString& message);
+    // The same text in a box that takes neither the focus nor the keys.
+    void notify(const QString& message);
 
     // Runs `handler`; returns false when it ended with an error (already shown).
     // A handler run by another one (a check box set by the start-up sequence) must not lose its

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPersistentModelIndex>
+#include <QTextBoundaryFinder>
 #include <utility>
 
 #include "base/error.h"
@@ -25,6 +26,18 @@ namespace memlet {
 namespace {
 
 const QString kLookSection = QStringLiteral("Options");
+
+// The longest start of `text` of at most `maxUnits` UTF-16 units and `maxBytes` bytes in the
+// file name encoding that ends between two characters as the user sees them.
+QString leadingCharacters(const QString& text, int maxUnits, int maxBytes) {
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    int end = 0;
+    for (int at = boundaries.toNextBoundary(); at > 0; at = boundaries.toNextBoundary()) {
+        if (at > maxUnits || QFile::encodeName(text.left(at)).size() > maxBytes) break;
+        end = at;
+    }
+    return text.left(end);
+}
 
 }  // namespace
 
@@ -135,6 +148,20 @@ QString NotesModel::whyNoFiles(const QString& name, const std::vector<OwnFile>& 
     return {};
 }
 
+QString NotesModel::whyNotNew(const QString& name, const QString& renamed) const {
+    if (QString why = whyNoFiles(name); !why.isEmpty()) return why;
+    // The file system tells whether two names are one file; strings cannot (case folding,
+    // Unicode normalisation, each file system its own).
+    const std::optional<FileId> id = fileIdOf(notePathOf(name));
+    if (!id) return {};
+    for (const QString& other : names_.names()) {
+        if (other == name || other == renamed) continue;
+        if (fileIdOf(notePathOf(other)) == id)
+            return tr("Имя заметки \"%1\" даёт файл заметки \"%2\"").arg(name, other);
+    }
+    return {};
+}
+
 QStringList NotesModel::notePathsFor(const QStringList& names) const {
     const std::vector<OwnFile> own = ownFilesNow();
     QStringList paths;
@@ -166,17 +193,44 @@ void NotesModel::loadList() {
     const std::optional<std::string> bytes = readFileIfExists(listPath());
     if (!bytes) {
         listEncoding_ = TextEncoding::Utf8;
+        listOnDisk_ = QStringList();
         return;
     }
     NotesListContent content = parseNotesList(*bytes);
     listEncoding_ = content.encoding;
+    listOnDisk_ = content.names;
     names_.setNames(std::move(content.names));
 }
 
+void NotesModel::mergeListOnDisk() {
+    // Unknown (the names did not come from the file): nothing to merge with.
+    if (!listOnDisk_) return;
+    std::optional<std::string> bytes;
+    try {
+        bytes = readFileIfExists(listPath());
+    } catch (...) {
+        return;  // the write that follows tells
+    }
+    // A list file gone (or a folder in its place) removed no name: the write puts it back.
+    if (!bytes) return;
+    const QStringList now = parseNotesList(*bytes).names;
+    if (now == *listOnDisk_) return;
+    // What the other writer did since this copy last read or wrote the file.
+    for (const QString& name : now)
+        if (!listOnDisk_->contains(name) && names_.indexOfExact(name) < 0) names_.insertName(name);
+    for (const QString& name : *listOnDisk_) {
+        const int index = names_.indexOfExact(name);
+        if (!now.contains(name) && index >= 0 && name != CurrentNote.name)
+            names_.removeNameAt(index);
+    }
+}
+
 void NotesModel::writeList() {
+    mergeListOnDisk();
     const QStringList names = names_.names();
     writeFileAtomically(listPath(), formatNotesList(names, listEncoding_));
     listEncoding_ = encodingFor(names.join(QString()), listEncoding_);
+    listOnDisk_ = names;
 }
 
 // ---- the current note -----------------------------------------------------------------------
@@ -216,7 +270,7 @@ int NotesModel::pick(int index) {
 
 std::optional<std::string> NotesModel::readNote() {
     try {
-        std::optional<std::string> bytes = readFileIfExists(CurrentNote.NotePath);
+        std::optional<std::string> bytes = readNoteFileIfExists(CurrentNote.NotePath);
         setNoteFile(bytes);
         return bytes;
     } catch (...) {
@@ -233,6 +287,11 @@ void NotesModel::SaveNoteIfModified() {
     if (CurrentNote.NotePath.isEmpty()) return;
     writeEditor();
     NoteModified = false;
+}
+
+void NotesModel::saveAtEnd() {
+    if (noteLoading && finishLoading_) finishLoading_();
+    SaveNoteIfModified();
 }
 
 void NotesModel::saveNow() {
@@ -261,10 +320,15 @@ void NotesModel::writeEditor() {
     if (!textSource_ || noteReadFailed || noteLoading) return;
     const QString text = textSource_();
     const QString& path = CurrentNote.NotePath;
-    // Another program wrote the file since we read it: never write over its text.
-    if (disk_.changed(path) && takeOutsideChange()) return;
-    std::string bytes = formatNoteText(text, noteFile);
+    // Set before the first step that can fail, the look at the file included: a failure is
+    // told once until a write succeeds.
     lastWriteFailed_ = true;
+    // Another program wrote the file since we read it: never write over its text.
+    if (disk_.changed(path) && takeOutsideChange()) {
+        lastWriteFailed_ = false;
+        return;
+    }
+    std::string bytes = formatNoteText(text, noteFile);
     writeFileAtomically(path, bytes);
     lastWriteFailed_ = false;
     if (disk_.known() && disk_.bytes() != bytes) keepAsVersion(disk_.bytes());
@@ -429,6 +493,8 @@ bool NotesModel::takeOutsideChange() {
     const QString note = CurrentNote.name;
     keepEditorAsVersion();
     keepAsVersion(bytes);
+    // Made and listed before the editor takes the new text: a copy that fails leaves the
+    // typing where it was, and the next save tries again.
     const QString copy = keepEditorAsCopy();
     if (textSink_) textSink_(*bytes);
     const QString message = tr("Заметка \"%1\" изменена на диске другой программой: в редакторе "
@@ -437,17 +503,25 @@ bool NotesModel::takeOutsideChange() {
                                 .arg(note, copy);
     QMetaObject::invokeMethod(
         this, [this, message] { emit told(message); }, Qt::QueuedConnection);
-    writeList();
     return true;
 }
 
 QString NotesModel::keepEditorAsCopy() {
     const QString name = conflictName(CurrentNote.name);
-    // The copy keeps the line breaks and encoding of the note it comes from.
+    const QString file = notePathFor(name);
+    // The copy keeps the line breaks, encoding and mode of the note it comes from.
     const QString text = textSource_ ? textSource_() : QString();
-    writeFileAtomically(notePathFor(name), formatNoteText(text, noteFile));
+    writeNewFileLike(file, formatNoteText(text, noteFile), CurrentNote.NotePath);
+    // A copy that is not in the list would be lost at the next start: listed, or not made.
     // The list view keeps its selection on the entry it was on.
     names_.insertName(name);
+    try {
+        writeList();
+    } catch (...) {
+        names_.removeNameAt(names_.indexOfExact(name));
+        QFile::remove(file);
+        throw;
+    }
     return name;
 }
 
@@ -470,12 +544,16 @@ void NotesModel::keepEditorAsVersion() {
 }
 
 QString NotesModel::conflictName(const QString& name) const {
-    const QString stem =
-        tr("%1 (конфликт %2)")
-            .arg(name.left(100),
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    const QString when =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     for (int n = 1;; ++n) {
-        const QString candidate = n == 1 ? stem : QStringLiteral("%1 %2").arg(stem).arg(n);
+        const QString suffix =
+            tr(" (конфликт %1)").arg(when) + (n == 1 ? QString() : QStringLiteral(" %1").arg(n));
+        // The whole file name fits what the file system takes: the note's name gives way,
+        // cut between two characters.
+        const int room =
+            255 - static_cast<int>(QFile::encodeName(suffix + QStringLiteral(".note")).size());
+        const QString candidate = leadingCharacters(name, 100, room) + suffix;
         if (names_.indexOfExact(candidate) < 0 && !QFileInfo::exists(notePathFor(candidate)) &&
             !QFileInfo::exists(lookPathFor(candidate)))
             return candidate;

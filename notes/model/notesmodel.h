@@ -79,6 +79,10 @@ class NotesModel final : public QObject {
     QStringList notePathsFor(const QStringList& names) const;
     // Why a note of this name can have no files, for the user; empty when it can.
     QString whyNoFiles(const QString& name) const;
+    // Why an added note, or the note `renamed` renamed, cannot take this name: it can have no
+    // files, or its file is another note's by the file system's answer (a name that differs in
+    // case only, on exFAT). Empty when it can.
+    QString whyNotNew(const QString& name, const QString& renamed) const;
     QString listPath() const;
 
     // ---- the list ---------------------------------------------------------------------------
@@ -88,7 +92,9 @@ class NotesModel final : public QObject {
     const SortedNames& names() const { return names_; }
     // Reads "noteslist" into the names, none when it does not exist.
     void loadList();
-    // Rewrites "noteslist" with the names, in their order, in the encoding it came in.
+    // Rewrites "noteslist" with the names, in their order, in the encoding it came in. Another
+    // writer's changes to the file since it was last read or written are merged in first: the
+    // names it added stay, those it removed go (the current note's stays).
     void writeList();
     // The encoding "noteslist" came in; it is written back in it.
     TextEncoding listEncoding() const { return listEncoding_; }
@@ -130,6 +136,11 @@ class NotesModel final : public QObject {
 
     // The save point: writes the editor to NotePath when modified, then clears the flag.
     void SaveNoteIfModified();
+    // The save point of the program's end: a note still going into the editor is put in whole
+    // first, with the keys typed meanwhile, so that they reach its file.
+    void saveAtEnd();
+    // Puts the note that is loading in whole, with its kept keys, at once.
+    void setLoadingFinisher(std::function<void()> finish) { finishLoading_ = std::move(finish); }
     // Ctrl+S: writes the editor at once and leaves the flag as it is.
     void saveNow();
     // The user typed: the note is modified, and saved a short idle time later.
@@ -195,6 +206,7 @@ class NotesModel final : public QObject {
 
   private:
     void writeEditor();
+    void mergeListOnDisk();
     // A program file as it is now: its path as given and made absolute, and its identity when
     // it exists.
     struct OwnFile {
@@ -221,9 +233,12 @@ class NotesModel final : public QObject {
     // Whether the last write of the note failed (and was told).
     bool lastWriteFailed_ = false;
     TextEncoding listEncoding_ = TextEncoding::Utf8;
+    // The names in "noteslist" as last read or written; unknown before the first.
+    std::optional<QStringList> listOnDisk_;
     std::function<QString()> textSource_;
     std::function<void(const std::string&)> textSink_;
     std::function<void(const std::function<void()>&)> guard_;
+    std::function<void()> finishLoading_;
     QString dataPath_;
     QStringList programFiles_;
     SortedNames names_;

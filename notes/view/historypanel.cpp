@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/view/historypanel.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFrame>
@@ -30,11 +31,22 @@
 namespace memlet {
 namespace {
 
+// In the interface's language, whatever the system's locale: Qt's own size words would follow
+// the locale and its translations, which the program does not load.
+QString sizeCaption(qint64 bytes) {
+    const QLocale russian(QLocale::Russian);
+    if (bytes < 1024) return QCoreApplication::translate("memlet", "%1 Б").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QCoreApplication::translate("memlet", "%1 КБ")
+            .arg(russian.toString(bytes / 1024.0, 'f', 1));
+    return QCoreApplication::translate("memlet", "%1 МБ")
+        .arg(russian.toString(bytes / (1024.0 * 1024.0), 'f', 1));
+}
+
 QString versionCaption(const NoteVersion& version) {
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(version.timeMs).toLocalTime();
-    return QStringLiteral("%1   %2").arg(
-        time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-        QLocale().formattedDataSize(version.size, 1, QLocale::DataSizeTraditionalFormat));
+    return QStringLiteral("%1   %2").arg(time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                                         sizeCaption(version.size));
 }
 
 }  // namespace

@@ -67,13 +67,19 @@ void NamePanel::raise() { frame_->raise(); }
 
 // ---- the panel -----------------------------------------------------------------------------
 
-void NamePanel::openForAdd() { openPanel(QString(), addCaption()); }
+void NamePanel::openForAdd() {
+    renamed_.clear();
+    openPanel(QString(), addCaption());
+}
 
 void NamePanel::openForRename() {
     const std::optional<QString> selected = page_.selectedName();
     if (!selected) return;
+    renamed_ = *selected;
     openPanel(*selected, renameCaption());
 }
+
+QString NamePanel::why(const QString& name) const { return model_.whyNotNew(name, renamed_); }
 
 void NamePanel::openPanel(const QString& text, const QString& caption) {
     context_.navigation.LockNavigation();
@@ -96,14 +102,12 @@ void NamePanel::closePanel() {
 }
 
 bool NamePanel::acceptable(const QString& name) const {
-    return !name.isEmpty() && model_.whyNoFiles(name).isEmpty() &&
-           model_.names().indexOfExact(name) < 0;
+    return !name.isEmpty() && why(name).isEmpty() && model_.names().indexOfExact(name) < 0;
 }
 
 void NamePanel::updateConfirmButton() {
     confirmButton_->setEnabled(acceptable(nameField_->text()));
-    nameField_->setToolTip(nameField_->text().isEmpty() ? QString()
-                                                        : model_.whyNoFiles(nameField_->text()));
+    nameField_->setToolTip(nameField_->text().isEmpty() ? QString() : why(nameField_->text()));
 }
 
 bool NamePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -112,9 +116,9 @@ bool NamePanel::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (confirmButton_->isEnabled())
             confirmButton_->click();
-        else if (const QString why = model_.whyNoFiles(nameField_->text());
-                 !nameField_->text().isEmpty() && !why.isEmpty())
-            context_.errors.show(why);  // say why nothing happens
+        else if (const QString reason = why(nameField_->text());
+                 !nameField_->text().isEmpty() && !reason.isEmpty())
+            context_.errors.show(reason);  // say why nothing happens
         return true;
     }
     const QString text = key->text();

@@ -51,6 +51,8 @@ class NamePanel final : public QObject {
     void updateConfirmButton();
     // Whether the name may become an entry: not empty, a usable file name, and no entry equal.
     bool acceptable(const QString& name) const;
+    // Why the name cannot be the added or renamed note's; empty when it can.
+    QString why(const QString& name) const;
     // The error of opening the added note's files, if any.
     std::exception_ptr addNote(const QString& name);
     // False when there was no entry to rename.
@@ -60,6 +62,8 @@ class NamePanel final : public QObject {
     FormContext& context_;
     NotesModel& model_;
     NotesPage& page_;
+    // The entry being renamed; empty while a note is added.
+    QString renamed_;
 
     // Controls; each has its designed name as its objectName.
     QFrame* frame_ = nullptr;               // NL_Edit

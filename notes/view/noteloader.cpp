@@ -174,6 +174,11 @@ void NoteLoader::finish() {
     insertPieces(-1);
 }
 
+void NoteLoader::finishWithKeys() {
+    finish();
+    typeKeptKeys();
+}
+
 void NoteLoader::end() {
     if (phase_ == Phase::Idle) return;
     tick_.stop();

@@ -53,6 +53,8 @@ class NoteLoader final : public QObject {
     bool inserting() const { return inserting_; }
     // Waits for the reading and puts in the rest at once.
     void finish();
+    // The same, and types the kept keys at once too: no turn of the event loop is left.
+    void finishWithKeys();
     // Gives the loading up: the editor keeps what is in it.
     void cancel() { end(); }
 

@@ -81,8 +81,9 @@ NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
     model_.setHandlerGuard(
         [&errors](const std::function<void()>& handler) { errors.guard(handler); });
     connect(&model_, &NotesModel::told, this,
-            [&errors](const QString& message) { errors.show(message); });
+            [&errors](const QString& message) { errors.notify(message); });
     loader_ = new NoteLoader(context_.errors, model_, editor_, this);
+    model_.setLoadingFinisher([this] { loader_->finishWithKeys(); });
     finder_ = new NoteFinder(
         context_, model_,
         FinderPage{panel_, editor_, namesList_, loader_, [this] { OpenSelectedNote(); }}, this);

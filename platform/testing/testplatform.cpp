@@ -93,6 +93,13 @@ void RecordingMessageBoxes::closeAll() {
     if (loop_) loop_->quit();
 }
 
+QStringList RecordingMessageBoxes::notices() const {
+    QStringList out;
+    for (const auto& s : shown)
+        if (s.kind == Shown::Notice) out << s.text;
+    return out;
+}
+
 QStringList RecordingMessageBoxes::errors() const {
     QStringList out;
     for (const auto& s : shown)

@@ -76,7 +76,7 @@ class MemoryInstanceLock final : public InstanceLock {
 class RecordingMessageBoxes final : public MessageBoxes {
   public:
     struct Shown {
-        enum Kind { Warning, Error } kind;
+        enum Kind { Warning, Error, Notice } kind;
         QString title;
         QString text;
         bool closedByProgram = false;  // closeAll() closed it while it was up
@@ -97,8 +97,13 @@ class RecordingMessageBoxes final : public MessageBoxes {
     void error(QWidget*, const QString& title, const QString& text) override {
         present(Shown::Error, title, text);
     }
+    // A notice never blocks: it is recorded and the call returns.
+    void notice(QWidget*, const QString& title, const QString& text) override {
+        shown.push_back({Shown::Notice, title, text, false, closed});
+    }
     void closeAll() override;
     QStringList errors() const;
+    QStringList notices() const;
 
   private:
     Answer present(Shown::Kind kind, const QString& title, const QString& text);

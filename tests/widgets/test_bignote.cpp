@@ -21,6 +21,7 @@
 #include "notes/view/noteloader.h"
 #include "notes/view/notespage.h"
 #include "notes/view/sortednameslist.h"
+#include "ui/programend.h"
 
 namespace memlet::testing {
 namespace {
@@ -268,6 +269,20 @@ TEST_F(BigNoteTest, KeysTypedWhileItGoesInAreTypedOnceItIsAllIn) {
     pick(QStringLiteral("Small"));
     settle();
     EXPECT_EQ(editorText(), QStringLiteral("small"));
+    EXPECT_EQ(readFile("Data/Small.note"), QByteArray("small"));
+}
+
+// An end that comes while the note goes in (a log-out, SIGTERM) finishes the loading and
+// saves the keys typed meanwhile into the whole text.
+TEST_F(BigNoteTest, AnEndDuringTheLoadingSavesTheKeysTypedMeanwhile) {
+    pick(QStringLiteral("Big"));
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor(), QStringLiteral("ab"));
+    ASSERT_TRUE(loader().active());
+    form_->Exit(EndReason::Signal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form_->ended(); }, 20000));
+    EXPECT_EQ(readFile("Data/Big.note"), big_ + "ab");
     EXPECT_EQ(readFile("Data/Small.note"), QByteArray("small"));
 }
 

@@ -290,6 +290,29 @@ TEST_F(Faults, AutosaveOfAReadOnlyNoteTellsOnce) {
     EXPECT_EQ(editorText(), "text of a more more");
 }
 
+// A note that became unreadable while open: the look made before each write fails, and is told
+// once, not at every pause in the typing.
+TEST_F(Faults, AutosaveOfANoteThatBecameUnreadableTellsOnce) {
+    prepare();
+    begin();
+    QFile::rename(path("Data/a.note"), path("kept.note"));
+    makeUnopenable("Data/a.note");
+    settle();
+    for (int round = 0; round < 3; ++round) {
+        typeAtEnd(" more");
+        const AutoSave& autosave = form_->notesModel().autoSave();
+        for (int i = 0; i < 100 && autosave.pending(); ++i) QTest::qWait(30);
+        EXPECT_FALSE(autosave.pending());
+    }
+    EXPECT_EQ(takeErrors(),
+              QStringList({openError(path("Data/a.note"), "No such device or address")}));
+    EXPECT_TRUE(state().NoteModified);
+    EXPECT_EQ(editorText(), "text of a more more more");
+    // The hide still tries, and tells.
+    hide();
+    EXPECT_EQ(takeErrors().size(), 1);
+}
+
 TEST_F(Faults, ReadOnlyNoteKeepsItsTextAndEverySavePointRetries) {
     for (const SavePoint& point : savePoints()) {
         SCOPED_TRACE(point.name);
@@ -377,27 +400,39 @@ struct ReadFault {
     std::function<void(Faults&)> inject, heal;
 };
 
+// Something else in the place of b's file: its file is kept aside meanwhile, and comes back.
+std::function<void(Faults&)> inPlaceOfB(std::function<void(Faults&, const QString&)> make) {
+    return [make](Faults& t) {
+        QFile::rename(t.path("Data/b.note"), t.path("kept.note"));
+        make(t, t.path("Data/b.note"));
+    };
+}
+void putBackB(Faults& t) {
+    QFile::remove(t.path("Data/b.note"));
+    QDir(t.path("Data/b.note")).removeRecursively();
+    QFile::rename(t.path("kept.note"), t.path("Data/b.note"));
+}
+
 TEST_F(Faults, UnreadableNoteIsReportedNeverWrittenOverAndOpensOnceReadable) {
     const std::vector<ReadFault> rows{
         {"a socket in its place", "No such device or address", false,
-         [](Faults& t) {
-             QFile::rename(t.path("Data/b.note"), t.path("kept.note"));
-             t.makeUnopenable("Data/b.note");
-         },
-         [](Faults& t) {
-             QFile::remove(t.path("Data/b.note"));
-             QFile::rename(t.path("kept.note"), t.path("Data/b.note"));
-         }},
+         inPlaceOfB([](Faults& t, const QString&) { t.makeUnopenable("Data/b.note"); }), putBackB},
         // Opening a named pipe for reading would wait for a writer: the window would freeze.
         {"a named pipe in its place", "Not a regular file", false,
-         [](Faults& t) {
-             QFile::rename(t.path("Data/b.note"), t.path("kept.note"));
-             ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("Data/b.note")).constData(), 0600), 0);
-         },
-         [](Faults& t) {
-             QFile::remove(t.path("Data/b.note"));
-             QFile::rename(t.path("kept.note"), t.path("Data/b.note"));
-         }},
+         inPlaceOfB([](Faults&, const QString& file) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+         }),
+         putBackB},
+        // A file that is not there as a file: it opens read-only with the reason, and nothing
+        // typed is taken that no save could keep.
+        {"a folder in its place", "Is a directory", false,
+         inPlaceOfB([](Faults&, const QString& file) { QDir().mkpath(file); }), putBackB},
+        {"a link to nothing in its place", "No such file or directory", false,
+         inPlaceOfB(
+             [](Faults& t, const QString& file) { QFile::link(t.path("nowhere.note"), file); }),
+         putBackB},
+        {"a link loop in its place", "Too many levels of symbolic links", false,
+         inPlaceOfB([](Faults&, const QString& file) { QFile::link(file, file); }), putBackB},
         {"no read permission", "Permission denied", true,
          [](Faults& t) { QFile::setPermissions(t.path("Data/b.note"), {}); },
          [](Faults& t) {

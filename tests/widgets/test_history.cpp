@@ -62,7 +62,9 @@ class HistoryTest : public FormFixture {
         item->trigger();
         ASSERT_TRUE(panel().isOpen());
         ASSERT_TRUE(listedSpy.count() > 0 || listedSpy.wait(5000));
-        if (list()->count() > 0) ASSERT_TRUE(shownSpy.count() > 0 || shownSpy.wait(5000));
+        if (list()->count() > 0) {
+            ASSERT_TRUE(shownSpy.count() > 0 || shownSpy.wait(5000));
+        }
     }
     QList<NoteVersion> versions() {
         state().history().waitForDone();
@@ -78,7 +80,7 @@ TEST_F(HistoryTest, RestorePutsTheVersionBackAsOneEditThatCtrlZUndoes) {
     openHistory();
     EXPECT_TRUE(form_->context().navigation.isLocked());
     ASSERT_EQ(list()->count(), 1);
-    EXPECT_TRUE(list()->item(0)->text().contains(QStringLiteral("23"))) << "the size, 23 bytes";
+    EXPECT_TRUE(list()->item(0)->text().endsWith(QStringLiteral(" 23 Б"))) << "the size, 23 bytes";
     EXPECT_EQ(shown()->toPlainText(), QStringLiteral("first line\nsecond line"));
     EXPECT_TRUE(shown()->isReadOnly());
     // Neither line is in the editor's "x".

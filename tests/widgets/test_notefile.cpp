@@ -124,9 +124,15 @@ TEST_F(NoteFileTest, OutsideChangeWithUnsavedTypingKeepsBothTexts) {
     EXPECT_EQ(readFile("Data/" + copy + ".note"), "base typed");
     EXPECT_TRUE(QString::fromUtf8(readFile("Data/noteslist")).contains(copy + "\r\n"));
     settle();
-    const QStringList errors = doubles_.messages->errors();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(copy));
+    // Told by a notice that takes neither the focus nor the keys: typing goes on in the editor.
+    EXPECT_TRUE(doubles_.messages->errors().isEmpty());
+    const QStringList notices = doubles_.messages->notices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(copy));
+    EXPECT_EQ(QApplication::focusWidget(), control<QPlainTextEdit>("Note"));
+    typeAtEnd(" on");
+    EXPECT_EQ(editorText(), "base changed elsewhere on");
+    for (int i = 0; i < 3; ++i) QTest::keyClick(control<QPlainTextEdit>("Note"), Qt::Key_Backspace);
     // Nothing more is written over the other program's text, and the copy opens as a note.
     hide();
     EXPECT_EQ(readFile("Data/n.note"), "base changed elsewhere");
@@ -292,16 +298,19 @@ TEST_F(NoteFileTest, ALinkedNoteStaysALinkAndADanglingOneIsNeverFollowed) {
     state().SaveNoteIfModified();
     EXPECT_TRUE(QFileInfo(path("Data/linked.note")).isSymLink());
     EXPECT_EQ(readFile("elsewhere/real.note"), "real+");
-    // The dangling link: the save is refused, nothing is made, the typing stays.
+    // The dangling link: the note opens read-only with the reason, takes no typing that no
+    // save could keep, and nothing is made where the link points.
     list()->selectIndex(list()->indexOfExact("dangling"));
-    page().OpenSelectedNote();
+    form_->context().errors.guard([&] { page().OpenSelectedNote(); });
+    EXPECT_EQ(doubles_.messages->errors(),
+              QStringList{"Cannot open file \"" + path("Data/dangling.note") +
+                          "\". No such file or directory."});
     typeAtEnd("text");
     form_->context().errors.guard([&] { state().SaveNoteIfModified(); });
     EXPECT_EQ(doubles_.messages->errors().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(path("elsewhere/made.note")));
     EXPECT_TRUE(QFileInfo(path("Data/dangling.note")).isSymLink());
-    EXPECT_TRUE(state().NoteModified);
-    EXPECT_EQ(editorText(), "text");
+    EXPECT_TRUE(editorText().isEmpty());
 }
 
 // ---- note files that appear in the data folder ---------------------------------------------

@@ -5,6 +5,7 @@
 #include "notes/model/notesmodel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -81,6 +82,24 @@ TEST_F(NotesModelTest, ANameTooLongForAFileNameHasNoFiles) {
     EXPECT_FALSE(model_.whyNoFiles(QString(126, QChar(0x0416))).isEmpty());  // 252 bytes
     EXPECT_TRUE(model_.notePathFor(QString(251, 'a')).isEmpty());
     EXPECT_TRUE(model_.lookPathFor(QString(251, 'a')).isEmpty());
+}
+
+// On a case-insensitive file system (exFAT, FAT, NTFS) "ideas.note" is the file of "Ideas": the
+// file system says so, and a hard link is how a case-sensitive one says the same. Such a name
+// cannot be a new note, nor the new name of another one; a note renamed to its own file can.
+TEST_F(NotesModelTest, ANameWhoseFileIsAnotherNotesFileCannotBeNew) {
+    model_.names().setNames({"Ideas", "Other"});
+    write("Data/Ideas.note", "ideas");
+    write("Data/Other.note", "other");
+    ASSERT_EQ(::link(QFile::encodeName(path("Data/Ideas.note")).constData(),
+                     QFile::encodeName(path("Data/ideas.note")).constData()),
+              0);
+    EXPECT_TRUE(model_.whyNoFiles("ideas").isEmpty());  // an entry read from the list opens
+    EXPECT_FALSE(model_.whyNotNew("ideas", QString()).isEmpty());
+    EXPECT_FALSE(model_.whyNotNew("ideas", "Other").isEmpty());
+    EXPECT_TRUE(model_.whyNotNew("ideas", "Ideas").isEmpty());
+    EXPECT_TRUE(model_.whyNotNew("fresh", QString()).isEmpty());
+    EXPECT_FALSE(model_.whyNotNew("a/b", QString()).isEmpty());
 }
 
 TEST_F(NotesModelTest, NamesThatAreNoFileNamesHaveNoFiles) {
@@ -213,6 +232,20 @@ TEST_F(NotesModelTest, TheListComesSortedAndGoesBackInItsEncoding) {
     EXPECT_EQ(model_.listEncoding(), TextEncoding::Utf8);
 }
 
+// Another writer of the data folder (a second copy, a sync tool) changed "noteslist" since it
+// was read: a write keeps the names it added and drops those it removed, and drops only the
+// names this copy removed.
+TEST_F(NotesModelTest, AWriteOfTheListMergesAnotherWritersChanges) {
+    write("Data/noteslist", "a\r\nb\r\nc\r\n");
+    model_.loadList();
+    write("Data/noteslist", "a\r\nc\r\nfrom elsewhere\r\n");  // b removed, one added
+    model_.names().insertName("mine");
+    model_.names().removeNameAt(model_.names().indexOfExact("c"));
+    model_.writeList();
+    EXPECT_EQ(read("Data/noteslist"), "a\r\nfrom elsewhere\r\nmine\r\n");
+    EXPECT_EQ(model_.names().names(), (QStringList{"a", "from elsewhere", "mine"}));
+}
+
 TEST_F(NotesModelTest, NoListFileIsAnEmptyList) {
     write("Data/noteslist", "\xc0\r\n");
     model_.loadList();
@@ -327,6 +360,81 @@ TEST_F(NotesModelTest, TheConflictNameIsFreeInTheListAndOnDisk) {
     write("Data/" + second + ".ini", "");
     EXPECT_EQ(model_.conflictName("a"), first + " 3");
     EXPECT_EQ(model_.conflictName(QString(300, 'n')).left(101), QString(100, 'n') + " ");
+}
+
+// The copy's name fits a file name whatever the note's name, and is cut between characters.
+TEST_F(NotesModelTest, TheConflictNameFitsAFileNameAndIsCutBetweenCharacters) {
+    const struct {
+        const char* name;
+        QString note;
+    } rows[] = {
+        {"73 CJK characters", QString(73, QChar(0x6587))},
+        {"83 CJK characters", QString(83, QChar(0x6587))},
+        {"emoji, four bytes each", QString::fromUtf8(QByteArray("\xF0\x9F\x98\x80").repeated(62))},
+        {"a letter and an accent",
+         QString::fromUtf8(QByteArray("e\xCC\x81\xE6\x96\x87").repeated(40))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(model_.whyNoFiles(row.note).isEmpty());
+        model_.names().setNames({});
+        QString copy = model_.conflictName(row.note);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_TRUE(model_.whyNoFiles(copy).isEmpty()) << copy.toStdString();
+            EXPECT_TRUE(QStringView(copy).isValidUtf16());
+            const QString kept = copy.left(copy.indexOf(QStringLiteral(" (конфликт ")));
+            EXPECT_TRUE(row.note.startsWith(kept));
+            EXPECT_FALSE(kept.isEmpty());
+            // Never a letter without its accent.
+            EXPECT_FALSE(row.note.mid(kept.size()).startsWith(QChar(0x0301)));
+            model_.names().insertName(copy);
+            copy = model_.conflictName(row.note);
+        }
+    }
+}
+
+// The copy of a private note is as private as the note.
+TEST_F(NotesModelTest, TheConflictCopyKeepsTheModeOfItsNote) {
+    const mode_t old = ::umask(022);
+    write("Data/a.note", "mine");
+    ASSERT_TRUE(QFile::setPermissions(path("Data/a.note"), QFile::ReadOwner | QFile::WriteOwner));
+    open("a");
+    type(" typed");
+    write("Data/a.note", "theirs");
+    model_.SaveNoteIfModified();
+    ::umask(old);
+    ASSERT_EQ(model_.names().count(), 1);
+    const QString copy = "Data/" + model_.names().nameAt(0) + ".note";
+    EXPECT_EQ(read(copy), "mine typed");
+    EXPECT_EQ(QFile::permissions(path(copy)), QFile::permissions(path("Data/a.note")));
+}
+
+// A copy that cannot be listed is not made: the typing stays in the editor, the user is told
+// that error and nothing else, and the next save tries again.
+TEST_F(NotesModelTest, AConflictCopyThatCannotBeListedIsNotMade) {
+    model_.names().setNames({"a"});
+    write("Data/a.note", "mine");
+    open("a");
+    type(" typed");
+    write("Data/a.note", "theirs");
+    QDir().mkpath(path("Data/noteslist"));  // the list file cannot be written
+    QSignalSpy told(&model_, &NotesModel::told);
+    EXPECT_THROW(model_.SaveNoteIfModified(), Error);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_EQ(model_.names().names(), QStringList{"a"});
+    EXPECT_EQ(QDir(path("Data")).entryList({"*конфликт*"}), QStringList());
+    EXPECT_EQ(editor_, "mine typed");
+    EXPECT_TRUE(model_.NoteModified);
+    EXPECT_EQ(read("Data/a.note"), "theirs");
+    // With the list writable again the copy is made and listed.
+    QDir(path("Data/noteslist")).removeRecursively();
+    model_.SaveNoteIfModified();
+    ASSERT_EQ(model_.names().count(), 2);
+    EXPECT_EQ(read("Data/" + model_.names().nameAt(1) + ".note"), "mine typed");
+    EXPECT_TRUE(read("Data/noteslist").contains(model_.names().nameAt(1).toUtf8()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.count(), 1);
 }
 
 TEST_F(NotesModelTest, APickWhoseSavePointListsACopyFindsThePickedEntry) {

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace memlet {
@@ -54,6 +56,38 @@ class InstanceLockTest : public ::testing::Test {
     ScopedEnv data_;
 };
 
+// A child process that takes the lock of `folder` and holds it until it is killed.
+class HolderProcess final {
+  public:
+    explicit HolderProcess(const QString& folder) {
+        int fromChild[2];
+        if (::pipe(fromChild) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            auto lock = makeFlockInstanceLock();
+            const char got = lock->acquire(folder, QStringLiteral("memlet")) == Result::Acquired;
+            [[maybe_unused]] auto n = ::write(fromChild[1], &got, 1);
+            for (;;) ::pause();
+        }
+        char got = 0;
+        holds_ = child_ > 0 && ::read(fromChild[0], &got, 1) == 1 && got == 1;
+        ::close(fromChild[0]);
+        ::close(fromChild[1]);
+    }
+    ~HolderProcess() { kill(); }
+    bool holds() const { return holds_; }
+    void kill() {
+        if (child_ <= 0) return;
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+  private:
+    pid_t child_ = -1;
+    bool holds_ = false;
+};
+
 TEST_F(InstanceLockTest, OneHolderPerFolderAndName) {
     auto first = makeFlockInstanceLock();
     auto second = makeFlockInstanceLock();
@@ -95,29 +129,71 @@ TEST_F(InstanceLockTest, ReleasedWhenTheHolderEnds) {
 }
 
 TEST_F(InstanceLockTest, AnotherProcessIsRefusedAndTheKernelReleasesAKilledHolder) {
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(fromChild), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto lock = makeFlockInstanceLock();
-        const char got = lock->acquire(program(), QStringLiteral("memlet")) == Result::Acquired;
-        [[maybe_unused]] auto n = ::write(fromChild[1], &got, 1);
-        char wait;
-        n = ::read(toChild[0], &wait, 1);  // holds the lock until killed
-        ::_exit(0);
-    }
-    char got = 0;
-    ASSERT_EQ(::read(fromChild[0], &got, 1), 1);
-    EXPECT_EQ(got, 1);
+    HolderProcess holder(program());
+    ASSERT_TRUE(holder.holds());
     auto mine = makeFlockInstanceLock();
     EXPECT_EQ(mine->acquire(program(), QStringLiteral("memlet")), Result::HeldElsewhere);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    holder.kill();
     auto again = makeFlockInstanceLock();
     EXPECT_EQ(again->acquire(program(), QStringLiteral("memlet")), Result::Acquired);
-    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+}
+
+// What a user, a cleaning tool or a sync tool may do to the lock file of a running copy.
+struct LockFileChange {
+    const char* name;
+    void (*apply)(const QString& path);
+};
+
+const LockFileChange lockFileChanges[] = {
+    {"removed", [](const QString& path) { QFile::remove(path); }},
+    {"replaced by another file",
+     [](const QString& path) {
+         QFile other(path + QStringLiteral(".new"));
+         other.open(QIODevice::WriteOnly);
+         other.close();
+         ::rename(QFile::encodeName(other.fileName()).constData(),
+                  QFile::encodeName(path).constData());
+     }},
+    {"replaced by a folder",
+     [](const QString& path) {
+         QFile::remove(path);
+         QDir().mkdir(path);
+     }},
+};
+
+TEST_F(InstanceLockTest, ARemovedOrReplacedLockFileStillExcludes) {
+    for (const LockFileChange& change : lockFileChanges) {
+        SCOPED_TRACE(change.name);
+        auto first = makeFlockInstanceLock();
+        ASSERT_EQ(first->acquire(program(), QStringLiteral("memlet")), Result::Acquired);
+        change.apply(first->path());
+        auto second = makeFlockInstanceLock();
+        EXPECT_NE(second->acquire(program(), QStringLiteral("memlet")), Result::Acquired);
+        // Whoever comes once the holder has ended runs, whatever the file became.
+        first.reset();
+        second.reset();
+        QDir(program() + QStringLiteral("/.memlet.lock")).removeRecursively();
+        auto third = makeFlockInstanceLock();
+        EXPECT_EQ(third->acquire(program(), QStringLiteral("memlet")), Result::Acquired);
+    }
+}
+
+TEST_F(InstanceLockTest, ARemovedLockFileStillExcludesAnotherProcess) {
+    HolderProcess holder(program());
+    ASSERT_TRUE(holder.holds());
+    const QString path = program() + QStringLiteral("/.memlet.lock");
+    for (const LockFileChange& change : lockFileChanges) {
+        SCOPED_TRACE(change.name);
+        QDir(path).removeRecursively();
+        QFile(path).open(QIODevice::WriteOnly);
+        change.apply(path);
+        auto mine = makeFlockInstanceLock();
+        EXPECT_EQ(mine->acquire(program(), QStringLiteral("memlet")), Result::HeldElsewhere);
+    }
+    holder.kill();
+    QDir(path).removeRecursively();
+    auto again = makeFlockInstanceLock();
+    EXPECT_EQ(again->acquire(program(), QStringLiteral("memlet")), Result::Acquired);
 }
 
 TEST_F(InstanceLockTest, AProgramFolderThatRefusesTheFileFallsBackToThePerUserFolder) {
