@@ -16,6 +16,7 @@
 #include "dock/geometry.h"
 #include "dock/slidepace.h"
 #include "platform/platform.h"
+#include "platform/windowstate.h"
 #include "settings/options.h"
 #include "uikit/errorreporter.h"
 #include "uikit/formcontext.h"
@@ -217,15 +218,22 @@ void Dock::TogglePanel(bool& shown) {
             window_.setLeft(value);
     };
 
+    bool& left = leftDuringShow_;
+    left = false;
     if (shownAt && coordinate != docking(*shownAt)) {
         // The activations of this showing count from here, the slide included: the user may
         // leave the window before the watch is armed.
         activeSinceShown_ = window_.isActiveWindow();
+        activeAtShowStart_ = activeWindowOfAnotherProgram().value_or(0);
+        if (userCall_) context_.platform.foreground->requestForUser(window_.widget());
         AnimateShow(p);
         // The screen may have changed during the slide: the exact position is read afresh.
         if (const auto now = docked(p, true)) setCoordinate(docking(*now));
         if (hooks_.FocusAfterShow) hooks_.FocusAfterShow();
         shown = true;
+        // Once the user has gone to another window, the program does not take the focus back.
+        left = userLeftDuringShow();
+        showingTakesFocus_ = !left && (userCall_ || window_.isActiveWindow());
         emit shownChanged(true);
     } else if (shownAt) {
         hooks_.SaveNoteIfModified();
@@ -239,13 +247,32 @@ void Dock::TogglePanel(bool& shown) {
         window_.hideAndShowAgain();
         emit shownChanged(false);
     }
-    if (shown && context_.options.value(option::FocusOnHotkey))
+    if (shown && !left && context_.options.value(option::FocusOnHotkey))
         context_.platform.foreground->request(window_.widget());
 }
 
 void Dock::toggleAndWatch() {
     TogglePanel(PanelShown);
     setWatchEnabled(PanelShown);
+}
+
+void Dock::toggleForUserAndWatch() {
+    userCall_ = true;
+    // Also when an error box ends the toggle.
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{userCall_};
+    toggleAndWatch();
+}
+
+bool Dock::userLeftDuringShow() const {
+    const std::optional<unsigned long> other = activeWindowOfAnotherProgram();
+    // Without the window system's word, Qt's: it is there at once where there is no X server.
+    if (!other) return activeSinceShown_ && !window_.isActiveWindow();
+    if (*other == 0) return false;
+    // Gone from the window, or from one other program to another.
+    return activeSinceShown_ || *other != activeAtShowStart_;
 }
 
 void Dock::AnimateShow(int p) {

@@ -82,6 +82,17 @@ class Dock final : public QObject {
     // What every trigger does: the toggle, and the watch armed exactly when it left the window
     // shown.
     void toggleAndWatch();
+    // The user's call by a key (Super+N, `memlet --toggle` or `--show`): the same, and a
+    // showing asks for the focus on the user's behalf from its start, so that the keys typed at
+    // once go into the note.
+    void toggleForUserAndWatch();
+    // Whether the window that has just been shown is to be the active window: the user gave it
+    // the focus (a click, a call by key) and has not gone to another program's window since the
+    // showing began.
+    bool showingTakesFocus() const { return showingTakesFocus_; }
+    // Whether the user went to another program's window during the last toggle's showing: the
+    // focus options then ask for nothing.
+    bool leftDuringShow() const { return leftDuringShow_; }
     void AnimateShow(int placement);
     void AnimateHide(int placement);
 
@@ -112,6 +123,8 @@ class Dock final : public QObject {
     void checkLeave();
     void waitForFrame(const QElapsedTimer& clock, double frameMs);
     void onActivationChanged();
+    // Whether the user went to another program's window since the showing began.
+    bool userLeftDuringShow() const;
 
     FormContext& context_;
     DockWindow& window_;
@@ -124,6 +137,12 @@ class Dock final : public QObject {
     // Whether the window was active at any moment since the toggle last began to show it.
     bool activeSinceShown_ = false;
     bool checkQueued_ = false;
+    // The toggle runs for a call by the user's key.
+    bool userCall_ = false;
+    bool showingTakesFocus_ = false;
+    bool leftDuringShow_ = false;
+    // Another program's window that was active when the showing began, 0 for none or ours.
+    unsigned long activeAtShowStart_ = 0;
     // The size the window was given and the smaller one the panels cut it to, while they do.
     std::optional<std::pair<QSize, QSize>> cut_;
 };

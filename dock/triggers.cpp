@@ -100,13 +100,14 @@ void Triggers::TrayIconDblClick() { toggleFromTray(); }
 
 void Triggers::toggleFromTray() {
     dock_.toggleAndWatch();
-    if (dock_.PanelShown && context_.options.value(option::FocusOnTrayClick))
+    if (dock_.PanelShown && !dock_.leftDuringShow() &&
+        context_.options.value(option::FocusOnTrayClick))
         context_.platform.foreground->request(context_.window);
 }
 
 void Triggers::hotkeyPressed(int, unsigned modifiers, unsigned key) {
     if (modifiers != GlobalHotkey::ModSuper || key != GlobalHotkey::KeyN) return;
-    dock_.toggleAndWatch();
+    dock_.toggleForUserAndWatch();
 }
 
 void Triggers::storeDoubleClick() { context_.options.store(option::DoubleClick); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 class QRect;
 class QWidget;
@@ -35,5 +36,10 @@ void mapWithoutFocus(QWidget* window, unsigned long giveBackTo);
 // The active window of the desktop when it belongs to another program; when it is ours, the
 // topmost other normal window, which the focus goes to as the window hides; else 0.
 unsigned long activeOtherWindow(QWidget* ours);
+
+// The active window of the desktop when it belongs to another program, 0 when it is one of ours
+// or there is none; nothing where the window system cannot tell (the offscreen platform). The
+// window system's word at once: Qt learns of a lost focus only some 400 ms later.
+std::optional<unsigned long> activeWindowOfAnotherProgram();
 
 }  // namespace memlet

@@ -349,7 +349,8 @@ void MainWindow::runCommand(RemoteCommand command) {
     if (destroyed_) return;
     if (command == RemoteCommand::Show && dock_->PanelShown) return;
     if (command == RemoteCommand::Hide && !dock_->PanelShown) return;
-    errors_.guard([&] { dock_->toggleAndWatch(); });
+    // The user's call, by a key bound to the command as a rule: the window takes the keys.
+    errors_.guard([&] { dock_->toggleForUserAndWatch(); });
 }
 
 void MainWindow::offerRemoteCommands() {
@@ -445,20 +446,22 @@ void MainWindow::prepareNativeWindow() {
 void MainWindow::renewAsShownWindow() {
     // The shown window takes the focus and keeps its place as a normal window of the window
     // manager: a new native window replaces the strip (the type of a mapped window stays). It
-    // keeps the focus the strip had (a click on it), and leaves it where the user went since.
-    const bool clicked = QWidget::isActiveWindow();
-    const unsigned long userStaysAt = clicked ? 0 : activeOtherWindow(this);
+    // carries on the focus the user gave (a click on the strip, a call by key), and leaves it
+    // where the user went since, which Qt may not know yet.
+    const bool takesFocus = dock_->showingTakesFocus();
+    const unsigned long userStaysAt = takesFocus ? 0 : activeOtherWindow(this);
     renewing_ = true;
     hide();
     destroy(true, false);
-    if (!clicked) {
+    if (!takesFocus) {
         setAttribute(Qt::WA_ShowWithoutActivating, true);
         mapWithoutFocus(this, userStaysAt);
     }
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     renewing_ = false;
-    if (clicked) activateWindow();
+    // The window manager follows the request once it has mapped the window, which it does first.
+    if (takesFocus) platform_.foreground->requestForUser(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

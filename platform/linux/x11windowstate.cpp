@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -288,23 +289,41 @@ xcb_window_t nextInStackingOrder(xcb_connection_t* c, xcb_window_t root, xcb_win
     return XCB_NONE;
 }
 
+xcb_window_t activeWindow(xcb_connection_t* c, xcb_window_t root) {
+    xcb_window_t active = XCB_NONE;
+    auto cookie =
+        xcb_get_property(c, 0, root, x11Atom(X11Atom::ActiveWindow), XCB_ATOM_WINDOW, 0, 1);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        // xfwm4 adds a second window to the property.
+        if (reply->format == 32 && reply->value_len >= 1)
+            active = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+    }
+    return active;
+}
+
 }  // namespace
 
 unsigned long activeOtherWindow(QWidget* ours) {
     xcb_connection_t* c = x11Connection();
     if (!c || !ours) return 0;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_window_t active = XCB_NONE;
-    auto cookie =
-        xcb_get_property(c, 0, screen->root, x11Atom(X11Atom::ActiveWindow), XCB_ATOM_WINDOW, 0, 1);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
-        if (reply->format == 32 && reply->value_len == 1)
-            active = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
-        std::free(reply);
-    }
+    const xcb_window_t active = activeWindow(c, screen->root);
     const auto self = static_cast<xcb_window_t>(ours->winId());
     // Hiding the active window hands the focus on, as the window manager would on an unmap.
     if (active == self || active == XCB_NONE) return nextInStackingOrder(c, screen->root, self);
+    return active;
+}
+
+std::optional<unsigned long> activeWindowOfAnotherProgram() {
+    xcb_connection_t* c = x11Connection();
+    if (!c) return std::nullopt;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t active = activeWindow(c, screen->root);
+    if (active == XCB_NONE) return 0;
+    // Ours: any window of the program's, the strip and its popups and boxes too.
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == active) return 0;
     return active;
 }
 

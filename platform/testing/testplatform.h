@@ -165,7 +165,9 @@ class RecordingHotkey final : public GlobalHotkey {
 class RecordingForeground final : public Foreground {
   public:
     int requests = 0;
+    int userRequests = 0;
     void request(QWidget*) override { ++requests; }
+    void requestForUser(QWidget*) override { ++userRequests; }
 };
 
 class FakeTray final : public TrayIcon {

@@ -41,13 +41,13 @@ step hidden --toggle
 kill -0 "$MEMLET_PID" || fail "the running copy ended"
 [ "$(xdotool search --all --name '^Memlet$' | wc -l)" -le 2 ] || fail "a command started another copy"
 
-# As the hot key: without its focus option the window comes without the focus, with it it takes
-# the focus.
+# As the hot key: the user called the window by a key, and it takes the focus, also without the
+# hot key's focus option (hotkeyfocus.sh types into it).
 other_window 200x200+800+400
 xdotool windowactivate --sync "$other"
 step shown --toggle
-sleep 0.3
-[ "$(xdotool getactivewindow)" = "$other" ] || fail "--toggle took the focus without the option"
+wait_for bash -c '[ "$(xdotool getactivewindow)" = "$0" ]' "$(memlet_window)" ||
+    fail "--toggle did not give the window the focus"
 step hidden --toggle
 
 # Desktop tools reach it by name on the bus.

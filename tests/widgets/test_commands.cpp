@@ -48,14 +48,25 @@ TEST_F(Commands, ToggleShowAndHideFromAnotherProcess) {
     }
 }
 
-TEST_F(Commands, ToggleHonoursTheHotKeyFocusOption) {
+TEST_F(Commands, ToggleAndShowTakeTheFocusWhateverTheHotKeyFocusOption) {
+    // A command is the user's call by a key bound to it: the window takes the keys.
     for (const QByteArray& settings : {QByteArray(), QByteArray("FocusOnCallByHotkey=1\r\n")}) {
+        SCOPED_TRACE(settings.constData());
         startServing(settings);
         doubles_.foreground->requests = 0;
-        run({QStringLiteral("--toggle")});
-        ASSERT_TRUE(shown());
-        EXPECT_EQ(doubles_.foreground->requests, settings.isEmpty() ? 0 : 1) << settings.data();
+        struct Row {
+            const char* arg;
+            int userRequests;
+        };
+        for (const Row& r : {Row{"--toggle", 1}, Row{"--toggle", 1}, Row{"--show", 2},
+                             Row{"--show", 2}, Row{"--hide", 2}}) {
+            run({QString::fromLatin1(r.arg)});
+            EXPECT_EQ(doubles_.foreground->userRequests, r.userRequests) << r.arg;
+        }
+        // The box adds the program's own request to each of the two showings.
+        EXPECT_EQ(doubles_.foreground->requests, settings.isEmpty() ? 0 : 2);
         stop();
+        doubles_.foreground->userRequests = 0;
     }
 }
 

@@ -392,15 +392,58 @@ TEST_F(Dock, AnotherWindowActivatedDuringTheSlideInHidesTheWindowOnceTheSlideEnd
     }
 }
 
+TEST_F(Dock, AUserWhoGoesElsewhereDuringTheSlideIsNotFollowed) {
+    enum Trigger { Click, Hotkey, Tray };
+    struct Row {
+        const char* name;
+        Trigger trigger;
+        bool leaves;
+        int requests;  // the focus options' own: the hot key's, and the tray's
+    };
+    for (const Row& r :
+         {Row{"click, stays", Click, false, 1}, Row{"click, leaves", Click, true, 0},
+          Row{"hot key, stays", Hotkey, false, 1}, Row{"hot key, leaves", Hotkey, true, 0},
+          Row{"tray, stays", Tray, false, 2}, Row{"tray, leaves", Tray, true, 0}}) {
+        SCOPED_TRACE(r.name);
+        writeSettings("EnableHotkey=1\r\nFocusOnCallByHotkey=1\r\n");
+        start();
+        QWidget other;
+        doubles_.foreground->requests = 0;
+        // The window is active at the slide's first move, as the press or the key made it.
+        AtMove activate(*form_, 1, [&] { form_->activateWindow(); });
+        AtMove leave(*form_, 2, [&] {
+            if (!r.leaves) return;
+            other.show();
+            other.activateWindow();
+        });
+        switch (r.trigger) {
+            case Click:
+                QTest::mouseClick(form_->dock().grip(), Qt::LeftButton);
+                break;
+            case Hotkey:
+                ASSERT_TRUE(doubles_.hotkey->press(8, 78));
+                break;
+            case Tray:
+                doubles_.tray->click();
+                break;
+        }
+        ASSERT_EQ(pos(), QPoint(0, 320));
+        EXPECT_EQ(dock().showingTakesFocus(), !r.leaves);
+        // Not even a focus option's request follows a user who has gone.
+        EXPECT_EQ(doubles_.foreground->requests, r.requests);
+        stop();
+    }
+}
+
 TEST_F(Dock, AWindowShownWithoutActivationStaysUntilToggled) {
-    // Super+N without the focus option: the window never became active, so nothing left it.
-    writeSettings("EnableHotkey=1\r\n");
+    // A tray click without the focus options: the window never became active, so nothing left it.
+    writeSettings("FocusOnTrayClick=0\r\n");
     start();
     QWidget other;
     other.show();
     other.activateWindow();
     settle();
-    ASSERT_TRUE(doubles_.hotkey->press(8, 78));
+    doubles_.tray->click();
     ASSERT_TRUE(dock().PanelShown);
     QTest::qWait(600);
     EXPECT_TRUE(dock().PanelShown);

@@ -116,6 +116,38 @@ TEST_F(Triggers, HotkeyTogglesOnlyForSuperN) {
     EXPECT_TRUE(shown());
 }
 
+TEST_F(Triggers, HotkeyAsksForTheFocusOnTheUsersBehalfWhateverTheFocusOption) {
+    // The user pressed a key to type into the note: the keys must follow it.
+    for (const QByteArray& option : {QByteArray("0"), QByteArray("1")}) {
+        SCOPED_TRACE(option.constData());
+        writeSettings("EnableHotkey=1\r\nFocusOnCallByHotkey=" + option + "\r\n");
+        start();
+        doubles_.foreground->requests = 0;
+        ASSERT_TRUE(doubles_.hotkey->press(8, 78));
+        ASSERT_TRUE(shown());
+        EXPECT_EQ(doubles_.foreground->userRequests, 1);
+        EXPECT_TRUE(dock().showingTakesFocus());
+        // The box still makes every showing ask for itself too.
+        EXPECT_EQ(doubles_.foreground->requests, option == "1" ? 1 : 0);
+        // Hiding asks for nothing.
+        ASSERT_TRUE(doubles_.hotkey->press(8, 78));
+        EXPECT_EQ(doubles_.foreground->userRequests, 1);
+        stop();
+        doubles_.foreground->userRequests = 0;
+    }
+}
+
+TEST_F(Triggers, ClicksAskForNoFocusOnTheUsersBehalf) {
+    // The grip's press activates the window itself; the tray follows its own option.
+    start();
+    QTest::mouseClick(grip(), Qt::LeftButton);
+    ASSERT_TRUE(shown());
+    QTest::mouseClick(grip(), Qt::LeftButton);
+    doubles_.tray->click();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(doubles_.foreground->userRequests, 0);
+}
+
 TEST_F(Triggers, EnabledAtStartLeavesExactlyOneRegistration) {
     writeSettings("EnableHotkey=1\r\n");
     start();
