@@ -233,7 +233,7 @@ void Dock::TogglePanel(bool& shown) {
         shown = true;
         // Once the user has gone to another window, the program does not take the focus back.
         left = userLeftDuringShow();
-        showingTakesFocus_ = !left && (userCall_ || window_.isActiveWindow());
+        showingTakesFocus_ = !left && (userCall_ || clickCall_ || window_.isActiveWindow());
         emit shownChanged(true);
     } else if (shownAt) {
         hooks_.SaveNoteIfModified();
@@ -256,13 +256,24 @@ void Dock::toggleAndWatch() {
     setWatchEnabled(PanelShown);
 }
 
+namespace {
+
+// Set for one toggle, also when an error box ends it.
+struct FlagForOneToggle {
+    explicit FlagForOneToggle(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagForOneToggle() { flag_ = false; }
+    bool& flag_;
+};
+
+}  // namespace
+
 void Dock::toggleForUserAndWatch() {
-    userCall_ = true;
-    // Also when an error box ends the toggle.
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{userCall_};
+    const FlagForOneToggle call(userCall_);
+    toggleAndWatch();
+}
+
+void Dock::toggleForClickAndWatch() {
+    const FlagForOneToggle call(clickCall_);
     toggleAndWatch();
 }
 

@@ -86,6 +86,9 @@ class Dock final : public QObject {
     // showing asks for the focus on the user's behalf from its start, so that the keys typed at
     // once go into the note.
     void toggleForUserAndWatch();
+    // A click on the grip: the press asked for the focus already; the shown window keeps it
+    // even when the window manager's answer comes after the slide (a loaded machine).
+    void toggleForClickAndWatch();
     // Whether the window that has just been shown is to be the active window: the user gave it
     // the focus (a click, a call by key) and has not gone to another program's window since the
     // showing began.
@@ -137,8 +140,9 @@ class Dock final : public QObject {
     // Whether the window was active at any moment since the toggle last began to show it.
     bool activeSinceShown_ = false;
     bool checkQueued_ = false;
-    // The toggle runs for a call by the user's key.
+    // The toggle runs for a call by the user's key, or for a click on the grip.
     bool userCall_ = false;
+    bool clickCall_ = false;
     bool showingTakesFocus_ = false;
     bool leftDuringShow_ = false;
     // Another program's window that was active when the showing began, 0 for none or ours.

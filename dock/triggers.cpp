@@ -83,12 +83,12 @@ void Triggers::gripClick() {
     if (context_.options.value(option::DoubleClick)) return;
     context_.bringNotesTabToFront();
     context_.window->repaint();
-    dock_.toggleAndWatch();
+    dock_.toggleForClickAndWatch();
 }
 
 void Triggers::gripDoubleClick() {
     context_.bringNotesTabToFront();
-    dock_.toggleAndWatch();
+    dock_.toggleForClickAndWatch();
 }
 
 void Triggers::TrayIconClick() {

@@ -435,6 +435,29 @@ TEST_F(Dock, AUserWhoGoesElsewhereDuringTheSlideIsNotFollowed) {
     }
 }
 
+// On a loaded machine the window manager may answer the press's request for the focus only
+// after the slide: the click still gives the shown window the focus, a tray click without its
+// focus option does not.
+TEST_F(Dock, AClickWhoseFocusComesLateStillGivesTheShownWindowTheFocus) {
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "click" : "tray");
+        writeSettings("FocusOnTrayClick=0\r\n");
+        start();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        settle();
+        ASSERT_FALSE(form_->isActiveWindow());
+        if (click)
+            QTest::mouseClick(form_->dock().grip(), Qt::LeftButton);
+        else
+            doubles_.tray->click();
+        ASSERT_EQ(pos(), QPoint(0, 320));
+        EXPECT_EQ(dock().showingTakesFocus(), click);
+        stop();
+    }
+}
+
 TEST_F(Dock, AWindowShownWithoutActivationStaysUntilToggled) {
     // A tray click without the focus options: the window never became active, so nothing left it.
     writeSettings("FocusOnTrayClick=0\r\n");
