@@ -42,7 +42,7 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
         desktop_test_begin "$wm"
         xedit -geometry 300x200+1500+100 >/dev/null 2>&1 &
         TEST_PIDS="$TEST_PIDS $!"
-        wait_for xdotool search --onlyvisible --name '^xedit$' || fail "$wm: no editor"
+        wait_long xdotool search --onlyvisible --name '^xedit$' || fail "$wm: no editor"
         editor=$(xdotool search --onlyvisible --name '^xedit$' | head -1)
 
         mkdir -p "$APPDIR/Data"

@@ -210,7 +210,7 @@ wait_geometry() {
 other_window() {
     xlogo -geometry "$1" &
     TEST_PIDS="$TEST_PIDS $!"
-    wait_for xdotool search --name '^xlogo$' || fail "no other window"
+    wait_long xdotool search --name '^xlogo$' || fail "no other window"
     other=$(xdotool search --name '^xlogo$' | head -1)
 }
 

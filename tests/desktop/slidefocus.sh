@@ -30,7 +30,7 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
         # A program that takes the focus (xfwm4 gives none to xlogo).
         xedit -geometry "$geometry" >/dev/null 2>&1 &
         TEST_PIDS="$TEST_PIDS $!"
-        wait_for xdotool search --onlyvisible --name '^xedit$' || fail "$wm: no other window"
+        wait_long xdotool search --onlyvisible --name '^xedit$' || fail "$wm: no other window"
         other=$(xdotool search --onlyvisible --name '^xedit$' | head -1)
         # A window as wide as the screen and small steps: the slide in takes a while.
         printf '[Options]\r\nWidth=1920\r\nDelayShow=5\r\n' >"$APPDIR/memlet.ini"

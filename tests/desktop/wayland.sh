@@ -78,7 +78,7 @@ fi
 # Another X11 program to go to.
 xlogo -geometry 200x200+800+400 &
 TEST_PIDS=$!
-wait_for xdotool search --name xlogo || fail "no other window"
+wait_long xdotool search --name xlogo || fail "no other window"
 other=$(xdotool search --name xlogo | head -1)
 
 run_edge() {
