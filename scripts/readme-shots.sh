@@ -2,10 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cuts the README's pictures (docs/screenshots) from the screenshots that the desktop test
 # "captions" takes at display scale 1: run `ctest -R desktop_captions` in the build folder first.
-#   scripts/readme-shots.sh [SHOTS]   SHOTS: that test's folder (default: build/screenshots)
+#   scripts/readme-shots.sh [SHOTS]   SHOTS: that test's folder (default: build-test/screenshots,
+#                                     else build/screenshots)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-shots=${1:-$top/build/screenshots}
+# The test command's build folder first, then the run command's.
+default=$top/build-test/screenshots
+[ -d "$default" ] || default=$top/build/screenshots
+shots=${1:-$default}
 out=$top/docs/screenshots
 mkdir -p "$out"
 for view in hidden notes color-menu options; do
