@@ -224,7 +224,9 @@ void Dock::TogglePanel(bool& shown) {
         // The activations of this showing count from here, the slide included: the user may
         // leave the window before the watch is armed.
         activeSinceShown_ = window_.isActiveWindow();
-        activeAtShowStart_ = activeWindowOfAnotherProgram().value_or(0);
+        const std::optional<unsigned long> atStart = activeWindowOfAnotherProgram();
+        activeAtShowStart_ = atStart.value_or(0);
+        activeNamedSinceShown_ = atStart && *atStart == 0;
         if (userCall_) context_.platform.foreground->requestForUser(window_.widget());
         AnimateShow(p);
         // The screen may have changed during the slide: the exact position is read afresh.
@@ -283,7 +285,7 @@ bool Dock::userLeftDuringShow() const {
     if (!other) return activeSinceShown_ && !window_.isActiveWindow();
     if (*other == 0) return false;
     // Gone from the window, or from one other program to another.
-    return activeSinceShown_ || *other != activeAtShowStart_;
+    return activeNamedSinceShown_ || *other != activeAtShowStart_;
 }
 
 void Dock::AnimateShow(int p) {
@@ -363,7 +365,11 @@ void Dock::setWatchEnabled(bool enabled) {
 void Dock::onActivationChanged() {
     // Followed while the watch is off too: a slide runs the events, and a leave that comes
     // during it must still count once the watch is armed.
-    if (window_.isActiveWindow()) activeSinceShown_ = true;
+    if (window_.isActiveWindow()) {
+        activeSinceShown_ = true;
+        const std::optional<unsigned long> other = activeWindowOfAnotherProgram();
+        if (other && *other == 0) activeNamedSinceShown_ = true;
+    }
     if (checkQueued_) return;
     // Let the change settle (a popup of ours taking over, say) within this turn of the loop.
     checkQueued_ = true;

@@ -147,6 +147,10 @@ class Dock final : public QObject {
     bool leftDuringShow_ = false;
     // Another program's window that was active when the showing began, 0 for none or ours.
     unsigned long activeAtShowStart_ = 0;
+    // Whether the window system named this program's window the active one at some moment of
+    // the showing. Qt's word is not enough: KWin focuses the dock-type strip without making it
+    // the active window, and Qt learns of a focus lost only later.
+    bool activeNamedSinceShown_ = false;
     // The size the window was given and the smaller one the panels cut it to, while they do.
     std::optional<std::pair<QSize, QSize>> cut_;
 };
