@@ -40,10 +40,8 @@ check_call() {
 for wm in ${MEMLET_WMS:-openbox xfwm4}; do
     for focus_option in 0 1; do
         desktop_test_begin "$wm"
-        xedit -geometry 300x200+1500+100 >/dev/null 2>&1 &
-        TEST_PIDS="$TEST_PIDS $!"
-        wait_long xdotool search --onlyvisible --name '^xedit$' || fail "$wm: no editor"
-        editor=$(xdotool search --onlyvisible --name '^xedit$' | head -1)
+        start_xedit 300x200+1500+100 || fail "$wm: no editor"
+        editor=$XEDIT_ID
 
         mkdir -p "$APPDIR/Data"
         crlf Work >"$APPDIR/Data/noteslist"

@@ -14,6 +14,7 @@
 #   copy_geometry PID         the same of that process's main window
 #   wait_geometry PID WANT    up to 10 s for that process's main window to have WANT
 #   other_window GEOMETRY     another program's window (xlogo) there; its id in $other
+#   start_xedit GEOMETRY      another program's window that takes the focus; its id in $XEDIT_ID
 #   wait_for CMD...           retries a command for up to 10 s
 #   wait_long CMD...          the same for up to 30 s
 #   memlet_popup              the id of a popup (a menu, a drop-down list) of the program shown
@@ -204,6 +205,25 @@ wait_geometry() {
         [ "$(copy_geometry "$1")" = "$2" ] && return 0
         sleep 0.1
     done
+    return 1
+}
+
+# Another program's window that takes the focus (xfwm4 gives none to xlogo): xedit, started
+# again when a start of it shows no window (seen under load), its output kept for the message.
+# Its window's id goes to $XEDIT_ID.
+start_xedit() {
+    local try pid
+    for try in 1 2 3; do
+        xedit -geometry "$1" >>"$APPDIR/xedit.log" 2>&1 &
+        pid=$!
+        TEST_PIDS="$TEST_PIDS $pid"
+        if wait_for xdotool search --onlyvisible --name '^xedit$'; then
+            XEDIT_ID=$(xdotool search --onlyvisible --name '^xedit$' | head -1)
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+    done
+    echo "xedit showed no window: $(tail -5 "$APPDIR/xedit.log" 2>/dev/null)" >&2
     return 1
 }
 

@@ -27,11 +27,8 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
     for where in "200x200+800+400 inside" "200x150+800+880 outside"; do
         read -r geometry place <<<"$where"
         desktop_test_begin "$wm"
-        # A program that takes the focus (xfwm4 gives none to xlogo).
-        xedit -geometry "$geometry" >/dev/null 2>&1 &
-        TEST_PIDS="$TEST_PIDS $!"
-        wait_long xdotool search --onlyvisible --name '^xedit$' || fail "$wm: no other window"
-        other=$(xdotool search --onlyvisible --name '^xedit$' | head -1)
+        start_xedit "$geometry" || fail "$wm: no other window"
+        other=$XEDIT_ID
         # A window as wide as the screen and small steps: the slide in takes a while.
         printf '[Options]\r\nWidth=1920\r\nDelayShow=5\r\n' >"$APPDIR/memlet.ini"
         memlet_start
