@@ -65,6 +65,9 @@ MainWindow::~MainWindow() {
     FormDestroy();
     // A command still queued on the bus must not reach a window that is gone.
     if (ownsInstance_) platform_.remote->onCommand = nullptr;
+    // Hidden while every room is whole: what follows a hide (a panel that closes and gives the
+    // focus back) must not reach a window that is half destroyed.
+    hide();
 }
 
 void MainWindow::buildPages() {
