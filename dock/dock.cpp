@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dock/dock.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dock/dockwindow.h"
 #include "dock/geometry.h"
@@ -36,10 +43,57 @@ bool alongTopOrBottom(int placement) {
     const auto edge = edgeFromIndex(placement);
     return edge == Edge::Top || edge == Edge::Bottom;
 }
+
+// The window's content as the slide began, drawn in one piece at every move. The window's size
+// changes each frame, and every change repainted each control anew (the note's scroll bar
+// alone cost more than a bare window's whole move).
+class SlideCover final : public QWidget {
+  public:
+    SlideCover(QWidget* window, QWidget* area) : QWidget(area) {
+        const qreal ratio = window->devicePixelRatioF();
+        // A window wholly on the screen holds its picture already: what it shows.
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+        const QRect inWindow(area->mapTo(window, QPoint()), area->size());
+        QBackingStore* store = window->backingStore();
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        if (device && device->devType() == QInternal::Image && window->rect().contains(inWindow)) {
+            const auto* shown = static_cast<const QImage*>(device);
+            const QRect part(inWindow.topLeft() * ratio, inWindow.size() * ratio);
+            if (shown->rect().contains(part)) shot_ = QPixmap::fromImage(shown->copy(part));
+        }
+        if (shot_.isNull()) {
+            shot_ = QPixmap(area->size() * ratio);
+            QPainter(&shot_).fillRect(shot_.rect(), window->palette().brush(QPalette::Window));
+            shot_.setDevicePixelRatio(ratio);
+            area->render(&shot_, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        shot_.setDevicePixelRatio(ratio);
+        // Opaque, so that nothing under it is painted; the clicks go through to the grip.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(area->rect());
+        raise();
+        show();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, shot_); }
+
+  private:
+    QPixmap shot_;
+};
 }  // namespace
 
+// Until the landing is made: the cover goes, and the controls are painted as they are now.
+struct Dock::CoverUntilLanded {
+    explicit CoverUntilLanded(Dock& dock) : dock_(dock) {}
+    ~CoverUntilLanded() { delete std::exchange(dock_.cover_, nullptr); }
+    Dock& dock_;
+};
+
 Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
-    : QObject(clientArea), context_(context), window_(window) {
+    : QObject(clientArea), context_(context), window_(window), coverArea_(clientArea) {
     grip_ = new QFrame(clientArea);
     grip_->setObjectName(QStringLiteral("Panel1"));
     grip_->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -228,9 +282,12 @@ void Dock::TogglePanel(bool& shown) {
         activeAtShowStart_ = atStart.value_or(0);
         activeNamedSinceShown_ = atStart && *atStart == 0;
         if (userCall_) context_.platform.foreground->requestForUser(window_.widget());
-        AnimateShow(p);
-        // The screen may have changed during the slide: the exact position is read afresh.
-        if (const auto now = docked(p, true)) setCoordinate(docking(*now));
+        {
+            const CoverUntilLanded covered(*this);
+            AnimateShow(p);
+            // The screen may have changed during the slide: the exact position is read afresh.
+            if (const auto now = docked(p, true)) setCoordinate(docking(*now));
+        }
         if (hooks_.FocusAfterShow) hooks_.FocusAfterShow();
         shown = true;
         // Once the user has gone to another window, the program does not take the focus back.
@@ -239,12 +296,15 @@ void Dock::TogglePanel(bool& shown) {
         emit shownChanged(true);
     } else if (shownAt) {
         hooks_.SaveNoteIfModified();
-        AnimateHide(p);
-        if (hooks_.hideLookPanel) hooks_.hideLookPanel();
-        hooks_.UnlockNavigation();
-        if (auto name = hooks_.selectedNoteName())
-            context_.options.write(option::CurrentNoteName, *name);
-        if (const auto now = docked(p, false)) setCoordinate(docking(*now));
+        {
+            const CoverUntilLanded covered(*this);
+            AnimateHide(p);
+            if (hooks_.hideLookPanel) hooks_.hideLookPanel();
+            hooks_.UnlockNavigation();
+            if (auto name = hooks_.selectedNoteName())
+                context_.options.write(option::CurrentNoteName, *name);
+            if (const auto now = docked(p, false)) setCoordinate(docking(*now));
+        }
         shown = false;
         window_.hideAndShowAgain();
         emit shownChanged(false);
@@ -303,6 +363,7 @@ void Dock::slide(int p, const Option<int>& speed, bool toShown, double stepMs) {
         frameIntervalMs(window_.widget()->screen() ? window_.widget()->screen()->refreshRate() : 0);
     QElapsedTimer clock;
     clock.start();
+    if (!cover_) cover_ = new SlideCover(window_.widget(), coverArea_);
     int made = 0;
     for (;;) {
         // The steps the clock has come to are tested and made one by one, as the loop always

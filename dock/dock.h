@@ -129,8 +129,13 @@ class Dock final : public QObject {
     // Whether the user went to another program's window since the showing began.
     bool userLeftDuringShow() const;
 
+    struct CoverUntilLanded;
+
     FormContext& context_;
     DockWindow& window_;
+    // What a slide covers with the picture of it, and that picture while the slide runs.
+    QWidget* coverArea_ = nullptr;
+    QWidget* cover_ = nullptr;
     DockHooks hooks_;
     QFrame* grip_ = nullptr;
     // Wakes the leave watch once shortly after it is armed.

@@ -139,6 +139,43 @@ TEST_F(Dock, SlidesKeepTheStepArithmeticAtOneMoveAFrameAndLandExactly) {
     }
 }
 
+// Counts the paints of a control and of everything in it.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget* control) {
+        control->installEventFilter(this);
+        for (QWidget* w : control->findChildren<QWidget*>()) w->installEventFilter(this);
+        widgets = 1 + static_cast<int>(control->findChildren<QWidget*>().size());
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+    int widgets = 0;
+};
+
+TEST_F(Dock, ASlideRepaintsNoControlAtItsMoves) {
+    // The window's size changes at every move; its controls are painted as the slide begins and
+    // once landed, not at each move.
+    for (const char* edge : {"0", "3"}) {
+        writeSettings(QByteArray("Placement=") + edge + "\r\nDelayShow=10\r\nDelayHide=10\r\n");
+        start();
+        for (bool showing : {true, false}) {
+            SlideRecorder rec(*form_, edge[0] == '3');
+            PaintCounter editor(control<QWidget>("Note"));
+            PaintCounter list(control<QWidget>("NotesNamesList"));
+            toggle();
+            QCoreApplication::processEvents();
+            ASSERT_GE(rec.positions.size(), 4u) << edge;
+            // Each at most twice: for the picture of the slide, and landed.
+            EXPECT_LE(editor.paints, 2 * editor.widgets) << edge << " showing " << showing;
+            EXPECT_LE(list.paints, 2 * list.widgets) << edge << " showing " << showing;
+        }
+        stop();
+    }
+}
+
 TEST_F(Dock, AnimationOffJumps) {
     writeSettings("isAnimatedShow=0\r\nisAnimatedHide=0\r\n");
     start();
