@@ -7,13 +7,19 @@
 # Per step in $MEMLET_BENCH_SLIDE_STEPS (1 10 50) and edge in $MEMLET_BENCH_SLIDE_EDGES (0 3:
 # left, bottom), $MEMLET_BENCH_SLIDE_ROUNDS (5) rounds, each a fresh start of both programs in
 # turn (the order turns every round), one slide in and out not counted, then
-# $MEMLET_BENCH_SLIDE_TOGGLES (3) counted; a round's figure is the median of its slides, the ratio is taken per round.
+# $MEMLET_BENCH_SLIDE_TOGGLES (3) counted; a round's figure is the median of its slides, the
+# ratio is taken per round. $MEMLET_BENCH_SLIDE_BASE names another Memlet binary to measure
+# beside them (an earlier build: "before").
 
 slidecost_steps=${MEMLET_BENCH_SLIDE_STEPS:-1 10 50}
 slidecost_edges=${MEMLET_BENCH_SLIDE_EDGES:-0 3}
 slidecost_rounds=${MEMLET_BENCH_SLIDE_ROUNDS:-5}
 slidecost_toggles=${MEMLET_BENCH_SLIDE_TOGGLES:-3}
 slide_peer_bin=$build/bench/bench_slide_qt_window
+# Another Memlet binary measured beside them, "before" in the table (a build of an earlier commit).
+slidecost_base=${MEMLET_BENCH_SLIDE_BASE:-}
+slidecost_cases="memlet peer"
+[ -n "$slidecost_base" ] && slidecost_cases="memlet peer base"
 
 #              hidden (x y w h)   shown (x y w h)     the strip   the grip when shown
 slidecost_at=("0 320 1 441|0 320 621 441|0 540|620 540"
@@ -43,8 +49,9 @@ slide_cpu() {
 slidecost_round() {
     local c=$1 p=$2 step=$3 window hidden shown strip grip i dir
     IFS='|' read -r hidden shown strip grip <<<"${slidecost_at[$p]}"
-    if [ "$c" = memlet ]; then
+    if [ "$c" != peer ]; then
         dir=$(memlet_dir plain)
+        [ "$c" = base ] && cp "$slidecost_base" "$dir/memlet"
         printf '[Options]\r\nPlacement=%s\r\nDelayShow=%s\r\nDelayHide=%s\r\n' "$p" "$step" "$step" >"$dir/memlet.ini"
         window=Memlet
         launch "$dir" Memlet ./memlet
@@ -80,28 +87,30 @@ desktop_start
 for step in $slidecost_steps; do
     for p in $slidecost_edges; do
         for round in $(seq 1 "$slidecost_rounds"); do
-            if [ $((round % 2)) -eq 1 ]; then order="memlet peer"; else order="peer memlet"; fi
+            order=$(echo $slidecost_cases | tr ' ' '\n' | awk -v r="$round" '{ c[NR] = $0 }
+                END { for (i = 0; i < NR; i++) print c[(i + r) % NR + 1] }')
             for c in $order; do slidecost_round "$c" "$p" "$step"; done
         done
     done
 done
 desktop_stop
 
-echo "Slide CPU, Memlet against a bare Qt window making the same moves (ms a slide, to the last"
-echo "change / 0.2 s after it): medians [interquartile range] of $slidecost_rounds rounds of $slidecost_toggles,"
-echo "ratios per round."
+echo "Slide CPU against a bare Qt window making the same moves (ms a slide, to the last change /"
+echo "0.2 s after it): medians [interquartile range] of $slidecost_rounds rounds of $slidecost_toggles, ratios per round."
 {
-    echo "edge|step|direction|Memlet, to last|peer, to last|÷ peer|Memlet, +0.2 s|peer, +0.2 s|÷ peer"
+    echo "program|edge|step|direction|to last|peer|÷ peer|+0.2 s|peer|÷ peer"
     names=(left top right bottom)
-    for step in $slidecost_steps; do
-        for p in $slidecost_edges; do
-            for d in in out; do
-                m=$work/sc.$d.memlet.$p.$step q=$work/sc.$d.peer.$p.$step
-                awk '{ print $1 }' "$m" >"$work/sc.m1"
-                awk '{ print $1 }' "$q" >"$work/sc.q1"
-                awk '{ print $2 }' "$m" >"$work/sc.m2"
-                awk '{ print $2 }' "$q" >"$work/sc.q2"
-                echo "${names[$p]}|$step|$d|$(spread 1 <"$work/sc.m1")|$(spread 1 <"$work/sc.q1")|$(paired "$work/sc.m1" "$work/sc.q1")|$(spread 1 <"$work/sc.m2")|$(spread 1 <"$work/sc.q2")|$(paired "$work/sc.m2" "$work/sc.q2")"
+    for c in $slidecost_cases; do
+        [ "$c" = peer ] && continue
+        for step in $slidecost_steps; do
+            for p in $slidecost_edges; do
+                for d in in out; do
+                    for k in 1 2; do
+                        awk -v k="$k" '{ print $k }' "$work/sc.$d.$c.$p.$step" >"$work/sc.m$k"
+                        awk -v k="$k" '{ print $k }' "$work/sc.$d.peer.$p.$step" >"$work/sc.q$k"
+                    done
+                    echo "$([ "$c" = base ] && echo before || echo Memlet)|${names[$p]}|$step|$d|$(spread 1 <"$work/sc.m1")|$(spread 1 <"$work/sc.q1")|$(paired "$work/sc.m1" "$work/sc.q1")|$(spread 1 <"$work/sc.m2")|$(spread 1 <"$work/sc.q2")|$(paired "$work/sc.m2" "$work/sc.q2")"
+                done
             done
         done
     done
