@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -58,6 +59,8 @@ MainWindow::MainWindow(Platform& platform, QStringList arguments)
     // The pages wait for the start: the strip is mapped before any text is measured (fontconfig's
     // first use alone costs as much as a whole bare window).
     dock_ = new Dock(context_, *this, body_);
+    // From the strip's first map on: a click on it may come before the triggers exist.
+    dock_->grip()->installEventFilter(this);
     applyGeometry();
 }
 
@@ -110,7 +113,6 @@ void MainWindow::buildPages() {
     // The strip is mapped during the start, but the window shows only once it is over: the
     // remembered note opened then takes no focus.
     context_.windowShowing = [this] { return started_ && isVisible(); };
-    dock_->grip()->installEventFilter(this);
     connect(dock_, &Dock::shownChanged, this, [this](bool shown) {
         if (shown && strip_) renewAsShownWindow();
     });
@@ -160,6 +162,10 @@ void MainWindow::startAfterStrip(const StartOptions& options) {
     offerRemoteCommands();
     // A second copy that is ending shows no window.
     if (!isVisible() && !quitRequested()) show();
+    if (std::exchange(earlyClick_, false) && ownsInstance_)
+        QTimer::singleShot(0, this, [this] {
+            if (!quitRequested()) errors_.guard([&] { triggers_->gripClick(); });
+        });
     // The very first start slides the window in once: a user who started it from a menu sees
     // where it lives, also where there is no tray.
     if ((options.showAtStart || firstStart_) && ownsInstance_)
@@ -472,6 +478,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // so the strip asks for it.
     if (watched == dock_->grip() && event->type() == QEvent::MouseButtonPress && strip_)
         activateWindow();
+    // The strip is up before the pages and the triggers: a click on it then is kept for the
+    // end of the start.
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == dock_->grip() && !triggers_ &&
+        (press || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
+        if (press)
+            earlyPress_ = true;
+        else if (std::exchange(earlyPress_, false))
+            earlyClick_ = dock_->grip()->rect().contains(mouse->position().toPoint());
+    }
     return QWidget::eventFilter(watched, event);
 }
 

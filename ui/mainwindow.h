@@ -172,6 +172,9 @@ class MainWindow final : public QWidget, public DockWindow {
     bool renewing_ = false;
     // The lock taken before the strip was mapped; the sequence's guard then takes it from here.
     bool lockedEarly_ = false;
+    // A press and a click on the strip before the triggers were built.
+    bool earlyPress_ = false;
+    bool earlyClick_ = false;
     bool destroyed_ = false;
     bool started_ = false;
     // No settings file was there before this start.

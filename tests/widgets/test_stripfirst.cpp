@@ -2,6 +2,7 @@
 // A start that maps the hidden strip before it builds the pages: the strip lands where the full
 // start puts it, nothing is written or asked before the pages exist, and the start-up sequence
 // that follows leaves the window as a start in one piece does.
+#include <QFrame>
 #include <QTabWidget>
 #include <QTest>
 #include <utility>
@@ -93,6 +94,24 @@ TEST_F(StripFirst, AnEndAskedForBeforeThePagesExistWaitsForTheStartToEnd) {
     EXPECT_EQ(form_->notesModel().CurrentNote.name, "Work");
     EXPECT_TRUE(settingsBytes().contains("CurrentNoteName=Work\r\n"));
     EXPECT_EQ(readFile("Data/Work.note"), QByteArray("work"));
+}
+
+TEST_F(StripFirst, AClickOnTheStripBeforeThePagesExistIsNotLost) {
+    // The strip is on the screen before the pages and the triggers are built; a click on it
+    // then shows the window once the start is over, the double click's setting read.
+    for (const QByteArray& settings : {QByteArray(""), QByteArray("DoubleClick=1\r\n")}) {
+        SCOPED_TRACE(settings.toStdString());
+        writeSettings(settings);
+        form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
+        form_->start();
+        ASSERT_EQ(form_->findChild<QTabWidget*>(QStringLiteral("PageControl1")), nullptr);
+        QWidget* grip = form_->dock().grip();
+        QTest::mouseClick(grip, Qt::LeftButton, {}, QPoint(grip->width() - 1, grip->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form_->started(); }, 5000));
+        settle();
+        EXPECT_EQ(form_->dock().PanelShown, settings.isEmpty());
+        stop();
+    }
 }
 
 }  // namespace
