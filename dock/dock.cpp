@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -112,6 +113,13 @@ Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
     connectGuarded(context_.errors, leaveWatch_, &QTimer::timeout, this, [this] { checkLeave(); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Dock::onActivationChanged);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Dock::onActivationChanged);
+    // The window system's word comes before Qt's, which waits to see whether the focus comes
+    // back to a window of ours.
+    followFocusTakenAway([dock = QPointer<Dock>(this)] {
+        if (!dock) return;
+        dock->focusTaken_ = true;
+        dock->onActivationChanged();
+    });
 
     Options& options = context_.options;
     ErrorReporter& errors = context_.errors;
@@ -441,7 +449,8 @@ void Dock::onActivationChanged() {
 }
 
 void Dock::checkLeave() {
-    if (window_.isActiveWindow()) {
+    const bool taken = std::exchange(focusTaken_, false);
+    if (window_.isActiveWindow() && !taken) {
         activeSinceShown_ = true;
         return;
     }

@@ -145,6 +145,8 @@ class Dock final : public QObject {
     // Whether the window was active at any moment since the toggle last began to show it.
     bool activeSinceShown_ = false;
     bool checkQueued_ = false;
+    // The window system gave another program's window the focus, which Qt does not know yet.
+    bool focusTaken_ = false;
     // The toggle runs for a call by the user's key, or for a click on the grip.
     bool userCall_ = false;
     bool clickCall_ = false;

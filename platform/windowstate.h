@@ -42,4 +42,11 @@ unsigned long activeOtherWindow(QWidget* ours);
 // window system's word at once: Qt learns of a lost focus only some 400 ms later.
 std::optional<unsigned long> activeWindowOfAnotherProgram();
 
+// Runs `taken` as soon as the window system has taken the focus from a window of the program
+// and named another program's window the active one. Qt tells of it only after a wait of its
+// own (100 ms on X11) for a window of the program to take the focus. A window of the program
+// that goes away (replaced, hidden) takes no focus away. Nothing where the window system
+// cannot tell; none to stop.
+void followFocusTakenAway(std::function<void()> taken);
+
 }  // namespace memlet

@@ -328,3 +328,81 @@ std::optional<unsigned long> activeWindowOfAnotherProgram() {
 }
 
 }  // namespace memlet
+
+namespace memlet {
+namespace {
+
+bool isOurs(xcb_window_t window) {
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && static_cast<xcb_window_t>(w->winId()) == window) return true;
+    return false;
+}
+
+// A FocusOut of a live window of ours, then the root window's _NET_ACTIVE_WINDOW naming another
+// program's window (window managers set it before or after they move the focus).
+class FocusWatch final : public QAbstractNativeEventFilter {
+  public:
+    explicit FocusWatch(std::function<void()> taken) : taken_(std::move(taken)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        switch (ev->response_type & ~0x80) {
+            case XCB_FOCUS_IN: {
+                auto* in = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+                if (in->mode == XCB_NOTIFY_MODE_NORMAL && isOurs(in->event)) lost_ = false;
+                break;
+            }
+            case XCB_FOCUS_OUT: {
+                auto* out = reinterpret_cast<xcb_focus_out_event_t*>(ev);
+                // A grab (our own popup), the pointer's own focus and a child's are no loss.
+                if (out->mode != XCB_NOTIFY_MODE_NORMAL ||
+                    out->detail == XCB_NOTIFY_DETAIL_POINTER ||
+                    out->detail == XCB_NOTIFY_DETAIL_INFERIOR || !isOurs(out->event))
+                    break;
+                lost_ = true;
+                check();
+                break;
+            }
+            case XCB_PROPERTY_NOTIFY:
+                if (lost_ && reinterpret_cast<xcb_property_notify_event_t*>(ev)->atom ==
+                                 x11Atom(X11Atom::ActiveWindow))
+                    check();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void check() {
+        const std::optional<unsigned long> other = activeWindowOfAnotherProgram();
+        if (!other || *other == 0) return;
+        lost_ = false;
+        taken_();
+    }
+
+    std::function<void()> taken_;
+    bool lost_ = false;
+};
+
+}  // namespace
+
+void followFocusTakenAway(std::function<void()> taken) {
+    xcb_connection_t* c = x11Connection();
+    if (!c || !taken) return;
+    // Added to what Qt selects on the root window, never in its place.
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, screen->root),
+                                                  nullptr)) {
+        mask |= a->your_event_mask;
+        std::free(a);
+    }
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    // Lives as long as the application: the callback's owner outlives every event.
+    qGuiApp->installNativeEventFilter(new FocusWatch(std::move(taken)));
+}
+
+}  // namespace memlet
