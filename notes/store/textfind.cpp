@@ -2,7 +2,9 @@
 #include "notes/store/textfind.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace memlet {
@@ -42,30 +44,85 @@ bool mayHoldAsciiPhrase(std::string_view bytes, QStringView phrase) {
         lower.push_back(asciiLower(static_cast<char>(c.unicode())));
     }
     if (!searchable(phrase)) return false;
-    // U+212A and U+017F in UTF-8.
-    if (bytes.find("\xE2\x84\xAA") != std::string_view::npos ||
-        bytes.find("\xC5\xBF") != std::string_view::npos)
+    // U+212A folds to "k" and U+017F to "s" (their UTF-8 here): only a phrase with that letter
+    // can be matched by them.
+    if (lower.find('k') != std::string::npos &&
+        bytes.find("\xE2\x84\xAA") != std::string_view::npos)
         return true;
-    // Horspool's search, both cases of a letter sharing their shift.
+    if (lower.find('s') != std::string::npos && bytes.find("\xC5\xBF") != std::string_view::npos)
+        return true;
+    return findAsciiBytes(bytes, lower) >= 0;
+}
+
+namespace {
+
+// Sixteen bytes at a time, in whatever vector unit the machine has.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Words2 = std::uint64_t __attribute__((vector_size(16)));
+
+Bytes16 load16(const char* at) {
+    Bytes16 v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+Bytes16 splat(unsigned char c) {
+    Bytes16 v;
+    for (int i = 0; i < 16; ++i) v[i] = c;
+    return v;
+}
+
+// A letter matches in either case: its case bit is set before comparing.
+unsigned char caseBit(char lower) { return lower >= 'a' && lower <= 'z' ? 0x20 : 0; }
+
+bool matchesAt(const char* at, std::string_view lower) {
+    for (std::size_t i = 0; i < lower.size(); ++i)
+        if (asciiLower(at[i]) != lower[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+qsizetype findAsciiBytes(std::string_view bytes, std::string_view lower) {
     const std::size_t m = lower.size(), n = bytes.size();
-    if (n < m) return false;
-    std::array<std::size_t, 256> shift;
-    shift.fill(m);
-    for (std::size_t i = 0; i + 1 < m; ++i) {
-        const auto c = static_cast<unsigned char>(lower[i]);
-        shift[c] = m - 1 - i;
-        if (c >= 'a' && c <= 'z') shift[c - 'a' + 'A'] = m - 1 - i;
-    }
-    for (std::size_t at = 0; at + m <= n;) {
-        const char last = bytes[at + m - 1];
-        if (asciiLower(last) == lower[m - 1]) {
-            std::size_t i = 0;
-            while (i + 1 < m && asciiLower(bytes[at + i]) == lower[i]) ++i;
-            if (i + 1 == m) return true;
+    if (m == 0 || n < m) return -1;
+    // The candidates are where the first and the last byte both match (in 16 places at once);
+    // each is then compared in full.
+    const char first = lower.front(), last = lower.back();
+    const Bytes16 firstBit = splat(caseBit(first)), lastBit = splat(caseBit(last));
+    const Bytes16 firstByte = splat(static_cast<unsigned char>(first));
+    const Bytes16 lastByte = splat(static_cast<unsigned char>(last));
+    const char* data = bytes.data();
+    std::size_t at = 0;
+    for (; at + m - 1 + 16 <= n; at += 16) {
+        const auto hits = (Words2)(((load16(data + at) | firstBit) == firstByte) &
+                                   ((load16(data + at + m - 1) | lastBit) == lastByte));
+        for (int word = 0; word < 2; ++word) {
+            for (std::uint64_t w = hits[word]; w != 0;) {
+                // A matching place is a byte of all ones; the first in memory comes first.
+                const bool little = std::endian::native == std::endian::little;
+                const int index = (little ? std::countr_zero(w) : std::countl_zero(w)) / 8;
+                const std::size_t start = at + static_cast<std::size_t>(word * 8 + index);
+                if (matchesAt(data + start, lower)) return static_cast<qsizetype>(start);
+                w &= ~(std::uint64_t{0xFF} << (little ? index * 8 : 56 - index * 8));
+            }
         }
-        at += shift[static_cast<unsigned char>(last)];
     }
-    return false;
+    for (; at + m <= n; ++at)
+        if (matchesAt(data + at, lower)) return static_cast<qsizetype>(at);
+    return -1;
+}
+
+bool holdsOnlyAscii(std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t at = 0;
+    Bytes16 any = splat(0);
+    for (; at + 16 <= bytes.size(); at += 16) any |= load16(data + at);
+    for (int i = 0; i < 16; ++i)
+        if (any[i] & 0x80) return false;
+    for (; at < bytes.size(); ++at)
+        if (static_cast<unsigned char>(data[at]) & 0x80) return false;
+    return true;
 }
 
 QString lineOfHit(QStringView text, qsizetype start, qsizetype length, qsizetype width) {
