@@ -81,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"Windows1251", "x\r\n\xCF\xF0\xE8\xE2\xE5\xF2 word", "привет", 2},
         HitCase{"Windows1251AsciiPhrase", "\xCF\xF0\xE8\xE2\xE5\xF2\r\nthe Word", "word", 11},
         HitCase{"ByteOrderMark", "\xEF\xBB\xBFhello", "HELLO", 1},
-        // Qt folds the Kelvin sign to itself, the long s to "s".
-        HitCase{"TheKelvinSign", "the \xE2\x84\xAAey", "key", -1},
+        HitCase{"TheKelvinSignIsAK",
+                "the \xE2\x84\xAA"
+                "ey",
+                "key", 4},
         HitCase{"TheLongSIsAnS", "the \xC5\xBFun", "SUN", 4},
         HitCase{"AStrayByteBeforeTheHit", "a\xFF b word", "word", 5},
         HitCase{"AParagraphEndBeforeTheHit",
