@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/store/notehit.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -52,7 +53,9 @@ std::optional<NoteHit> inAsciiFile(std::string_view shown, QStringView phrase) {
 NoteHit firstHitInNoteFile(std::string_view bytes, QStringView phrase) {
     // The editor shows the text up to the first NUL.
     const std::string_view shown = bytes.substr(0, bytes.find('\0'));
-    if (!mayHoldAsciiPhrase(shown, phrase)) return {};
+    const bool ascii =
+        std::all_of(phrase.begin(), phrase.end(), [](QChar c) { return c.unicode() <= 0x7F; });
+    if (ascii ? !mayHoldAsciiPhrase(shown, phrase) : !mayHoldPhrase(shown, phrase)) return {};
     if (const std::optional<NoteHit> hit = inAsciiFile(shown, phrase)) return *hit;
     const QString decoded = decodeText(shown).text;
     const qsizetype at = findFirst(decoded, phrase);

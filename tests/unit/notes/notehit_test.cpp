@@ -113,6 +113,21 @@ TEST(FirstHitInNoteFileSweep, FindsAHitAtEveryPlaceOfABlock) {
     }
 }
 
+// The same for a phrase beyond ASCII, in UTF-8 and in windows-1251.
+TEST(FirstHitInNoteFileSweep, FindsACyrillicHitAtEveryPlaceOfABlock) {
+    const QString phrase = u"слово"_qs;
+    const std::string forms[] = {"СЛОВО", "\xD1\xCB\xCE\xC2\xCE"};
+    for (const std::string& form : forms) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::string bytes(at, '.');
+            bytes += form + std::string(at % 5, '.');
+            EXPECT_EQ(firstHitInNoteFile(bytes, phrase).textHit, static_cast<qsizetype>(at)) << at;
+            bytes[at + form.size() - 1] = '.';
+            EXPECT_EQ(firstHitInNoteFile(bytes, phrase).textHit, -1) << at;
+        }
+    }
+}
+
 class ReadFileInto : public ::testing::Test {
   protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
