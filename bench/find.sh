@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Find across the notes on two cores, beside grep on the same two cores in the same rounds.
 # Data folders of 10,000 and 50,000 notes of 10 KB (every tenth holds "Marker" once near its
-# end), in the page cache. Each round runs, pinned to $MEMLET_FIND_CORES (4,5):
+# end; "ordinary" is in every line), and 10,000 in Russian (every tenth holds "Марка"), in the
+# page cache. Each round runs, pinned to $MEMLET_FIND_CORES (4,5):
 #   grep   find DATA -name '*.note' -print0 | xargs -0 -P2 -n HALF grep -ilF -- PHRASE
 #          (two grep processes, half the files each), timed from outside;
 #   memlet bench_find_notes DATA PHRASE: the program's search across the notes as the find bar
@@ -21,14 +22,15 @@ finder=$build/bench/bench_find_notes
 work=$(mktemp -d /tmp/memlet-find.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# make_notes N: $work/N/Data with N notes.
+# make_notes N LINE MARK: $work/N/Data with N notes of LINE repeated to 10 KB, MARK in every tenth.
 make_notes() {
+    rm -rf "${work:?}/$1"
     mkdir -p "$work/$1/Data"
-    awk -v n="$1" -v dir="$work/$1/Data" 'BEGIN {
+    LC_ALL=C awk -v n="$1" -v dir="$work/$1/Data" -v line="$2" -v mark="$3" 'BEGIN {
         for (i = 0; i < n; i++) {
             f = sprintf("%s/note %05d.note", dir, i); text = ""
-            while (length(text) < 10000) text = text "an ordinary line of a note, number " i "\r\n"
-            if (i % 10 == 0) text = text "the Marker line\r\n"
+            while (length(text) < 10000) text = text line ", number " i "\r\n"
+            if (i % 10 == 0) text = text mark "\r\n"
             printf "%s", text > f; close(f)
         }
     }'
@@ -41,7 +43,7 @@ grep_ms() {
     local data=$1 phrase=$2 half start
     half=$(( ($(ls "$data" | wc -l) + 1) / 2 ))
     start=$(now_ns)
-    taskset -c "$cores" sh -c 'find "$1" -name "*.note" -print0 | xargs -0 -P2 -n "$2" grep -ilF -- "$3" >/dev/null' \
+    LC_ALL=C.UTF-8 taskset -c "$cores" sh -c 'find "$1" -name "*.note" -print0 | xargs -0 -P2 -n "$2" grep -ilF -- "$3" >/dev/null' \
         sh "$data" "$half" "$phrase"
     awk -v a="$start" -v b="$(now_ns)" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }'
 }
@@ -54,9 +56,14 @@ stats() {
 
 echo "Find across the notes on cores $cores: medians [interquartile range] of $rounds rounds"
 echo "notes|phrase|notes with hits|grep -P2, ms|Memlet, ms|÷ grep|first 1,000 listed, ms"
-for n in 10000 50000; do
-    make_notes "$n"
-    for phrase in marker ordinary; do
+# "марка" in Russian notes, UTF-8: grep folds the case in a UTF-8 locale.
+for set in "10000 marker ordinary" "50000 marker ordinary" "10000 марка"; do
+    read -r n phrases <<<"$set"
+    case $phrases in
+        марка) make_notes "$n" "обычная строка заметки" "это Марка и ещё" ;;
+        *) make_notes "$n" "an ordinary line of a note" "the Marker line" ;;
+    esac
+    for phrase in $phrases; do
         : >"$work/g" ; : >"$work/m"; : >"$work/f"; : >"$work/r"
         for _ in $(seq 1 "$rounds"); do
             g=$(grep_ms "$work/$n/Data" "$phrase")
