@@ -367,6 +367,39 @@ TEST_F(FindTest, AcrossTheNotesListsNameAndLineOfTheFirstHit) {
     EXPECT_FALSE(hitsList()->isVisible());
 }
 
+// Many notes: the hits are listed in batches while the search runs, and each letter typed starts
+// a new search whose rows replace the ones before; at the end the list is the result, in list
+// order, each note once.
+TEST_F(FindTest, TheHitsListedWhileTheSearchRunsAddUpToTheResult) {
+    QList<std::pair<QString, QByteArray>> notes{{"First", "nothing"}};
+    QStringList needle, needles;
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QString("n%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QByteArray text = i % 3 == 0   ? "a line\r\nthe Needle here"
+                                : i % 5 == 0 ? "a line\r\nneedles"
+                                             : "a line";
+        notes.append({name, QByteArray(4000, 'x') + "\r\n" + text});
+        if (i % 3 == 0) needle << name + " — the Needle here";
+        if (i % 3 != 0 && i % 5 == 0) {
+            needle << name + " — needles";
+            needles << name + " — needles";
+        }
+    }
+    begin(notes);
+    ctrlF();
+    ASSERT_TRUE(findInAllNotes("needle"));
+    EXPECT_EQ(hitsShown(), needle);
+    EXPECT_TRUE(hitsList()->isVisible());
+    type("s");
+    ASSERT_TRUE(waitForNotes());
+    EXPECT_EQ(hitsShown(), needles);
+    // A phrase without hits empties and closes the list.
+    type("x");
+    ASSERT_TRUE(waitForNotes());
+    EXPECT_EQ(hitsShown(), QStringList{});
+    EXPECT_FALSE(hitsList()->isVisible());
+}
+
 TEST_F(FindTest, NotesThatCannotBeSearchedAreCountedAndSaid) {
     begin({{"Good", "the key"},
            {"Pipe", QByteArray()},
