@@ -77,15 +77,22 @@ FileRead readFileInto(const QString& path, std::string& bytes) noexcept {
     try {
         bytes.clear();
         const QByteArray native = QFile::encodeName(path);
-        // Not blocking: a named pipe in its place would wait for a writer.
-        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         // As for QFileInfo::exists: no such file where the path leads nowhere.
-        if (fd < 0)
+        const auto failed = [] {
             return errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG
                        ? FileRead::Missing
                        : FileRead::Unreadable;
-        const ScopeExit closing([fd] { ::close(fd); });
+        };
+        // Looked at before it is opened: opening a device may act, opening a pipe releases a
+        // writer waiting for a reader.
         struct stat st {};
+        if (::stat(native.constData(), &st) != 0) return failed();
+        if (S_ISDIR(st.st_mode)) return FileRead::Missing;
+        if (!S_ISREG(st.st_mode)) return FileRead::Unreadable;
+        // Not blocking, and looked at again: the file may have been replaced in between.
+        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return failed();
+        const ScopeExit closing([fd] { ::close(fd); });
         if (::fstat(fd, &st) != 0) return FileRead::Unreadable;
         if (S_ISDIR(st.st_mode)) return FileRead::Missing;
         if (!S_ISREG(st.st_mode)) return FileRead::Unreadable;

@@ -5,7 +5,10 @@
 #include "notes/store/notehit.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +169,23 @@ TEST_F(ReadFileInto, ReadsAsReadFileIfExistsReads) {
     EXPECT_EQ(readFileInto(path("pipe"), bytes), FileRead::Unreadable);
     EXPECT_EQ(readFileInto("/dev/null", bytes), FileRead::Unreadable);
     EXPECT_EQ(bytes, "");
+}
+
+// What is no regular file is never opened: opening a device may act (rewind a tape, arm a
+// watchdog), and opening a pipe releases a writer waiting for a reader.
+TEST_F(ReadFileInto, OpensNoFileThatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.note")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("pipe.note"), path("link.note")));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(path("pipe.note")).constData(), IN_OPEN),
+              0);
+    std::string bytes;
+    EXPECT_EQ(readFileInto(path("pipe.note"), bytes), FileRead::Unreadable);
+    EXPECT_EQ(readFileInto(path("link.note"), bytes), FileRead::Unreadable);
+    pollfd fd{watch, POLLIN, 0};
+    EXPECT_EQ(::poll(&fd, 1, 0), 0) << "the pipe was opened";
+    ::close(watch);
 }
 
 // A note replaced while it is searched (as the program and sync tools replace files: a new file
