@@ -30,6 +30,8 @@ class NoteDisk final {
     void forget() { known_ = false; }
     // The file at `path` holds `bytes` (none: there is no file).
     void set(const QString& path, std::optional<std::string> bytes);
+    // The same, with the stamp the file had right after the program wrote `bytes`.
+    void set(std::optional<std::string> bytes, const FileStamp& stamp);
     // Whether the file at `path` holds something other than what was last read or written.
     // Throws Error("Cannot open file ...") when it exists but cannot be read.
     bool changed(const QString& path);
