@@ -289,13 +289,15 @@ std::optional<std::string> NotesModel::readNote() {
 
 // ---- the save point -------------------------------------------------------------------------
 
+void NotesModel::drainWrites() {
+    // This save point retries what failed before it and tells its own failure.
+    const bool draining = std::exchange(draining_, true);
+    ScopeExit done([this, draining] { draining_ = draining; });
+    finishWrites();
+}
+
 void NotesModel::SaveNoteIfModified() {
-    {
-        // This save point retries what failed before it and tells its own failure.
-        const bool draining = std::exchange(draining_, true);
-        ScopeExit done([this, draining] { draining_ = draining; });
-        finishWrites();
-    }
+    drainWrites();
     if (!NoteModified || noteLoading) return;
     if (CurrentNote.NotePath.isEmpty()) return;
     writeEditor();
@@ -326,7 +328,7 @@ QString NotesModel::keepAtEnd(const NoteSnapshot& snapshot, const QString& reaso
                          : tr("Заметку \"%1\" не удалось сохранить: %2").arg(snapshot.name, reason);
     try {
         const QString copy =
-            writeCopy(snapshot.name, snapshot.text, snapshot.format, snapshot.path);
+            writeCopy(snapshot.name, plainText(snapshot), snapshot.format, snapshot.path);
         return tr("%1\nНабранный текст сохранён как заметка \"%2\"").arg(failed, copy);
     } catch (...) {
     }
@@ -335,7 +337,7 @@ QString NotesModel::keepAtEnd(const NoteSnapshot& snapshot, const QString& reaso
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz")) +
         QStringLiteral(".txt");
     try {
-        writeNewFileLike(file, formatNoteText(snapshot.text, snapshot.format), snapshot.path);
+        writeNewFileLike(file, formatNoteText(plainText(snapshot), snapshot.format), snapshot.path);
         return tr("%1\nНабранный текст сохранён в файле \"%2\"")
             .arg(failed, QDir::toNativeSeparators(file));
     } catch (const std::exception& e) {
@@ -377,7 +379,12 @@ NoteSnapshot NotesModel::snapshotOfEditor(bool autosave) {
     NoteSnapshot snapshot;
     snapshot.name = CurrentNote.name;
     snapshot.path = CurrentNote.NotePath;
-    snapshot.text = textSource_ ? textSource_() : QString();
+    if (rawTextSource_) {
+        snapshot.text = rawTextSource_();
+        snapshot.raw = true;
+    } else if (textSource_) {
+        snapshot.text = textSource_();
+    }
     snapshot.format = noteFile;
     snapshot.autosave = autosave;
     return snapshot;
@@ -402,7 +409,8 @@ bool NotesModel::startWrite(NoteSnapshot snapshot) {
             throw;
         }
         lastWriteFailed_ = toldAlready;
-        if (disk_.known()) snapshot.before = disk_.bytes();
+        // No copy of a big text: until the write ends, nothing looks at them but the write.
+        if (disk_.known()) snapshot.before = disk_.takeBytes();
     }
     writes_.start(std::move(snapshot));
     return true;
@@ -421,6 +429,8 @@ void NotesModel::tookWrite(NoteWritten written) {
             disk_.set(std::move(written.bytes), written.stamp);
         }
     } else if (current) {
+        // The file holds what it held.
+        if (disk_.known()) disk_.putBackBytes(std::move(written.snapshot.before));
         // The typing is still in the editor: the next save point tries again.
         NoteModified = true;
         const bool toldAlready = std::exchange(lastWriteFailed_, true);
@@ -445,7 +455,7 @@ void NotesModel::keepAside(const NoteSnapshot& snapshot, const QString& reason) 
     QString message;
     try {
         const QString copy =
-            writeCopy(snapshot.name, snapshot.text, snapshot.format, snapshot.path);
+            writeCopy(snapshot.name, plainText(snapshot), snapshot.format, snapshot.path);
         message = tr("Заметку \"%1\" не удалось сохранить: %2\nНабранный текст сохранён как "
                      "заметка \"%3\"")
                       .arg(snapshot.name, reason, copy);
@@ -461,6 +471,7 @@ void NotesModel::keepAside(const NoteSnapshot& snapshot, const QString& reason) 
 
 void NotesModel::saveNow() {
     if (CurrentNote.NotePath.isEmpty() || noteLoading) return;
+    drainWrites();
     writeEditor();
 }
 

@@ -50,6 +50,9 @@ class NotesModel final : public QObject {
 
     // The editor's text exactly as it holds it, line breaks as "\n".
     void setTextSource(std::function<QString()> source) { textSource_ = std::move(source); }
+    // The editor's text as its document holds it, a line break as U+2029: cheaper to take, for
+    // the saves written off the window's thread. Without one they take the text source's.
+    void setRawTextSource(std::function<QString()> source) { rawTextSource_ = std::move(source); }
     // Puts a note's new text, read again from its file, into the editor: another program
     // changed the file.
     void setTextSink(std::function<void(const std::string& bytes)> sink) {
@@ -241,6 +244,8 @@ class NotesModel final : public QObject {
     // The save point before the user goes to another note: a note that cannot take its text
     // never keeps them there; the text is kept aside.
     void leaveNote();
+    // For a save point on this thread: the writes before it end first, their failure its own.
+    void drainWrites();
     // The end's last resort for a text that found no file: where it went, for the user.
     QString keepAtEnd(const NoteSnapshot& snapshot, const QString& reason);
     void tookWrite(NoteWritten written);
@@ -264,6 +269,7 @@ class NotesModel final : public QObject {
     // The names in "noteslist" as last read or written; unknown before the first.
     std::optional<QStringList> listOnDisk_;
     std::function<QString()> textSource_;
+    std::function<QString()> rawTextSource_;
     std::function<void(const std::string&)> textSink_;
     std::function<void(const std::function<void()>&)> guard_;
     std::function<void()> finishLoading_;

@@ -8,8 +8,19 @@
 
 namespace memlet {
 
+QString plainText(const NoteSnapshot& snapshot) {
+    if (!snapshot.raw) return snapshot.text;
+    QString text = snapshot.text;
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
 NoteWritten writeSnapshot(NoteSnapshot snapshot) {
     NoteWritten w;
+    if (snapshot.raw) {
+        snapshot.text = plainText(snapshot);
+        snapshot.raw = false;
+    }
     try {
         w.bytes = formatNoteText(snapshot.text, snapshot.format);
         writeFileAtomically(snapshot.path, w.bytes);

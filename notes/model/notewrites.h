@@ -19,6 +19,9 @@ namespace memlet {
 struct NoteSnapshot {
     QString name, path;
     QString text;
+    // The text as the editor's document holds it, a line break as U+2029: made plain by the
+    // writer, off the window's thread.
+    bool raw = false;
     // The file the text came from: its encoding and line breaks.
     NoteText format;
     // The file's bytes before the write, to keep as a version when they change.
@@ -37,6 +40,9 @@ struct NoteWritten {
     QString error;
 };
 
+// The snapshot's text with its line breaks as "\n".
+QString plainText(const NoteSnapshot& snapshot);
+
 // Formats the snapshot in its file's encoding and line breaks and replaces the file atomically,
 // on the calling thread.
 NoteWritten writeSnapshot(NoteSnapshot snapshot);
@@ -52,6 +58,8 @@ class NoteWrites final : public QObject {
     // Only while none runs.
     void start(NoteSnapshot snapshot);
     bool running() const { return running_.has_value(); }
+    // The write that runs has ended; its result is not taken yet.
+    bool ended() const { return running_ && running_->isFinished(); }
     // The note file being written; empty when none is.
     const QString& runningPath() const { return runningPath_; }
     // Until the write that runs has ended; its result goes to `done` before this returns.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "notes/store/fileid.h"
 
@@ -37,6 +38,9 @@ class NoteDisk final {
     bool changed(const QString& path);
 
     bool known() const { return known_; }
+    // The bytes, moved out for a write that replaces them; put back when it fails.
+    std::optional<std::string> takeBytes() { return std::exchange(bytes_, std::nullopt); }
+    void putBackBytes(std::optional<std::string> bytes) { bytes_ = std::move(bytes); }
     const std::optional<std::string>& bytes() const { return bytes_; }
 
   private:
