@@ -424,6 +424,47 @@ TEST_F(NotesModelTest, TheWatchTakesTheProgramsOwnBackgroundWriteForNoChange) {
     EXPECT_EQ(editor_, "theirs");
 }
 
+// A note that cannot take its text never keeps the user on it: the pick goes on, the typing is
+// kept as a listed copy and the user told where, whether the write fails or the look at the
+// file before it.
+TEST_F(NotesModelTest, APickAwayFromANoteThatCannotTakeItsTextKeepsTheTypingAsACopy) {
+    struct Row {
+        const char* name;
+        const char* target;  // what the note's file becomes: a link to it
+        const char* reason;
+    };
+    for (const Row& row : {Row{"a link loop: the write fails", "a.note", "Cannot create file"},
+                           Row{"a file that cannot be read: the look fails", "/proc/self/mem",
+                               "Cannot open file"}}) {
+        SCOPED_TRACE(row.name);
+        QDir(path("Data")).removeRecursively();
+        model_.names().setNames({"a", "b"});
+        write("Data/a.note", "start");
+        write("Data/b.note", "b");
+        open("a");
+        type(" typed");
+        QFile::remove(path("Data/a.note"));
+        const QString target =
+            row.target[0] == '/' ? QString::fromLatin1(row.target) : path("Data/a.note");
+        ASSERT_TRUE(QFile::link(target, path("Data/a.note")));
+        QSignalSpy told(&model_, &NotesModel::told);
+        model_.pick(model_.names().indexOfExact("b"));
+        model_.finishWrites();
+        EXPECT_EQ(model_.CurrentNote.name, "b");
+        EXPECT_FALSE(model_.NoteModified);
+        ASSERT_EQ(model_.names().count(), 3);
+        const QString copy = model_.names().nameAt(1);
+        EXPECT_TRUE(copy.startsWith(QStringLiteral("a (конфликт "))) << copy.toStdString();
+        EXPECT_EQ(read("Data/" + copy + ".note"), "start typed");
+        EXPECT_TRUE(read("Data/noteslist").contains(copy.toUtf8()));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(told.count(), 1);
+        const QString message = told.at(0).at(0).toString();
+        EXPECT_TRUE(message.contains(row.reason)) << message.toStdString();
+        EXPECT_TRUE(message.contains("\"" + copy + "\"")) << message.toStdString();
+    }
+}
+
 // ---- outside changes ------------------------------------------------------------------------
 
 TEST_F(NotesModelTest, AnOutsideChangeWithoutTypingIsReadAgain) {
