@@ -468,7 +468,8 @@ TEST_F(FindTest, AClickPicksAndAPickOfTheOpenNoteOnlySelectsItsHit) {
     EXPECT_EQ(selected(), "apple");
 }
 
-TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheNoteOpen) {
+// The pick from the hits goes on; the typing that its note cannot take is kept as a copy.
+TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheTypingAsACopy) {
     begin({{"Alpha", "alpha"}, {"Beta", "beta"}});
     editor()->setFocus();
     type("typed ");
@@ -480,13 +481,16 @@ TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheNoteOpen) {
     QTest::keyClick(hitsList(), Qt::Key_Down);
     QTest::keyClick(hitsList(), Qt::Key_Return);
     settle();
-    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
-    EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file"));
-    EXPECT_EQ(state().CurrentNote.name, "Alpha");
-    EXPECT_EQ(control<SortedNamesList>("NotesNamesList")->currentText(), "Alpha");
-    EXPECT_EQ(editorText(), "typed alpha");
-    EXPECT_TRUE(state().NoteModified);
+    EXPECT_TRUE(doubles_.messages->errors().isEmpty());
+    ASSERT_EQ(doubles_.messages->notices().size(), 1);
+    EXPECT_TRUE(doubles_.messages->notices()[0].contains("Cannot create file"));
+    EXPECT_EQ(state().CurrentNote.name, "Beta");
+    EXPECT_EQ(control<SortedNamesList>("NotesNamesList")->currentText(), "Beta");
+    EXPECT_EQ(editorText(), "beta");
     expectInvariant("after the failed save point");
+    const QStringList names = state().names().names();
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(readFile("Data/" + names.at(1) + ".note"), "typed alpha");
 }
 
 TEST_F(FindTest, EscapeInTheHitsListClosesOnlyTheList) {
