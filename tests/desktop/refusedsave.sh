@@ -17,8 +17,8 @@ memlet_start
 memlet_type_shown ' typed'
 win=$(memlet_window)
 read -r wx wy ww wh < <(window_geometry "$win")
-# Within the second before the automatic save: the file becomes a folder.
-sleep 0.2
+# Within the second before the automatic save, once the keys are in: the file becomes a folder.
+settle "$win"
 rm "$APPDIR/Data/Work.note"
 mkdir "$APPDIR/Data/Work.note"
 # A wheel turn up on the notes list picks Alpha, above Work.
@@ -40,7 +40,7 @@ grep -q $'^CurrentNoteName=Alpha\r$' "$APPDIR/memlet.ini" ||
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in again"
 read -r wx wy ww wh < <(window_geometry "$win")
 xdotool mousemove $((wx + 130)) $((wy + 14)) click 1
-sleep 0.5
+settle "$win"
 xdotool mousemove $((wx + 48)) $((wy + wh - 24)) click 1
 wait_for bash -c "! kill -0 $MEMLET_PID 2>/dev/null" || fail "Exit did not end the program"
 MEMLET_PID=""
