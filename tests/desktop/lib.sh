@@ -183,7 +183,9 @@ memlet_slide_in() {
     local id w
     for _ in $(seq 1 100); do
         id=$(memlet_window)
-        if [ -n "$id" ]; then
+        # The strip (a dock window) grows wide during the slide; the shown window replaces it
+        # at its end.
+        if [ -n "$id" ] && ! xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _DOCK; then
             read -r _ _ w _ < <(window_geometry "$id")
             [ "${w:-0}" -ge 600 ] && { echo "$id"; return 0; }
         fi
