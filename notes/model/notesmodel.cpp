@@ -166,12 +166,26 @@ QString NotesModel::whyNotNew(const QString& name, const QString& renamed) const
     if (QString why = whyNoFiles(name); !why.isEmpty()) return why;
     // The file system tells whether two names are one file; strings cannot (case folding,
     // Unicode normalisation, each file system its own).
-    const std::optional<FileId> id = fileIdOf(notePathOf(name));
+    const QString file = notePathOf(name);
+    const std::optional<FileId> id = fileIdOf(file);
     if (!id) return {};
+    auto takenBy = [&](const QString& other) {
+        return tr("Имя заметки \"%1\" даёт файл заметки \"%2\"").arg(name, other);
+    };
     for (const QString& other : names_.names()) {
         if (other == name || other == renamed) continue;
-        if (fileIdOf(notePathOf(other)) == id)
-            return tr("Имя заметки \"%1\" даёт файл заметки \"%2\"").arg(name, other);
+        if (fileIdOf(notePathOf(other)) == id) return takenBy(other);
+    }
+    // Some file systems give each spelling of a name an inode of its own (exFAT through FUSE):
+    // a file that is there by this name but that its folder lists by no such name is the file
+    // of an entry the folder does list.
+    const QStringList entries = noteFilesIn(dataPath_);
+    if (entries.contains(name)) return {};
+    const FileStamp stamp = stampOf(file);
+    for (const QString& other : entries) {
+        if (other == renamed || names_.indexOfExact(other) < 0) continue;
+        const FileStamp theirs = stampOf(notePathOf(other));
+        if (theirs.size == stamp.size && theirs.modified == stamp.modified) return takenBy(other);
     }
     return {};
 }

@@ -250,6 +250,8 @@ notes_page() { read -r page_x page_y _ _ < <(window_geometry "$1"); }
 page_click() { xdotool mousemove $((page_x + $1)) $((page_y + $2)) click 1; sleep 0.4; }
 choose() {
     page_click $((9 + 24)) $((28 + 8 + 10))
+    # The keys go to the menu once it is up.
+    wait_for memlet_popup || fail "the list menu did not open"
     xdotool key --delay 80 --repeat "$1" Down
     if [ -n "${2:-}" ]; then
         xdotool key Right
