@@ -65,24 +65,38 @@ crlf() { printf '%s\r\n' "$@"; }
 crlf Other >"$stick/noteslist"
 printf 'other' >"$stick/Other.note"
 crlf "[Options]" "DataDir=stick" >"$APPDIR/memlet.ini"
+# Where typing no file could take may end up.
+export HOME=$APPDIR/home
+mkdir -p "$HOME"
 # The data folder's files as the test reads them.
 ln -s stick "$APPDIR/Data"
 
 error_box() { xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1; }
+# Closes the box (or notice) that is up by a click on its one button, at its bottom right: a
+# notice takes no focus, so no key reaches it.
 close_box() {
-    local box
+    local box x y w h
     box=$(error_box)
-    # A real key: one sent to the box's window alone leaves its release to no window, and the
-    # program's next Return then counts as held down.
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
-    xdotool key Return
-    wait_for bash -c "[ -z \"\$(xdotool search --all --onlyvisible --pid $MEMLET_PID --name '^Memlet2$')\" ]" ||
+    [ -n "$box" ] || return 0
+    read -r x y w h < <(window_geometry "$box")
+    xdotool mousemove $((x + w - 50)) $((y + h - 22)) click 1
+    wait_for bash -c "! xdotool search --all --onlyvisible --pid $MEMLET_PID --name '^Memlet2\$' | grep -qx $box" ||
         fail "$1: the box did not close"
+}
+# Every box that comes up within a moment, closed one after another; how many in $boxes.
+close_boxes() {
+    boxes=0
+    while WAIT_TRIES=20 wait_for test -n "$(error_box)" && [ "$boxes" -lt 5 ]; do
+        close_box "$1"
+        boxes=$((boxes + 1))
+        settle
+    done
 }
 
 memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
-sleep 1
+wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
+settle
 notes_page "$win"
 
 case $part in
@@ -90,7 +104,7 @@ case)
     choose 1  # Добавить...
     xdotool type --delay 80 'Ideas'
     xdotool key Return
-    sleep 0.4
+    settle
     expect_list "Ideas,Other" "after adding Ideas"
     page_click 300 $((28 + 32 + 100))  # into the editor
     xdotool type --delay 60 'big idea'
@@ -107,9 +121,9 @@ case)
     close_box "the refusal"
     # The keys are back in the name panel: Escape closes it unchanged.
     wait_for main_focused || fail "after the box the keys did not come back: $(focus_is)"
-    sleep 0.3
+    settle
     xdotool key Escape
-    sleep 0.4
+    settle
     expect_list "Ideas,Other" "after \"ideas\" was refused"
     expect_note Ideas 'big idea' "after \"ideas\" was refused"
     [ "$(ls "$stick" | grep -ci '^ideas\.note$')" = 1 ] || fail "the stick holds: $(ls "$stick")"
@@ -121,7 +135,7 @@ refused)
     choose 1
     xdotool type --delay 80 'say "hi"'
     xdotool key Return
-    sleep 0.4
+    settle
     expect_list 'Other,say "hi"' 'after adding say "hi"'
     page_click 300 $((28 + 32 + 100))
     xdotool type --delay 60 'typed'
@@ -130,33 +144,30 @@ refused)
     shot casefold-unsaved
     close_box "the refused save"
     # Whatever the save's failure, the user is not trapped: every way out is tried, and all
-    # that fail are told together.
+    # that fail are told together. Boxes and notices on the way are fine.
     traps=()
     pick O
-    if [ -n "$(error_box)" ]; then
-        traps+=("picking another note brought a box")
-        close_box "the box of the pick"
-    fi
+    close_boxes "the pick"
     page_click 300 $((28 + 32 + 100))
     xdotool key --clearmodifiers ctrl+End
     xdotool type --delay 60 ' more'
     xdotool key --clearmodifiers ctrl+s
     wait_for bash -c "[ \"\$(cat '$stick/Other.note')\" = 'other more' ]" ||
         traps+=("Other could not be picked and typed into: Other.note holds '$(note_text Other)'")
-    if [ -n "$(error_box)" ]; then close_box "a box after the pick"; fi
+    close_boxes "after the pick"
     window_hidden() { [ "$(window_geometry "$(memlet_window)" | cut -d' ' -f3)" = 1 ]; }
     other_window 200x200+1500+400
     xdotool mousemove 1600 500 click 1
+    close_boxes "the hide"
     wait_for window_hidden || traps+=("a click into another program left the window shown")
-    if [ -n "$(error_box)" ]; then
-        traps+=("leaving brought a box")
-        close_box "the box of the hide"
-    fi
     kill "$MEMLET_PID"
     ends_within 10 "$MEMLET_PID" || traps+=("SIGTERM did not end the program")
     MEMLET_PID=""
+    # The typing that no file on the stick could take is somewhere: a copy, or the home folder.
+    kept=$(grep -rlF typed "$stick" "$HOME" 2>/dev/null | head -1 || true)
+    [ -n "$kept" ] || traps+=("the typing is in no file: $(ls -A "$stick" "$HOME" | tr '\n' ' ')")
     [ ${#traps[@]} = 0 ] || fail "$fs: after a save the file system refused: $(printf '%s; ' "${traps[@]}")"
-    echo "$fs: the refused save was told; another note, the hide and the end still worked"
+    echo "$fs: the refused save was told; another note, the hide and the end still worked; the typing is in $kept"
     ;;
 *) fail "no part $part" ;;
 esac

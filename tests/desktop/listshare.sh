@@ -19,7 +19,8 @@ printf 'old' >"$APPDIR/Data/Theirs.note"
 crlf "[Options]" "CurrentNoteName=Work" >"$APPDIR/memlet.ini"
 memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
-sleep 1
+wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
+settle
 notes_page "$win"
 
 # ---- the other writer: the note's new text put in place, then the list rewritten in place ----
@@ -30,7 +31,9 @@ mv "$APPDIR/Data/.Theirs.note.sync" "$APPDIR/Data/Theirs.note"
     sleep 0.6  # the program looks meanwhile
     printf 'rk\r\nZeta\r\n'
 } >"$APPDIR/Data/noteslist"
+# The watch reads the list 100 ms after its last change: nothing to see from outside until then.
 sleep 0.5
+settle
 
 # The name shows and opens: "T" picks it (nothing else begins so), typing goes into its text.
 pick T
@@ -47,13 +50,14 @@ shot listshare-theirs
 choose 1  # Добавить...
 xdotool type --delay 80 'Mine'
 xdotool key Return
-sleep 0.4
+settle
 expect_list "Mine,Theirs,Work,Zeta" "after adding Mine"
 
 # ---- the other writer removes a name: it goes from the list, this copy's add stays -----------
 crlf Mine Theirs Work >"$APPDIR/Data/.noteslist.sync"
 mv "$APPDIR/Data/.noteslist.sync" "$APPDIR/Data/noteslist"
 sleep 0.5
+settle
 pick Z  # no Zeta any more: the selection stays on Mine, typing goes there
 page_click 300 $((28 + 32 + 100))
 xdotool type --delay 60 'mine'

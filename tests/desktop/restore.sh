@@ -24,9 +24,10 @@ crlf "[Options]" "CurrentNoteName=todo" >"$APPDIR/memlet.ini"
 
 memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
-sleep 1
+wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
+settle
 notes_page "$win"
-type_text() { xdotool type --delay 80 "$1"; sleep 0.2; }
+type_text() { xdotool type --delay 80 "$1"; settle; }
 
 # ---- Удалить с файлами, then the trash puts both notes back ----------------------------------
 choose 3 2  # Удалить с файлами: todo, the open note
@@ -75,13 +76,14 @@ shot restore-placeholder
 memlet_stop
 memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in the second time"
-sleep 1
+wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
+settle
 notes_page "$win"
 expect_list "$other" "after the next start"
 choose 1  # Добавить...
 type_text 'todo'
 xdotool key Return
-sleep 0.4
+settle
 expect_list "todo,$other" "after adding todo again"
 shot restore-readded
 xdotool key --clearmodifiers ctrl+End
