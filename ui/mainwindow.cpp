@@ -166,10 +166,12 @@ void MainWindow::startAfterStrip(const StartOptions& options) {
     offerRemoteCommands();
     if (std::exchange(showAtOnce_, false) && ownsInstance_ && !quitRequested() &&
         !options_.value(option::AnimatedShow)) {
-        // The toggle without a slide puts the window at its shown place before it maps.
-        runCommand(RemoteCommand::Show);
+        // The toggle without a slide puts the window at its shown place before it maps. The
+        // user's call: the window takes the keys once mapped (asked for before, an unmapped
+        // window's request only costs a round of the X server).
+        errors_.guard([&] { dock_->toggleAndWatch(); });
         if (dock_->PanelShown) {
-            mapAsShownWindow(dock_->showingTakesFocus(), 0);
+            mapAsShownWindow(true, 0);
             return;
         }
     }

@@ -127,8 +127,8 @@ TEST_F(StripFirst, ShownAtTheStartWithoutASlideItMapsAtItsShownPlaceAndWritesThe
         EXPECT_TRUE(form_->dock().PanelShown);
         EXPECT_TRUE(form_->dock().watchEnabled());
         EXPECT_EQ(settingsBytes(), bytes);
-        // The user's call: the window takes the keys once it is mapped.
-        EXPECT_GE(doubles_.foreground->userRequests, 1);
+        // The user's call: the window takes the keys once it is mapped, asked for once.
+        EXPECT_EQ(doubles_.foreground->userRequests, 1);
         EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget(),
                   control<QWidget>("NotesPage"));
         stop();
