@@ -8,7 +8,8 @@
 #            window appears at once. The peer is a QListWidget and a QPlainTextEdit side by side
 #            in one window of the same size (bench/listtext_window.cpp).
 #            $MEMLET_BENCH_USABLE_RUNS (21) rounds after a warm-up round, the two taking turns
-#            to go first; the ratio is taken per round.
+#            to go first, 0.3 s apart so that each starts on a settled desktop; the ratio is
+#            taken per round.
 # Uses bench/run's $work, $templates, $build, $xwatch, memlet_dir, desktop_start and finish.
 
 usable_runs=${MEMLET_BENCH_USABLE_RUNS:-21}
@@ -42,6 +43,8 @@ usable_measure() {
                 listtext) usable_launch "$work" ListText "$listtext_bin" ;;
             esac
             finish
+            # The window manager is done with the window that went before the next start.
+            sleep 0.3
         done
     done
     desktop_stop
