@@ -225,10 +225,18 @@ BENCHMARK(BM_FindAsYouTypeIn10MBNote)
 
 // From the last letter typed to the list of the notes with hits under the field: a thousand
 // notes with hits, or all ten thousand.
-bool hitsListShown() {
+QAbstractItemView* hitsList() {
     for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String("FindHitsList")) return w->isVisible();
-    return false;
+        if (w->objectName() == QLatin1String("FindHitsList"))
+            return qobject_cast<QAbstractItemView*>(w);
+    return nullptr;
+}
+bool hitsListShown() { return hitsList() && hitsList()->isVisible(); }
+// The list shows a thousand rows, or every hit when there are fewer.
+bool firstThousandListed(const NoteFinder& finder, const QString& phrase) {
+    QAbstractItemView* list = hitsList();
+    if (!list || !list->isVisible() || !list->model()) return false;
+    return list->model()->rowCount() >= 1000 || finder.notesResult().phrase == phrase;
 }
 
 void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
@@ -244,19 +252,26 @@ void BM_FindAcross10kNotesInTheBar(benchmark::State& state) {
     const QString phrase = state.range(0) ? QStringLiteral("ordinary") : QStringLiteral("marker");
     const QString before = phrase.left(phrase.size() - 1);
     LoopWatch watch;
-    double longest = 0;
+    double longest = 0, first = 0;
     for (auto _ : state) {
         state.PauseTiming();
         program.field()->setText(before);
         watch.runUntil([&] { return finder.notesResult().phrase == before; });
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        double thousand = -1;
         program.field()->setText(phrase);
         longest = std::max(longest, watch.runUntil([&] {
+            if (thousand < 0 && firstThousandListed(finder, phrase))
+                thousand = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             return finder.notesResult().phrase == phrase && hitsListShown();
         }));
+        first = std::max(first, thousand);
     }
     state.counters["notes_listed"] = static_cast<double>(finder.notesResult().hits.size());
     state.counters["longest_loop_wait_ms"] = longest;
+    state.counters["first_1000_listed_ms_most"] = first;
     state.SetLabel(program.status().toStdString());
     finder.close();
 }

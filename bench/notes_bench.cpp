@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <memory>
 #include <numeric>
@@ -284,6 +285,38 @@ void BM_Save10MBNote(benchmark::State& state) {
     for (auto _ : state) program.form().notesModel().saveNow();
 }
 BENCHMARK(BM_Save10MBNote)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What the window's thread spends on a save of a 10 MB note that the writer thread writes: the
+// editor's text taken as it is, and the hand-over (the write itself is not timed).
+void BM_Snapshot10MBNote(benchmark::State& state) {
+    BigNoteProgram program;
+    program.open(0);
+    NotesModel& model = program.form().notesModel();
+    for (auto _ : state) {
+        model.NoteModified = true;
+        model.saveInBackground(true);
+        state.PauseTiming();
+        model.finishWrites();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Snapshot10MBNote)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What the window's thread spends when such a write has ended: its result taken in.
+void BM_TakeWritten10MBNote(benchmark::State& state) {
+    BigNoteProgram program;
+    program.open(0);
+    NotesModel& model = program.form().notesModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.NoteModified = true;
+        model.saveInBackground(true);
+        while (!model.writes().ended()) QThread::msleep(1);
+        state.ResumeTiming();
+        model.finishWrites();
+    }
+}
+BENCHMARK(BM_TakeWritten10MBNote)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TypeInto10MBNote(benchmark::State& state) {
     BigNoteProgram program;

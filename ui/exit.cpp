@@ -38,7 +38,7 @@ void MainWindow::exitSteps(EndReason why) {
     });
     // The slide needs the display and someone to watch it.
     if (attended) dock_->AnimateHide(dock_->placement());
-    step("the note could not be saved", [&] { notesModel_.saveAtEnd(); });
+    step("the note could not be saved", [&] { notesModel_.saveAtEnd(attended); });
 }
 
 void MainWindow::closeBoxes() {

@@ -96,7 +96,8 @@ void MainWindow::buildPages() {
 
     OptionsPage& o = *optionsPage_;
     dock_->setHooks(DockHooks{
-        [this] { notesModel_.SaveNoteIfModified(); },
+        // A note that cannot take its text never keeps the window shown: told, and it hides.
+        [this] { errors_.guard([this] { notesModel_.saveInBackground(); }); },
         [this] { lookPanel_->hidePanel(); },
         [this] { navigation_.UnlockNavigation(); },
         [this] { return selectedNoteName(); },
@@ -389,7 +390,7 @@ void MainWindow::saveForSessionEnd() {
     // Nobody is there to answer a box while the session ends: the failure goes to the log and
     // the program still ends.
     try {
-        notesModel_.SaveNoteIfModified();
+        notesModel_.saveAtEnd(false);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "memlet: the note could not be saved at the end of the session: %s\n",
                      e.what());

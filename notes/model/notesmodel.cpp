@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPersistentModelIndex>
 #include <QTextBoundaryFinder>
+#include <cstdio>
 #include <utility>
 
 #include "base/error.h"
@@ -42,7 +43,9 @@ QString leadingCharacters(const QString& text, int maxUnits, int maxBytes) {
 }  // namespace
 
 NotesModel::NotesModel(QObject* parent)
-    : QObject(parent), autoSave_([this] { runGuarded([this] { saveAfterTyping(); }); }, nullptr) {
+    : QObject(parent),
+      autoSave_([this] { runGuarded([this] { saveAfterTyping(); }); }, nullptr),
+      writes_([this](NoteWritten written) { tookWrite(std::move(written)); }) {
     settle_.setSingleShot(true);
     settle_.setInterval(100);
     connect(&settle_, &QTimer::timeout, this, &NotesModel::checkWatchedFile);
@@ -236,6 +239,10 @@ void NotesModel::writeList() {
 // ---- the current note -----------------------------------------------------------------------
 
 void NotesModel::makeCurrent(const QString& name) {
+    // A note opened again reads its file once the program's own write of it is done.
+    if (const QString path = notePathFor(name);
+        !path.isEmpty() && (writes_.runningPath() == path || (queued_ && queued_->path == path)))
+        finishWrites();
     CurrentNote.name = name;
     CurrentNote.NotePath = notePathFor(name);
     CurrentNote.LookPath = lookPathFor(name);
@@ -262,7 +269,7 @@ void NotesModel::forgetNoteText() {
 
 int NotesModel::pick(int index) {
     const QPersistentModelIndex entry(names_.index(index));
-    SaveNoteIfModified();
+    leaveNote();
     if (!entry.isValid()) return -1;
     makeCurrent(names_.nameAt(entry.row()));
     return entry.row();
@@ -282,20 +289,189 @@ std::optional<std::string> NotesModel::readNote() {
 
 // ---- the save point -------------------------------------------------------------------------
 
+void NotesModel::drainWrites() {
+    // This save point retries what failed before it and tells its own failure.
+    const bool draining = std::exchange(draining_, true);
+    ScopeExit done([this, draining] { draining_ = draining; });
+    finishWrites();
+}
+
 void NotesModel::SaveNoteIfModified() {
+    drainWrites();
     if (!NoteModified || noteLoading) return;
     if (CurrentNote.NotePath.isEmpty()) return;
     writeEditor();
     NoteModified = false;
 }
 
-void NotesModel::saveAtEnd() {
+void NotesModel::saveAtEnd(bool someoneAnswers) {
     if (noteLoading && finishLoading_) finishLoading_();
-    SaveNoteIfModified();
+    QStringList kept;
+    try {
+        SaveNoteIfModified();
+    } catch (const std::exception& e) {
+        if (someoneAnswers && !std::exchange(endRefused_, true)) throw;
+        kept << keepAtEnd(snapshotOfEditor(false), QString::fromUtf8(e.what()));
+        NoteModified = false;
+    }
+    for (const NoteSnapshot& snapshot : std::exchange(unsaved_, {}))
+        kept << keepAtEnd(snapshot, QString());
+    if (kept.isEmpty()) return;
+    const QString message = kept.join(QLatin1Char('\n'));
+    // No box can be answered any more: the log says it.
+    std::fprintf(stderr, "memlet: %s\n", qPrintable(message));
+}
+
+QString NotesModel::keepAtEnd(const NoteSnapshot& snapshot, const QString& reason) {
+    const QString failed =
+        reason.isEmpty() ? tr("Заметку \"%1\" не удалось сохранить").arg(snapshot.name)
+                         : tr("Заметку \"%1\" не удалось сохранить: %2").arg(snapshot.name, reason);
+    try {
+        const QString copy =
+            writeCopy(snapshot.name, plainText(snapshot), snapshot.format, snapshot.path);
+        return tr("%1\nНабранный текст сохранён как заметка \"%2\"").arg(failed, copy);
+    } catch (...) {
+    }
+    const QString file =
+        QDir::homePath() + QStringLiteral("/memlet-unsaved ") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz")) +
+        QStringLiteral(".txt");
+    try {
+        writeNewFileLike(file, formatNoteText(plainText(snapshot), snapshot.format), snapshot.path);
+        return tr("%1\nНабранный текст сохранён в файле \"%2\"")
+            .arg(failed, QDir::toNativeSeparators(file));
+    } catch (const std::exception& e) {
+        return tr("%1\nНабранный текст потерян: %2").arg(failed, QString::fromUtf8(e.what()));
+    }
+}
+
+void NotesModel::leaveNote() {
+    try {
+        saveInBackground();
+    } catch (const std::exception& e) {
+        // The look at the file failed: the typing goes beside it, and the user goes on.
+        keepAside(snapshotOfEditor(false), QString::fromUtf8(e.what()));
+        NoteModified = false;
+    }
+}
+
+void NotesModel::saveInBackground(bool autosave) {
+    if (!NoteModified || noteLoading || CurrentNote.NotePath.isEmpty()) return;
+    if (!textSource_ || noteReadFailed) {
+        NoteModified = false;
+        return;
+    }
+    NoteSnapshot snapshot = snapshotOfEditor(autosave);
+    if (writes_.running()) {
+        queued_ = std::move(snapshot);
+        NoteModified = false;
+        return;
+    }
+    // The look at the file before the write takes the typing as unsaved still.
+    if (startWrite(std::move(snapshot))) NoteModified = false;
+}
+
+void NotesModel::finishWrites() {
+    while (writes_.running()) writes_.wait();
+}
+
+NoteSnapshot NotesModel::snapshotOfEditor(bool autosave) {
+    NoteSnapshot snapshot;
+    snapshot.name = CurrentNote.name;
+    snapshot.path = CurrentNote.NotePath;
+    if (rawTextSource_) {
+        snapshot.text = rawTextSource_();
+        snapshot.raw = true;
+    } else if (textSource_) {
+        snapshot.text = textSource_();
+    }
+    snapshot.format = noteFile;
+    snapshot.autosave = autosave;
+    return snapshot;
+}
+
+bool NotesModel::startWrite(NoteSnapshot snapshot) {
+    if (snapshot.path == CurrentNote.NotePath) {
+        // The file as the last write left it.
+        snapshot.format = noteFile;
+        const bool toldAlready = lastWriteFailed_;
+        // A failure of the look at the file is told once too.
+        lastWriteFailed_ = true;
+        try {
+            // Another program wrote the file since we read it: never write over its text.
+            if (disk_.changed(snapshot.path) && takeOutsideChange()) {
+                lastWriteFailed_ = false;
+                return true;
+            }
+        } catch (...) {
+            NoteModified = true;
+            if (snapshot.autosave && toldAlready) return false;
+            throw;
+        }
+        lastWriteFailed_ = toldAlready;
+        // No copy of a big text: until the write ends, nothing looks at them but the write.
+        if (disk_.known()) snapshot.before = disk_.takeBytes();
+    }
+    writes_.start(std::move(snapshot));
+    return true;
+}
+
+void NotesModel::tookWrite(NoteWritten written) {
+    const NoteSnapshot& snapshot = written.snapshot;
+    const bool current = snapshot.path == CurrentNote.NotePath;
+    if (written.error.isEmpty()) {
+        if (snapshot.before && *snapshot.before != written.bytes && !snapshot.before->empty())
+            history_.keep(historyFolder(dataPath_, snapshot.name),
+                          std::move(*written.snapshot.before));
+        if (current) {
+            lastWriteFailed_ = false;
+            noteFile = std::move(written.parsed);
+            disk_.set(std::move(written.bytes), written.stamp);
+        }
+    } else if (current) {
+        // The file holds what it held.
+        if (disk_.known()) disk_.putBackBytes(std::move(written.snapshot.before));
+        // The typing is still in the editor: the next save point tries again.
+        NoteModified = true;
+        const bool toldAlready = std::exchange(lastWriteFailed_, true);
+        // A save point waiting for this write retries it and tells its own failure.
+        if (!draining_ && !(snapshot.autosave && toldAlready)) {
+            const std::string message = written.error.toStdString();
+            runGuarded([&message] { throw Error(message); });
+        }
+    } else {
+        keepAside(snapshot, written.error);
+    }
+    if (queued_) {
+        NoteSnapshot next = std::move(*queued_);
+        queued_.reset();
+        runGuarded([&] { startWrite(std::move(next)); });
+    } else if (std::exchange(recheck_, false)) {
+        settle_.start();
+    }
+}
+
+void NotesModel::keepAside(const NoteSnapshot& snapshot, const QString& reason) {
+    QString message;
+    try {
+        const QString copy =
+            writeCopy(snapshot.name, plainText(snapshot), snapshot.format, snapshot.path);
+        message = tr("Заметку \"%1\" не удалось сохранить: %2\nНабранный текст сохранён как "
+                     "заметка \"%3\"")
+                      .arg(snapshot.name, reason, copy);
+    } catch (const std::exception& e) {
+        unsaved_.push_back(snapshot);
+        message = tr("Заметку \"%1\" не удалось сохранить: %2\nНе удалось сохранить и копию: "
+                     "%3\nНабранный текст будет сохранён при выходе из программы")
+                      .arg(snapshot.name, reason, QString::fromUtf8(e.what()));
+    }
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit told(message); }, Qt::QueuedConnection);
 }
 
 void NotesModel::saveNow() {
     if (CurrentNote.NotePath.isEmpty() || noteLoading) return;
+    drainWrites();
     writeEditor();
 }
 
@@ -307,13 +483,7 @@ void NotesModel::noteEdited() {
 void NotesModel::saveAfterTyping() {
     // Told once: a box at every pause in the typing would stop the user from working. The flag
     // stays set, so the hide, Ctrl+S and Exit still try and still tell.
-    const bool toldAlready = lastWriteFailed_;
-    try {
-        SaveNoteIfModified();
-    } catch (...) {
-        if (toldAlready) return;
-        throw;
-    }
+    saveInBackground(true);
 }
 
 void NotesModel::writeEditor() {
@@ -396,6 +566,8 @@ int NotesModel::add(const QString& name) {
 }
 
 void NotesModel::rename(int index, const QString& name) {
+    // No write of the old name may land after its file moved.
+    finishWrites();
     const QString old = names_.nameAt(index);
     const QString fromNote = notePathFor(old), fromLook = lookPathFor(old);
     const QString toNote = notePathFor(name), toLook = lookPathFor(name);
@@ -458,6 +630,11 @@ void NotesModel::follow() {
 
 void NotesModel::checkWatchedFile() {
     follow();
+    // The program's own write is not known as such until it has ended.
+    if (writing()) {
+        recheck_ = true;
+        return;
+    }
     const QString path = CurrentNote.NotePath;
     if (path.isEmpty()) return;
     // A file that cannot be read is told by the opening or the save that needs it, not here.
@@ -507,11 +684,16 @@ bool NotesModel::takeOutsideChange() {
 }
 
 QString NotesModel::keepEditorAsCopy() {
-    const QString name = conflictName(CurrentNote.name);
+    return writeCopy(CurrentNote.name, textSource_ ? textSource_() : QString(), noteFile,
+                     CurrentNote.NotePath);
+}
+
+QString NotesModel::writeCopy(const QString& note, const QString& text, const NoteText& format,
+                              const QString& like) {
+    const QString name = conflictName(note);
     const QString file = notePathFor(name);
     // The copy keeps the line breaks, encoding and mode of the note it comes from.
-    const QString text = textSource_ ? textSource_() : QString();
-    writeNewFileLike(file, formatNoteText(text, noteFile), CurrentNote.NotePath);
+    writeNewFileLike(file, formatNoteText(text, format), like);
     // A copy that is not in the list would be lost at the next start: listed, or not made.
     // The list view keeps its selection on the entry it was on.
     names_.insertName(name);

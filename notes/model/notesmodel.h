@@ -15,6 +15,7 @@
 #include "base/textcodec.h"
 #include "notes/model/autosave.h"
 #include "notes/model/historykeeper.h"
+#include "notes/model/notewrites.h"
 #include "notes/model/sortednames.h"
 #include "notes/store/fileid.h"
 #include "notes/store/notedisk.h"
@@ -49,6 +50,9 @@ class NotesModel final : public QObject {
 
     // The editor's text exactly as it holds it, line breaks as "\n".
     void setTextSource(std::function<QString()> source) { textSource_ = std::move(source); }
+    // The editor's text as its document holds it, a line break as U+2029: cheaper to take, for
+    // the saves written off the window's thread. Without one they take the text source's.
+    void setRawTextSource(std::function<QString()> source) { rawTextSource_ = std::move(source); }
     // Puts a note's new text, read again from its file, into the editor: another program
     // changed the file.
     void setTextSink(std::function<void(const std::string& bytes)> sink) {
@@ -134,11 +138,24 @@ class NotesModel final : public QObject {
 
     // ---- the save point ---------------------------------------------------------------------
 
-    // The save point: writes the editor to NotePath when modified, then clears the flag.
+    // The save point: writes the editor to NotePath when modified, then clears the flag. Waits
+    // for the saves given before it.
     void SaveNoteIfModified();
+    // The save point that keeps nobody waiting (the autosave, the hide): the editor's text is
+    // taken now and written on the writer's thread, after the saves given before it; a newer
+    // text takes the place of one still waiting. A failure is told when it is known, on this
+    // thread. Throws when the look at the file before the write fails.
+    void saveInBackground(bool autosave = false);
+    // Until every save given so far has reached its file, or failed and was told.
+    void finishWrites();
+    bool writing() const { return writes_.running() || queued_.has_value(); }
+    NoteWrites& writes() { return writes_; }
     // The save point of the program's end: a note still going into the editor is put in whole
-    // first, with the keys typed meanwhile, so that they reach its file.
-    void saveAtEnd();
+    // first, with the keys typed meanwhile, so that they reach its file. Waits for every write.
+    // A note that cannot take its text stops an end the user asked for once, with its error;
+    // at the next end, or with nobody there to answer, the text is kept beside it (a copy, or a
+    // file in the home folder) and the end goes on: the error says where.
+    void saveAtEnd(bool someoneAnswers = true);
     // Puts the note that is loading in whole, with its kept keys, at once.
     void setLoadingFinisher(std::function<void()> finish) { finishLoading_ = std::move(finish); }
     // Ctrl+S: writes the editor at once and leaves the flag as it is.
@@ -221,6 +238,22 @@ class NotesModel final : public QObject {
     QString whyNoFiles(const QString& name, const std::vector<OwnFile>& own) const;
     void runGuarded(const std::function<void()>& handler);
     void saveAfterTyping();
+    NoteSnapshot snapshotOfEditor(bool autosave);
+    // False when the look at the file failed and was told already: the typing stays unsaved.
+    bool startWrite(NoteSnapshot snapshot);
+    // The save point before the user goes to another note: a note that cannot take its text
+    // never keeps them there; the text is kept aside.
+    void leaveNote();
+    // For a save point on this thread: the writes before it end first, their failure its own.
+    void drainWrites();
+    // The end's last resort for a text that found no file: where it went, for the user.
+    QString keepAtEnd(const NoteSnapshot& snapshot, const QString& reason);
+    void tookWrite(NoteWritten written);
+    // A text whose note cannot take it (the user went on to another note): written as a copy
+    // beside it, and the user told where; kept for the end when even the copy fails.
+    void keepAside(const NoteSnapshot& snapshot, const QString& reason);
+    QString writeCopy(const QString& note, const QString& text, const NoteText& format,
+                      const QString& like);
     void checkWatchedFile();
     // The data folder changed: lists the note files that came since the last look.
     void takeArrivedNotes();
@@ -236,6 +269,7 @@ class NotesModel final : public QObject {
     // The names in "noteslist" as last read or written; unknown before the first.
     std::optional<QStringList> listOnDisk_;
     std::function<QString()> textSource_;
+    std::function<QString()> rawTextSource_;
     std::function<void(const std::string&)> textSink_;
     std::function<void(const std::function<void()>&)> guard_;
     std::function<void()> finishLoading_;
@@ -253,6 +287,18 @@ class NotesModel final : public QObject {
     QFileSystemWatcher folderWatch_;
     QTimer folderSettle_;
     QStringList folderNotes_;
+    // ---- the writes off the window's thread
+    NoteWrites writes_;
+    // The newest text waiting for the write that runs to end.
+    std::optional<NoteSnapshot> queued_;
+    // The watch looked while a write of the program's own ran: it looks again after.
+    bool recheck_ = false;
+    // A save point waits for the writes before it and retries itself: their failure is its.
+    bool draining_ = false;
+    // Texts that found no file, not even as a copy: the end tries again.
+    std::vector<NoteSnapshot> unsaved_;
+    // An end stopped by the note's failed save: the next one keeps the text aside and goes on.
+    bool endRefused_ = false;
 };
 
 }  // namespace memlet

@@ -27,6 +27,12 @@ void NoteDisk::set(const QString& path, std::optional<std::string> bytes) {
     stamp_ = stampOf(path);
 }
 
+void NoteDisk::set(std::optional<std::string> bytes, const FileStamp& stamp) {
+    known_ = true;
+    bytes_ = std::move(bytes);
+    stamp_ = stamp;
+}
+
 bool NoteDisk::changed(const QString& path) {
     const FileStamp now = stampOf(path);
     if (known_ && now == stamp_) return false;

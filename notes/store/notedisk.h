@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "notes/store/fileid.h"
 
@@ -30,11 +31,16 @@ class NoteDisk final {
     void forget() { known_ = false; }
     // The file at `path` holds `bytes` (none: there is no file).
     void set(const QString& path, std::optional<std::string> bytes);
+    // The same, with the stamp the file had right after the program wrote `bytes`.
+    void set(std::optional<std::string> bytes, const FileStamp& stamp);
     // Whether the file at `path` holds something other than what was last read or written.
     // Throws Error("Cannot open file ...") when it exists but cannot be read.
     bool changed(const QString& path);
 
     bool known() const { return known_; }
+    // The bytes, moved out for a write that replaces them; put back when it fails.
+    std::optional<std::string> takeBytes() { return std::exchange(bytes_, std::nullopt); }
+    void putBackBytes(std::optional<std::string> bytes) { bytes_ = std::move(bytes); }
     const std::optional<std::string>& bytes() const { return bytes_; }
 
   private:

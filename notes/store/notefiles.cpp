@@ -13,6 +13,7 @@
 
 #include "base/atomicfile.h"
 #include "base/error.h"
+#include "notes/store/scopeexit.h"
 
 namespace memlet {
 namespace {
@@ -70,6 +71,47 @@ std::optional<std::string> readFileIfExists(const QString& path) {
     // A text read only in part must not pass for the note's whole text.
     if (file.error() != QFileDevice::NoError) cannotOpen(path, file.errorString());
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+FileRead readFileInto(const QString& path, std::string& bytes) noexcept {
+    try {
+        bytes.clear();
+        const QByteArray native = QFile::encodeName(path);
+        // As for QFileInfo::exists: no such file where the path leads nowhere.
+        const auto failed = [] {
+            return errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG
+                       ? FileRead::Missing
+                       : FileRead::Unreadable;
+        };
+        // Looked at before it is opened: opening a device may act, opening a pipe releases a
+        // writer waiting for a reader.
+        struct stat st {};
+        if (::stat(native.constData(), &st) != 0) return failed();
+        if (S_ISDIR(st.st_mode)) return FileRead::Missing;
+        if (!S_ISREG(st.st_mode)) return FileRead::Unreadable;
+        // Not blocking, and looked at again: the file may have been replaced in between.
+        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return failed();
+        const ScopeExit closing([fd] { ::close(fd); });
+        if (::fstat(fd, &st) != 0) return FileRead::Unreadable;
+        if (S_ISDIR(st.st_mode)) return FileRead::Missing;
+        if (!S_ISREG(st.st_mode)) return FileRead::Unreadable;
+        // One byte more than its size: the read that ends short tells that the file did not grow.
+        std::size_t size = static_cast<std::size_t>(st.st_size) + 1, got = 0;
+        bytes.resize(size);
+        for (;;) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return FileRead::Unreadable;
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+            if (got == size) bytes.resize(size *= 2);
+        }
+        bytes.resize(got);
+        return FileRead::Read;
+    } catch (...) {
+        return FileRead::Unreadable;
+    }
 }
 
 std::optional<std::string> readNoteFileIfExists(const QString& path) {

@@ -22,6 +22,11 @@ void writeNewFileLike(const QString& path, const std::string& bytes, const QStri
 // Error("Cannot open file \"<path>\". <reason>") when it exists but cannot be read.
 std::optional<std::string> readFileIfExists(const QString& path);
 
+// readFileIfExists for many files in a row: the bytes into `bytes`, whose room is kept for the
+// next file, with one open and one read. A special file is opened without waiting and not read.
+enum class FileRead { Missing, Read, Unreadable };
+FileRead readFileInto(const QString& path, std::string& bytes) noexcept;
+
 // The same for a note's own file, where something that is no file is no note either: a folder,
 // a link to nothing or a link loop in its place cannot be read (and no save could replace it).
 std::optional<std::string> readNoteFileIfExists(const QString& path);

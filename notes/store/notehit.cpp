@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notes/store/notehit.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "base/textcodec.h"
 #include "notes/store/notetextformat.h"
 #include "notes/store/textfind.h"
@@ -17,12 +21,42 @@ NoteHit inEditorText(std::string_view bytes, QStringView phrase) {
     return hit;
 }
 
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// An ASCII phrase in a file of ASCII bytes: each byte is its character in either encoding, and
+// only CR LF differs from the editor's text, so the bytes are searched as they are and only the
+// hit's line is decoded. Nothing when that does not hold.
+std::optional<NoteHit> inAsciiFile(std::string_view shown, QStringView phrase) {
+    std::string lower;
+    lower.reserve(phrase.size());
+    for (QChar c : phrase) {
+        if (c.unicode() > 0x7F || isLineEnd(static_cast<char>(c.unicode()))) return std::nullopt;
+        lower.push_back(static_cast<char>(QChar::toLower(c.unicode())));
+    }
+    if (lower.empty() || !holdsOnlyAscii(shown)) return std::nullopt;
+    const qsizetype at = findAsciiBytes(shown, lower);
+    if (at < 0) return NoteHit{};
+    const auto hit = static_cast<std::size_t>(at);
+    qsizetype pairs = 0;
+    for (std::size_t i = shown.find("\r\n"); i != std::string_view::npos && i + 1 < hit;
+         i = shown.find("\r\n", i + 2))
+        ++pairs;
+    std::size_t begin = hit, end = hit + lower.size();
+    while (begin > 0 && !isLineEnd(shown[begin - 1])) --begin;
+    while (end < shown.size() && !isLineEnd(shown[end])) ++end;
+    const QString line = QString::fromLatin1(shown.substr(begin, end - begin));
+    return NoteHit{at - pairs, lineOfHit(line, static_cast<qsizetype>(hit - begin), phrase.size())};
+}
+
 }  // namespace
 
 NoteHit firstHitInNoteFile(std::string_view bytes, QStringView phrase) {
     // The editor shows the text up to the first NUL.
     const std::string_view shown = bytes.substr(0, bytes.find('\0'));
-    if (!mayHoldAsciiPhrase(shown, phrase)) return {};
+    const bool ascii =
+        std::all_of(phrase.begin(), phrase.end(), [](QChar c) { return c.unicode() <= 0x7F; });
+    if (ascii ? !mayHoldAsciiPhrase(shown, phrase) : !mayHoldPhrase(shown, phrase)) return {};
+    if (const std::optional<NoteHit> hit = inAsciiFile(shown, phrase)) return *hit;
     const QString decoded = decodeText(shown).text;
     const qsizetype at = findFirst(decoded, phrase);
     if (at < 0) return {};

@@ -15,12 +15,22 @@ namespace {
 
 // False when the file exists but cannot be read (or is too big to hold).
 bool searchText(const QString& path, const QString& phrase, NoteMatch& match) noexcept {
+    // Each thread reads every note into the room the one before left.
+    thread_local std::string bytes;
     try {
-        if (const std::optional<std::string> bytes = readFileIfExists(path)) {
-            const NoteHit hit = firstHitInNoteFile(*bytes, phrase);
-            match.textHit = hit.textHit;
-            match.line = hit.line;
+        switch (readFileInto(path, bytes)) {
+            case FileRead::Missing:
+                return true;
+            case FileRead::Unreadable:
+                return false;
+            case FileRead::Read:
+                break;
         }
+        const NoteHit hit = firstHitInNoteFile(bytes, phrase);
+        match.textHit = hit.textHit;
+        match.line = hit.line;
+        // A big note's room is not kept.
+        if (bytes.capacity() > (std::size_t{1} << 20)) std::string().swap(bytes);
         return true;
     } catch (...) {
         return false;
@@ -70,8 +80,10 @@ NotesSearchResult searchNotes(const QString& dataPath, const QList<NoteSource>& 
 }
 
 NotesSearch::NotesSearch(QObject* parent) : QObject(parent) {
-    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    // Qt counts the cores of the affinity mask: on two cores the search takes both.
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     pool_.setThreadPriority(QThread::LowPriority);
+    connect(&watcher_, &QFutureWatcher<NoteMatch>::resultsReadyAt, this, &NotesSearch::takeReady);
     connect(&watcher_, &QFutureWatcher<NoteMatch>::finished, this, &NotesSearch::collect);
 }
 
@@ -88,6 +100,7 @@ void NotesSearch::start(const QString& dataPath, const QList<NoteSource>& notes,
     pending_.phrase = phrase;
     pending_.folderMissing = folderMissing(dataPath);
     const bool readText = !pending_.folderMissing;
+    taken_ = 0;
     watcher_.setFuture(QtConcurrent::mapped(
         &pool_, notes,
         [phrase, readText](const NoteSource& note) { return searchNote(note, phrase, readText); }));
@@ -97,14 +110,24 @@ void NotesSearch::cancel() {
     if (watcher_.isRunning()) watcher_.cancel();
 }
 
+void NotesSearch::takeReady() {
+    // Results come in any order; the ones ready from the first untaken on are taken.
+    const QFuture<NoteMatch> future = watcher_.future();
+    if (future.isCanceled()) return;
+    const qsizetype hitsBefore = pending_.hits.size();
+    for (; future.isResultReadyAt(static_cast<int>(taken_)); ++taken_)
+        tally(pending_, future.resultAt(static_cast<int>(taken_)));
+    if (pending_.hits.size() > hitsBefore) emit hitsFound(pending_.hits.mid(hitsBefore));
+}
+
 void NotesSearch::collect() {
     // A search cancelled by a newer one may still report its end once the newer one is being
     // watched: only the end of the watched search counts.
     const QFuture<NoteMatch> future = watcher_.future();
     if (future.isCanceled() || !future.isFinished()) return;
+    takeReady();
     NotesSearchResult result = std::move(pending_);
     pending_ = NotesSearchResult{};
-    for (qsizetype i = 0; i < future.resultCount(); ++i) tally(result, future.resultAt(i));
     emit finished(result);
 }
 

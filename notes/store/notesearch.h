@@ -48,10 +48,11 @@ NoteMatch searchNote(const NoteSource& note, const QString& phrase, bool readTex
 NotesSearchResult searchNotes(const QString& dataPath, const QList<NoteSource>& notes,
                               const QString& phrase);
 
-// The same on threads of its own, the notes shared out among them: one fewer than the cores, at
-// low priority, so the window's thread always has a core to paint on. `finished` arrives on the
-// owner's thread; starting again, or cancel(), drops the search that runs, and its result never
-// arrives.
+// The same on threads of its own, the notes shared out among them: as many as the cores it may
+// run on (a window's thread that waits for events still gets a core the moment it wakes), at low
+// priority. On the owner's thread, `hitsFound` gives the notes with hits as they are found, in
+// list order, a batch at a time, and `finished` the whole result, whose hits those batches are;
+// starting again, or cancel(), drops the search that runs, and nothing more of it arrives.
 class NotesSearch final : public QObject {
     Q_OBJECT
   public:
@@ -63,14 +64,18 @@ class NotesSearch final : public QObject {
     bool isRunning() const { return watcher_.isRunning(); }
 
   signals:
+    void hitsFound(const QList<memlet::NoteMatch>& hits);
     void finished(const memlet::NotesSearchResult& result);
 
   private:
+    void takeReady();
     void collect();
 
     QThreadPool pool_;
     QFutureWatcher<NoteMatch> watcher_;
     NotesSearchResult pending_;
+    // The notes before this one are tallied in pending_.
+    qsizetype taken_ = 0;
 };
 
 }  // namespace memlet

@@ -24,6 +24,18 @@ qsizetype findFirst(QStringView text, QStringView phrase, qsizetype from = 0);
 // fold to ASCII ones, the Kelvin sign to "k" and the long s to "s": bytes holding either may.
 bool mayHoldAsciiPhrase(std::string_view bytes, QStringView phrase);
 
+// The same for any phrase: false only when the bytes, read in UTF-8 or in windows-1251, hold no
+// hit, which a scan for the bytes of every character that folds as each of its characters does
+// tells. True for a phrase with a character beyond the first plane.
+bool mayHoldPhrase(std::string_view bytes, QStringView phrase);
+
+// Where the first hit of an ASCII phrase, given in lower case, starts in the bytes, ASCII letter
+// case ignored, or -1. A byte beyond ASCII matches only itself.
+qsizetype findAsciiBytes(std::string_view bytes, std::string_view lowerPhrase);
+
+// True when no byte is beyond ASCII: then the bytes read the same in every encoding we read.
+bool holdsOnlyAscii(std::string_view bytes);
+
 // The line that holds the hit at `start`, `length` characters long, for a list of hits: blanks
 // trimmed, tabs and other control characters shown as spaces, and a line longer than `width`
 // cut round the hit, with "…" where it was cut.

@@ -94,6 +94,9 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, FinderPage page,
     repaint_.setInterval(0);
     searching_.setSingleShot(true);
     searching_.setInterval(50);
+    // The hits found so far are listed a batch at a time: a row each, not a list each.
+    listing_.setSingleShot(true);
+    listing_.setInterval(50);
 
     ErrorReporter& errors = context_.errors;
     auto bind = [this, &errors](auto* sender, auto signal, void (NoteFinder::*handler)()) {
@@ -112,10 +115,14 @@ NoteFinder::NoteFinder(FormContext& context, NotesModel& model, FinderPage page,
     bind(&recount_, &QTimer::timeout, &NoteFinder::updateHighlights);
     bind(&repaint_, &QTimer::timeout, &NoteFinder::updateHighlights);
     bind(&searching_, &QTimer::timeout, &NoteFinder::updateStatus);
+    bind(&listing_, &QTimer::timeout, &NoteFinder::listFoundHits);
     connect(editor(), &QPlainTextEdit::cursorPositionChanged, &repaint_,
             qOverload<>(&QTimer::start));
     connect(editor()->verticalScrollBar(), &QScrollBar::valueChanged, &repaint_,
             qOverload<>(&QTimer::start));
+    connect(&search_, &NotesSearch::hitsFound, this, [this, &errors](const QList<NoteMatch>& hits) {
+        errors.guard([&] { takeFoundHits(hits); });
+    });
     connect(&search_, &NotesSearch::finished, this, [this, &errors](const NotesSearchResult& r) {
         errors.guard([&] { showNotesResult(r); });
     });
@@ -158,6 +165,7 @@ void NoteFinder::close() {
     if (!isOpen()) return;
     search_.cancel();
     searching_.stop();
+    listing_.stop();
     hitsList_->popup()->hide();
     bar_->hide();
     findNextAction_->setEnabled(false);
@@ -337,6 +345,10 @@ void NoteFinder::startNotesSearch() {
     const QString phrase = bar_->phrase();
     notesSearched_ = false;
     notesResult_ = NotesSearchResult{};
+    searchPhrase_ = phrase;
+    found_.clear();
+    rowsFresh_ = false;
+    listing_.stop();
     if (phrase.isEmpty() || !bar_->acrossNotes()) {
         search_.cancel();
         searching_.stop();
@@ -355,26 +367,54 @@ void NoteFinder::startNotesSearch() {
     updateStatus();
 }
 
-void NoteFinder::showNotesResult(const NotesSearchResult& result) {
-    if (result.phrase != bar_->phrase() || !bar_->acrossNotes()) return;
-    searching_.stop();
-    notesResult_ = result;
-    notesSearched_ = true;
+void NoteFinder::takeFoundHits(const QList<NoteMatch>& hits) {
+    if (searchPhrase_ != bar_->phrase() || !bar_->acrossNotes()) return;
+    found_ += hits;
+    // The first hits at once, the next ones together.
+    if (!rowsFresh_)
+        listFoundHits();
+    else if (!listing_.isActive())
+        listing_.start();
+}
+
+void NoteFinder::listFoundHits() {
+    listing_.stop();
+    if (found_.isEmpty() || searchPhrase_ != bar_->phrase() || !bar_->acrossNotes()) return;
+    appendHitRows(found_);
+    if (isOpen() && bar_->fieldHasFocus() && !hitsList_->popup()->isVisible()) showHitsList();
+}
+
+void NoteFinder::appendHitRows(const QList<NoteMatch>& hits) {
+    if (!rowsFresh_) {
+        hitsModel_->setRowCount(0);
+        rowsFresh_ = true;
+    }
     QList<QStandardItem*> rows;
-    rows.reserve(result.hits.size());
-    for (const NoteMatch& match : result.hits) {
+    rows.reserve(hits.size() - hitsModel_->rowCount());
+    for (qsizetype i = hitsModel_->rowCount(); i < hits.size(); ++i) {
+        const NoteMatch& match = hits[i];
         auto* row = new QStandardItem(
             match.line.isEmpty() ? match.name : match.name + QStringLiteral(" — ") + match.line);
         row->setData(match.name, Qt::UserRole);
         row->setEditable(false);
         rows.append(row);
     }
-    hitsModel_->setRowCount(0);
     if (!rows.isEmpty()) hitsModel_->invisibleRootItem()->appendRows(rows);
+}
+
+void NoteFinder::showNotesResult(const NotesSearchResult& result) {
+    if (result.phrase != bar_->phrase() || !bar_->acrossNotes()) return;
+    searching_.stop();
+    listing_.stop();
+    notesResult_ = result;
+    notesSearched_ = true;
+    // The hits listed while it ran are the first of these.
+    appendHitRows(result.hits);
+    found_.clear();
     updateStatus();
-    if (rows.isEmpty())
+    if (result.hits.isEmpty())
         hitsList_->popup()->hide();
-    else if (isOpen() && bar_->fieldHasFocus())
+    else if (isOpen() && bar_->fieldHasFocus() && !hitsList_->popup()->isVisible())
         showHitsList();
 }
 

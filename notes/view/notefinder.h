@@ -75,6 +75,11 @@ class NoteFinder final : public QObject {
     void placeBar();
     void onScopeToggled();
     void startNotesSearch();
+    void takeFoundHits(const QList<NoteMatch>& hits);
+    void listFoundHits();
+    // Rows for the hits of the running search beyond those listed, in place of the rows of the
+    // search before.
+    void appendHitRows(const QList<NoteMatch>& hits);
     void showNotesResult(const NotesSearchResult& result);
     void showHitsList();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +101,11 @@ class NoteFinder final : public QObject {
     QStandardItemModel* hitsModel_ = nullptr;
     NotesSearchResult notesResult_;
     bool notesSearched_ = false;
+    // The running search: its phrase, the hits it reported, whether the rows are its own yet.
+    QString searchPhrase_;
+    QList<NoteMatch> found_;
+    bool rowsFresh_ = false;
+    QTimer listing_;
     // The editor's text as find sees it, kept until the editor changes.
     QString text_;
     bool textValid_ = false;

@@ -76,6 +76,7 @@ NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
     buildListMenu();
     bindHandlers();
     model_.setTextSource([this] { return editorText(*editor_); });
+    model_.setRawTextSource([this] { return editor_->document()->toRawText(); });
     model_.setTextSink([this](const std::string& bytes) { reloadNoteText(bytes); });
     ErrorReporter& errors = context_.errors;
     model_.setHandlerGuard(

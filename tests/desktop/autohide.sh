@@ -31,8 +31,8 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
     # Shown and left alone, it stays.
     xdotool mousemove 0 540 click 1
     wait_for shown || fail "$wm: a click did not show the window again: $(width)"
-    sleep 1
-    shown || fail "$wm: the window slid out with no other program activated: $(width)"
+    settle
+    still_for 1 shown || fail "$wm: the window slid out with no other program activated: $(width)"
 
     desktop_test_cleanup
     trap - EXIT

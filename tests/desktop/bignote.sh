@@ -46,7 +46,9 @@ wheel_on_list 4
 slide_out
 files_untouched "a hide during the loading"
 slide_in
-sleep 2
+# Nothing is written while the note goes in (its end is not seen from outside: the time is
+# what a loaded machine takes for 10 MB).
+still_for 2 files_untouched "the loading" || files_untouched "the loading's end"
 shot bignote-loaded
 files_untouched "the loading's end"
 xdotool key --clearmodifiers ctrl+End
@@ -63,7 +65,7 @@ cp "$APPDIR/Data/Big.note" "$APPDIR/big.copy"
 wheel_on_list 5
 wheel_on_list 4
 wheel_on_list 5
-sleep 2
+still_for 2 files_untouched "a pick" || files_untouched "a pick during the loading"
 files_untouched "a pick during the loading"
 xdotool key --clearmodifiers ctrl+End
 xdotool type --delay 20 'y'

@@ -55,7 +55,7 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
         xdotool mousemove 0 540 click 1
         wait_for window_shown || fail "$wm/$how: the window did not slide in"
         wait_long active_is_memlet || fail "$wm/$how: the shown window is not active"
-        sleep 0.3
+        settle
         xdotool key --clearmodifiers ctrl+End
         chattr +i "$APPDIR/Data"
         xdotool key --clearmodifiers ctrl+s
@@ -97,15 +97,19 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
     shot "boxfocus-$wm-notice"
     active_is_memlet || fail "$wm/notice: the notice took the focus: $(xdotool getactivewindow)"
     xdotool key --clearmodifiers ctrl+s
-    sleep 0.5
     # The keys before the change are in the copy, those after it follow the other program's
-    # text: together they are the sentence.
-    copy=$(ls "$APPDIR/Data" | grep 'конфликт.*\.note$' | head -1)
-    [ -n "$copy" ] || fail "$wm/notice: no conflict copy: $(ls "$APPDIR/Data")"
-    before=$(cat "$APPDIR/Data/$copy")
-    after=$(cat "$APPDIR/Data/Work.note")
-    [ "${before#start after-key after-click}${after#theirs}" = " $words" ] ||
+    # text: together they are the sentence, once the save has written it.
+    sentence_kept() {
+        copy=$(ls "$APPDIR/Data" | grep 'конфликт.*\.note$' | head -1)
+        [ -n "$copy" ] || return 1
+        before=$(cat "$APPDIR/Data/$copy")
+        after=$(cat "$APPDIR/Data/Work.note")
+        [ "${before#start after-key after-click}${after#theirs}" = " $words" ]
+    }
+    wait_for sentence_kept || {
+        [ -n "$copy" ] || fail "$wm/notice: no conflict copy: $(ls "$APPDIR/Data")"
         fail "$wm/notice: keys were lost: the copy holds \"$before\", the note \"$after\""
+    }
     echo "$wm/notice: no key was lost to the notice"
 
     desktop_test_cleanup

@@ -24,40 +24,40 @@ run_at_scale() {  # run_at_scale NAME DPI SCALE
     crlf "[Options]" "CurrentNoteName=$long" >"$APPDIR/memlet.ini"
     MEMLET_CAPTION_CHECK=1 memlet_start
     win=$(memlet_window)
-    sleep 0.5
+    settle "$win"
     shot "captions-$name-hidden"
     win=$(memlet_slide_in 0 540) ||
         fail "$name: the window did not slide in: $(window_geometry "$(memlet_window)")"
-    sleep 0.5
+    settle
     read -r wx wy _ _ < <(window_geometry "$win")
 
     # at X Y: a click at a point of the window given in the layout's own pixels.
     px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
-    at() { xdotool mousemove $((wx + $(px "$1"))) $((wy + $(px "$2"))) click "${3:-1}"; sleep 0.5; }
+    at() { xdotool mousemove $((wx + $(px "$1"))) $((wy + $(px "$2"))) click "${3:-1}"; settle; }
     view() { shot "captions-$name-$1"; }
     local tabs=28
 
     view notes
     at $((58 + 120)) $((tabs + 8 + 10))  # the notes list, dropped down
     view notes-list
-    xdotool key Escape; sleep 0.3
+    xdotool key Escape; settle
     at $((9 + 24)) $((tabs + 8 + 10))  # NL_Menu: the list menu, then its submenu
     view list-menu
-    xdotool key Down Down Down Right; sleep 0.4
+    xdotool key Down Down Down Right; settle
     view list-menu-remove
-    xdotool key Escape Escape Escape; sleep 0.3
+    xdotool key Escape Escape Escape; settle
     at $((9 + 24)) $((tabs + 8 + 10))
-    xdotool key Down Return; sleep 0.5  # "Добавить...": the name panel
+    xdotool key Down Return; settle  # "Добавить...": the name panel
     view name-panel
-    xdotool key Escape; sleep 0.3
+    xdotool key Escape; settle
     at 200 200 3  # the editor's menu
     view editor-menu
-    xdotool key Escape; sleep 0.3
+    xdotool key Escape; settle
     at $((313 + 36)) $((tabs + 8 + 10))  # N_Menu: the look panel
     view look-panel
     at $((220 + 16 + 40)) $((57 + 232 + 8))  # bBkColor: the colour menu
     view color-menu
-    xdotool key Escape; sleep 0.3
+    xdotool key Escape; settle
     at $((220 + 104 + 40)) $((57 + 253 + 8))  # bSettCancel
     at 130 14  # the settings tab
     view options

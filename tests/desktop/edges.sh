@@ -64,6 +64,7 @@ edge_geometry() {
 
 
 active_window() { xdotool getactivewindow 2>/dev/null || echo none; }
+other_active() { [ "$(active_window)" = "$other" ]; }
 
 # No window of the program is in a taskbar: each one it has in the window manager's client list
 # asks to be left out, or is a dock window (which no taskbar lists).
@@ -116,16 +117,14 @@ edges_check() {
         xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
             fail "$label edge $p: not on top after a hide"
         expect_no_taskbar_entry "$pid" "$label edge $p hidden again"
-        sleep 0.2
-        [ "$(active_window)" = "$other" ] || fail "$label edge $p: the hidden strip took the focus back"
+        still_for 0.3 other_active || fail "$label edge $p: the hidden strip took the focus back"
         # In again, and out by a click on the grip: the focus goes on to the other window.
         xdotool mousemove $strip click 1
         wait_geometry "$pid" "$shown" || fail "$label edge $p: not shown again: '$(copy_geometry "$pid")'"
         xdotool mousemove $grip click 1
         wait_geometry "$pid" "$hidden" ||
             fail "$label edge $p after a click on the grip: '$(copy_geometry "$pid")', not '$hidden'"
-        sleep 0.2
-        [ "$(active_window)" = "$other" ] || fail "$label edge $p: the focus stayed on the hidden window: $(active_window) not $other (ours $(memlet_window "$pid"))"
+        wait_for other_active || fail "$label edge $p: the focus stayed on the hidden window: $(active_window) not $other (ours $(memlet_window "$pid"))"
         echo "$label	$p	$hidden	$shown" >>"$MEASURED"
     done
 }

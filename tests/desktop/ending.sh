@@ -18,8 +18,8 @@ start_and_type() {  # start_and_type TEXT
     memlet_start
     memlet_type_shown " $1"
     win=$(memlet_window)  # the shown window, a native window of its own
-    # Time for the keys to arrive, well within the second the automatic save waits.
-    sleep 0.3
+    # The keys have arrived, well within the second the automatic save waits.
+    settle "$win"
 }
 
 # Waits for the program to end; its exit status goes to $status.

@@ -48,10 +48,10 @@ week() { cat "$APPDIR/Data/Week.note"; }
 
 # ---- in the note ---------------------------------------------------------------------------
 xdotool key --clearmodifiers ctrl+f
-sleep 0.2
+settle
 xdotool type --delay 30 'plan'
 xdotool key --clearmodifiers Return
-sleep 0.3
+settle
 shot find-bar
 window_shown || fail "the window left its place while finding"
 
@@ -59,7 +59,7 @@ window_shown || fail "the window left its place while finding"
 # Tab reaches the toggle, Space ticks it, and the focus goes back to the field.
 xdotool key --clearmodifiers Tab space
 wait_for has_popups || fail "no list of the notes with hits"
-sleep 0.3
+settle
 shot find-notes
 window_shown || fail "the list of hits made the window slide out"
 list=$(popups | head -1)
@@ -72,7 +72,7 @@ read -r _ wy _ wh <<<"$(window_geometry "$win")"
 xdotool key --clearmodifiers Escape
 wait_for no_popups || fail "Escape left the list open"
 xdotool key --clearmodifiers Escape
-sleep 0.2
+settle
 xdotool type --delay 30 'X'
 xdotool key --clearmodifiers ctrl+s
 wait_for grep -q 'X the budget' "$APPDIR/Data/Week.note" \
@@ -118,11 +118,11 @@ wait "$MEMLET_PID" 2>/dev/null || true
 crlf "[Options]" "Placement=3" "CurrentNoteName=Week" > "$APPDIR/memlet.ini"
 start_shown 960 1079 2,3 "639 621"
 xdotool key --clearmodifiers ctrl+f
-sleep 0.2
+settle
 xdotool type --delay 30 'plan'
 xdotool key --clearmodifiers Tab space
 wait_for has_popups || fail "no list of the notes with hits at the bottom edge"
-sleep 0.3
+settle
 shot find-bottom
 read -r _ ly _ lh <<<"$(window_geometry "$(popups | head -1)")"
 read -r _ wy _ wh <<<"$(window_geometry "$win")"

@@ -23,6 +23,6 @@ memlet_stop
 
 # The next start stays hidden.
 memlet_start
-sleep 1
-hidden || fail "the second start slid in: $(window_geometry "$(memlet_window)")"
+settle
+still_for 1 hidden || fail "the second start slid in: $(window_geometry "$(memlet_window)")"
 memlet_stop

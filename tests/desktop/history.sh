@@ -26,14 +26,20 @@ ls "$APPDIR/Data/.history/Work/"*Z.txt >/dev/null 2>&1 || fail "no version was k
 # The editor's menu, where the pointer is over the editor; "История…" is its last item.
 read -r wx wy _ _ < <(window_geometry "$(memlet_window)")
 xdotool mousemove $((wx + 300)) $((wy + 250)) click 3
-sleep 0.5
+wait_for memlet_popup || fail "the editor's menu did not open"
 xdotool key --clearmodifiers Up Return
-sleep 1
+wait_for no_popup || fail "the editor's menu stayed open"
+settle
 shot history
-# The newest version is selected: Enter restores it into the editor, and the autosave writes it.
-xdotool key --clearmodifiers Return
-wait_for note_is $'first line\r\nsecond line' \
-    || fail "the restored text is not on disk: $(cat -A "$APPDIR/Data/Work.note")"
+# The newest version is selected once the panel has listed and read it (off the window's
+# thread): until then Enter restores nothing, and the test presses it again. Once restored, the
+# panel is closed and the autosave writes the text, which ends the wait before the next press.
+restored=no
+for _ in 1 2 3 4 5; do
+    xdotool key --clearmodifiers Return
+    if WAIT_TRIES=50 wait_for note_is $'first line\r\nsecond line'; then restored=yes; break; fi
+done
+[ "$restored" = yes ] || fail "the restored text is not on disk: $(cat -A "$APPDIR/Data/Work.note")"
 # The text the restore replaced is a version too, and the panel is closed: typing goes on.
 kept_x=no
 for version in "$APPDIR/Data/.history/Work/"*Z.txt; do

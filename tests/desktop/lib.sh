@@ -17,6 +17,11 @@
 #   start_xedit GEOMETRY      another program's window that takes the focus; its id in $XEDIT_ID
 #   wait_for CMD...           retries a command for up to 10 s
 #   wait_long CMD...          the same for up to 30 s
+#   still_for SECONDS CMD...  the command holds all that time (a thing that must not happen,
+#                             watched throughout rather than looked at once after a sleep)
+#   settle [ID]               waits until the program has handled the input sent so far (and
+#                             what that input posted): its event loop answers a _NET_WM_PING
+#                             to its main window (or ID); fails after 10 s without an answer
 #   memlet_popup              the id of a popup (a menu, a drop-down list) of the program shown
 #   memlet_focused ID         the keyboard focus is in that window
 #   has_icon ID               the window has an icon (_NET_WM_ICON)
@@ -74,6 +79,30 @@ wait_for() {
     done
     return 1
 }
+settle() {
+    local id=${1:-} try status
+    # The main window is replaced by a new native one as it slides in and out: a window that
+    # is gone, or none for a moment, is looked up again.
+    for try in 1 2 3 4 5; do
+        [ -n "$id" ] || { wait_for has_main_window && id=$(memlet_window); } ||
+            fail "settle: the program has no main window"
+        status=0
+        "${MEMLET_XSETTLE:?the settle tool (memlet_xsettle)}" "$id" || status=$?
+        [ "$status" -eq 0 ] && return 0
+        [ "$status" -eq 3 ] || fail "settle: the program did not answer (window $id)"
+        id=""
+    done
+    fail "settle: the program's main window kept going away"
+}
+still_for() {
+    local until=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1e9 }')))
+    shift
+    while [ "$(date +%s%N)" -lt "$until" ]; do
+        "$@" >/dev/null 2>&1 || return 1
+        sleep 0.05
+    done
+    "$@" >/dev/null 2>&1
+}
 # For what a loaded two-core machine may take long over (a program's first window, a window
 # manager's first focus), not for what the program should do at once.
 wait_long() { WAIT_TRIES=300 wait_for "$@"; }
@@ -107,6 +136,8 @@ memlet_window() {
         fi
     done
 }
+
+has_main_window() { [ -n "$(memlet_window "$@")" ]; }
 
 memlet_start() {
     (cd "$APPDIR" && exec ./memlet "$@") >"$APPDIR/stdout.log" 2>&1 &

@@ -38,7 +38,7 @@ bx=$((220 + 16 + 40)) by=$((57 + 232 + 8))
 xdotool mousemove --window "$win" $bx $by click 1
 wait_for memlet_popup || fail "the colour menu did not open"
 # Drawn once mapped: the screenshot is for a person, the check below is on the editor.
-sleep 0.3
+settle
 shot lookpanel-colormenu
 [ "$(pixel $editor_x $editor_y)" = "$before_editor" ] || fail "opening the menu changed the editor"
 
@@ -55,9 +55,9 @@ after=$(pixel $editor_x $editor_y)
 xwininfo -id "$win" | grep -q IsViewable || fail "the window is no longer mapped"
 [ "$(window_geometry "$win")" = "$shown" ] \
     || fail "the window moved: $(window_geometry "$win"), was $shown"
-# The auto-hide watch had its chance: the window must still be shown a moment later.
-sleep 1.5
-[ "$(window_geometry "$win")" = "$shown" ] \
+# The auto-hide watch has its chances: the window stays shown over several of its rounds.
+at_shown() { [ "$(window_geometry "$win")" = "$shown" ]; }
+still_for 1.5 at_shown \
     || fail "the window slid away after the pick: $(window_geometry "$win")"
 [ "$(pixel $list_x $list_y)" = "255,255,255" ] || fail "the panel closed with the pick"
 

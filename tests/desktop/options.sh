@@ -18,7 +18,7 @@ fi
 # at X Y: a click at a point of the window, in window coordinates.
 at() {
     xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
-    sleep 0.3
+    settle
 }
 view_type() { tr -d '\r' <"$APPDIR/memlet.ini" | sed -n 's/^ViewType=//p'; }
 expect_view_type() {

@@ -33,9 +33,9 @@ read -r wx wy _ _ < <(window_geometry "$win")
 
 # Window points of the notes page, which lies below the tab row.
 tabs=28
-# The panels are widgets inside the window, which X does not see: a click on them gets a short
-# pause for the program to take it; menus are windows of their own, waited for.
-at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.4; }
+# The panels are widgets inside the window, which X does not see: after a click on them the test
+# waits for the program to have handled it; menus are windows of their own, waited for.
+at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; settle; }
 list_menu() {  # NL_Menu
     xdotool mousemove $((wx + 9 + 24)) $((wy + tabs + 8 + 10)) click 1
     wait_for memlet_popup || fail "the list menu did not open"
@@ -47,11 +47,11 @@ menu_item() {
     xdotool key --delay 80 --repeat "$1" Down
     xdotool key Return
     wait_for no_popup || fail "the list menu stayed open after Return"
-    sleep 0.4
+    settle
 }
 list() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
 # Slowly, still: a key is a key press and a release, each of which the program handles in turn.
-type_text() { xdotool type --delay 120 "$1"; sleep 0.2; }
+type_text() { xdotool type --delay 120 "$1"; settle; }
 save() { xdotool key --clearmodifiers ctrl+s; }  # each is followed by the wait for its note
 note() { tr -d '\r' <"$APPDIR/Data/$1.note" | paste -sd'|' -; }
 expect_note() {
@@ -100,7 +100,7 @@ type_text 'a'
 menu_item 1
 type_text 'Esc'
 xdotool key Escape
-sleep 0.4
+settle
 type_text 'b'
 xdotool key Return
 save
@@ -117,7 +117,7 @@ at $((220 + 104 + 40)) $((57 + 253 + 8))
 type_text 'd'
 look_button
 xdotool key Escape
-sleep 0.4
+settle
 xwininfo -id "$win" | grep -q IsViewable || fail "Escape hid the window"
 type_text 'e'
 # A colour picked from the colour menu, then Escape: the keys still reach the editor.
@@ -132,7 +132,7 @@ pick_colour() {
 }
 pick_colour
 xdotool key Escape
-sleep 0.4
+settle
 type_text 'f'
 look_button
 pick_colour
@@ -145,7 +145,7 @@ at $((220 + 104 + 30)) $((57 + 210 + 10))
 xdotool key --clearmodifiers ctrl+a
 type_text '20'
 xdotool key Return
-sleep 0.4
+settle
 [ "$(cat "$APPDIR/Data/Еда.ini")" = "$look_before" ] || fail "Enter in the size box stored the look"
 at $((220 + 16 + 40)) $((57 + 253 + 8))
 wait_for grep -q $'^FontSize=20\r$' "$APPDIR/Data/Еда.ini" ||

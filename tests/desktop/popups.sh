@@ -82,14 +82,14 @@ edge_popups() {
     # Shown, hidden and shown again: each show maps a new native window.
     xdotool mousemove $strip click 1
     wait_place shown "$shown"
-    sleep 0.3
+    settle
     check_popups "$label-$p-first" NotesNamesList Note
     xdotool mousemove $grip click 1
     wait_place hidden "$hidden"
-    sleep 0.3
+    settle
     xdotool mousemove $strip click 1
     wait_place "shown again" "$shown"
-    sleep 0.3
+    settle
     check_popups "$label-$p" NotesNamesList Note FindField FindClose Place
     memlet_stop
 }
@@ -128,19 +128,19 @@ check_popups() {
                 # The bar, and its toggle that lists the notes with hits.
                 click_at 200 200
                 xdotool key --clearmodifiers ctrl+f
-                sleep 0.2
+                settle
                 xdotool type --delay 30 plan
                 xdotool key --clearmodifiers Tab space
                 ;;
             FindClose) ;;  # the tooltip comes by itself
             Place)
                 click_at 130 14  # the settings tab
-                sleep 0.3
+                settle
                 xdotool mousemove "$mx" "$my" click 1
                 ;;
         esac
         local id="" x y w h verdict=ok
-        wait_for popup_open && sleep 0.3 && id=$(new_popups | head -1)
+        wait_for popup_open && settle && id=$(new_popups | head -1)
         shot "popups-$where-$name"
         if [ -z "$id" ]; then
             problems+=("$where: no popup for $name")
@@ -179,7 +179,7 @@ check_popups() {
             FindClose) xdotool mousemove "$wx" "$wy" key --clearmodifiers Escape ;;
             *) xdotool key --clearmodifiers Escape ;;
         esac
-        sleep 0.3
+        settle
     done
 }
 

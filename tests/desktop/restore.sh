@@ -24,12 +24,13 @@ crlf "[Options]" "CurrentNoteName=todo" >"$APPDIR/memlet.ini"
 
 memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
-sleep 1
+wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
+settle
 read -r wx wy _ _ < <(window_geometry "$win")
 
 # Window points of the notes page, which lies below the tab row.
 tabs=28
-at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.4; }
+at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; settle; }
 list_menu() { at $((9 + 24)) $((tabs + 8 + 10)); }  # NL_Menu
 # choose N [M]: the list menu's Nth item with the keyboard, and of a submenu its Mth; "Удалить"
 # is the third, with "Удалить запись" and "Удалить с файлами" in it.
@@ -38,20 +39,20 @@ choose() {
     xdotool key --delay 80 --repeat "$1" Down
     if [ -n "${2:-}" ]; then
         xdotool key Right
-        sleep 0.3
+        settle
         [ "$2" -gt 1 ] && xdotool key --delay 80 --repeat $(($2 - 1)) Down
     fi
     xdotool key Return
-    sleep 0.4
+    settle
 }
 # Picks the first entry of the list (NotesNamesList) that begins with the letters typed: a click
 # gives the list the keyboard (Escape closes what the click dropped down), the letters select.
 pick() {
     at 150 $((tabs + 8 + 10))
     xdotool key Escape
-    sleep 0.3
+    settle
     xdotool type --delay 80 "$1"
-    sleep 0.4
+    settle
 }
 list() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
 expect_list() {
@@ -63,7 +64,7 @@ expect_note() {
     wait_for bash -c "[ \"\$(cat '$APPDIR/Data/$1.note' 2>/dev/null)\" = '$2' ]" ||
         fail "$3: $1.note holds '$(note "$1")', not '$2'"
 }
-type_text() { xdotool type --delay 80 "$1"; sleep 0.2; }
+type_text() { xdotool type --delay 80 "$1"; settle; }
 
 # ---- Удалить с файлами, then the trash puts both notes back ----------------------------------
 choose 3 2  # Удалить с файлами: todo, the open note
@@ -112,13 +113,14 @@ shot restore-placeholder
 memlet_stop
 memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in the second time"
-sleep 1
+wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
+settle
 read -r wx wy _ _ < <(window_geometry "$win")
 expect_list "$other" "after the next start"
 choose 1  # Добавить...
 type_text 'todo'
 xdotool key Return
-sleep 0.4
+settle
 expect_list "todo,$other" "after adding todo again"
 shot restore-readded
 xdotool key --clearmodifiers ctrl+End

@@ -9,9 +9,10 @@ memlet_start
 win=$(memlet_window)
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "taskbar entry"
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top"
-[ "$(tr -d '\r' < "$APPDIR/memlet.ini" | tr '\n' ' ')" = "[Options] FocusOnTrayClick=1 FocusNoteOnSelect=1 " ] \
-    || fail "first settings file: $(cat -A "$APPDIR/memlet.ini")"
-[ -d "$APPDIR/Data" ] || fail "no data folder"
+# The start-up sequence writes it once the strip is up.
+first_settings() { [ "$(tr -d '\r' < "$APPDIR/memlet.ini" | tr '\n' ' ')" = "[Options] FocusOnTrayClick=1 FocusNoteOnSelect=1 " ]; }
+wait_for first_settings || fail "first settings file: $(cat -A "$APPDIR/memlet.ini")"
+wait_for test -d "$APPDIR/Data" || fail "no data folder"
 shot startup
 
 # A second copy warns and ends after OK.
@@ -34,7 +35,7 @@ win=$(memlet_slide_in 0 540) || fail "the window did not slide in"
 read -r wx wy ww wh < <(window_geometry "$win")
 has_icon "$win" || fail "the shown window has no icon: $(xprop -id "$win" _NET_WM_ICON 2>&1 | head -c 200)"
 xdotool mousemove $((wx + 130)) $((wy + 14)) click 1
-sleep 0.5
+settle "$win"
 shot settings-tab
 xdotool mousemove $((wx + 48)) $((wy + wh - 24)) click 1
 wait_for bash -c "! kill -0 $MEMLET_PID 2>/dev/null" || fail "Exit did not end the program"

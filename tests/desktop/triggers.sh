@@ -43,8 +43,8 @@ xdotool key super+n
 wait_for hidden || fail "Super+N did not slide the window out"
 # Super+Shift+N is not ours.
 xdotool key super+shift+n
-sleep 0.5
-hidden || fail "Super+Shift+N moved the window"
+settle
+still_for 0.3 hidden || fail "Super+Shift+N moved the window"
 
 # The tray icon: the program's other window of that title, embedded in trayer.
 icon=""
@@ -71,14 +71,14 @@ shot triggers-tray
 # The click is the release after a press on the icon: the press alone moves nothing, and a
 # release away from the icon is no click.
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) mousedown 1
-sleep 0.8
-hidden || fail "a press on the tray icon moved the window: $(window_geometry "$(memlet_window)")"
+settle
+still_for 0.3 hidden || fail "a press on the tray icon moved the window: $(window_geometry "$(memlet_window)")"
 xdotool mousemove $((tx - 200)) $((ty - 200)) mouseup 1
-sleep 0.8
-hidden || fail "a release away from the tray icon moved the window"
+settle
+still_for 0.3 hidden || fail "a release away from the tray icon moved the window"
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) mousedown 1
-sleep 0.5
-hidden || fail "a press on the tray icon moved the window"
+settle
+still_for 0.3 hidden || fail "a press on the tray icon moved the window"
 xdotool mouseup 1
 wait_for shown || fail "a click on the tray icon did not slide the window in"
 shot triggers-tray-shown
@@ -87,7 +87,7 @@ wait_for hidden || fail "a second click on the tray icon did not slide the windo
 # A double click of the right button toggles once.
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click --repeat 2 --delay 80 3
 wait_for shown || fail "a right double click on the tray icon did not slide the window in"
-sleep 0.5
-shown || fail "a right double click on the tray icon toggled twice"
+settle
+still_for 0.3 shown || fail "a right double click on the tray icon toggled twice"
 
 echo ok

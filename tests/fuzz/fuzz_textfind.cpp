@@ -2,7 +2,8 @@
 // The first hit of a phrase in a note file as the search across the notes finds it (a scan of the
 // bytes, then the decoded text, then the place) against the plain way: the file parsed as the
 // editor shows it and searched there. Where the byte scan says a note file cannot hold an ASCII
-// phrase, neither text holds a hit.
+// phrase, neither text holds a hit; where the scan for any phrase says so, the text in neither
+// encoding does.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the search finds the hit and the line that the editor's text has");
 
     const std::string shown = bytes.substr(0, bytes.find('\0'));
+    if (!memlet::mayHoldPhrase(shown, phrase)) {
+        for (auto e : {memlet::TextEncoding::Utf8, memlet::TextEncoding::Cp1251})
+            require(memlet::findFirst(memlet::decodeAs(shown, e), phrase) < 0,
+                    "no hit in the text in either encoding where the bytes say none");
+    }
     if (!memlet::mayHoldAsciiPhrase(shown, phrase)) {
         require(memlet::findFirst(memlet::decodeText(shown).text, phrase) < 0,
                 "no hit in the decoded text where the bytes say none");

@@ -19,13 +19,19 @@
 
 namespace memlet::testing {
 
+namespace {
+FormFixture* running = nullptr;
+}  // namespace
+
 FormFixture::FormFixture() : doubles_(makeTestPlatform(dir_.path())) {
+    running = this;
     // A program that ran before: the very first start (no settings file) slides the window in.
     writeFile(QStringLiteral("memlet.ini"), QByteArray());
 }
 
 FormFixture::~FormFixture() {
     stop();
+    running = nullptr;
     for (int fd : sockets_) ::close(fd);
 }
 
@@ -112,6 +118,8 @@ void FormFixture::expectInvariant(const char* where) {
 }
 
 void FormFixture::settle() {
+    // The notes are written off the window's thread: what a test reads next is on disk.
+    if (running && running->form_) running->form_->notesModel().finishWrites();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

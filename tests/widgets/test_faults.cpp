@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -244,7 +245,7 @@ struct SavePoint {
     const char* name;
     std::function<void(Faults&)> run;
     // Whether the modified flag is known afterwards: Ctrl+S leaves it set, the hide and Exit
-    // clear it; opening a note with text sets it again, so the pick tells nothing.
+    // clear it. (A pick leaves the note: see APickAwayFromANoteThatCannotTakeItsText...)
     std::optional<bool> flagAfter;
 };
 
@@ -257,13 +258,6 @@ const std::vector<SavePoint>& savePoints() {
              t.hide();
          },
          false},
-        {"picking another note",
-         [](Faults& t) {
-             t.show();
-             t.pick(t.selectedName() == "a" ? "b" : "a");
-             t.pick("a");
-         },
-         std::nullopt},
         {"Exit", [](Faults& t) { t.exit(); }, false},
     };
     return points;
@@ -366,6 +360,56 @@ TEST_F(Faults, FullFileSystemKeepsEveryFileAndTheSavesSucceedWithRoomAgain) {
         point.run(*this);
         EXPECT_TRUE(takeErrors().isEmpty());
         EXPECT_EQ(readFile("Data/a.note"), "text of a more");
+        stop();
+        for (const QString& entry : QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            QFileInfo(path(entry)).isDir() ? QDir(path(entry)).removeRecursively()
+                                           : QFile::remove(path(entry));
+    }
+}
+
+// Picking another note never waits on a note that cannot take its text: the typing is kept as
+// a copy beside it and the user told where; when not even the copy can be written (a full
+// disk), the end of the program writes it.
+TEST_F(Faults, APickAwayFromANoteThatCannotTakeItsTextKeepsTheTypingAsACopy) {
+    struct Row {
+        const char* name;
+        bool full;
+    };
+    for (const Row& row : {Row{"read-only note", false}, Row{"full file system", true}}) {
+        SCOPED_TRACE(row.name);
+        if (row.full && !mountSmallFileSystem()) {
+            std::printf("skipped the full file system: no tmpfs mount permitted here\n");
+            continue;
+        }
+        prepare();
+        begin();
+        typeAtEnd(" more");
+        if (row.full)
+            fillUp();
+        else
+            QFile::setPermissions(path("Data/a.note"), QFile::ReadOwner | QFile::ReadGroup);
+        {
+            AsOrdinaryUser user(dir());
+            show();
+            pick("b");
+        }
+        const QStringList notices = doubles_.messages->notices();
+        EXPECT_TRUE(takeErrors().isEmpty());
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(row.full ? "No space left on device" : "Permission denied"))
+            << notices[0].toStdString();
+        EXPECT_EQ(state().CurrentNote.name, "b");
+        EXPECT_EQ(editorText(), "text of b");
+        EXPECT_EQ(readFile("Data/a.note"), "text of a");
+        if (row.full) QFile::remove(path("filler"));
+        // Kept now, or by the end.
+        exit();
+        QString copy;
+        for (const QString& file : QDir(path("Data")).entryList({"a (*.note"}, QDir::Files))
+            copy = file;
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_EQ(readFile("Data/" + copy), "text of a more");
+        EXPECT_TRUE(readFile("Data/noteslist").contains(copy.chopped(5).toUtf8()));
         stop();
         for (const QString& entry : QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
             QFileInfo(path(entry)).isDir() ? QDir(path(entry)).removeRecursively()

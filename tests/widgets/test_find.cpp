@@ -385,6 +385,39 @@ TEST_F(FindTest, AcrossTheNotesListsNameAndLineOfTheFirstHit) {
     EXPECT_FALSE(hitsList()->isVisible());
 }
 
+// Many notes: the hits are listed in batches while the search runs, and each letter typed starts
+// a new search whose rows replace the ones before; at the end the list is the result, in list
+// order, each note once.
+TEST_F(FindTest, TheHitsListedWhileTheSearchRunsAddUpToTheResult) {
+    QList<std::pair<QString, QByteArray>> notes{{"First", "nothing"}};
+    QStringList needle, needles;
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QString("n%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QByteArray text = i % 3 == 0   ? "a line\r\nthe Needle here"
+                                : i % 5 == 0 ? "a line\r\nneedles"
+                                             : "a line";
+        notes.append({name, QByteArray(4000, 'x') + "\r\n" + text});
+        if (i % 3 == 0) needle << name + " — the Needle here";
+        if (i % 3 != 0 && i % 5 == 0) {
+            needle << name + " — needles";
+            needles << name + " — needles";
+        }
+    }
+    begin(notes);
+    ctrlF();
+    ASSERT_TRUE(findInAllNotes("needle"));
+    EXPECT_EQ(hitsShown(), needle);
+    EXPECT_TRUE(hitsList()->isVisible());
+    type("s");
+    ASSERT_TRUE(waitForNotes());
+    EXPECT_EQ(hitsShown(), needles);
+    // A phrase without hits empties and closes the list.
+    type("x");
+    ASSERT_TRUE(waitForNotes());
+    EXPECT_EQ(hitsShown(), QStringList{});
+    EXPECT_FALSE(hitsList()->isVisible());
+}
+
 TEST_F(FindTest, NotesThatCannotBeSearchedAreCountedAndSaid) {
     begin({{"Good", "the key"},
            {"Pipe", QByteArray()},
@@ -453,7 +486,8 @@ TEST_F(FindTest, AClickPicksAndAPickOfTheOpenNoteOnlySelectsItsHit) {
     EXPECT_EQ(selected(), "apple");
 }
 
-TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheNoteOpen) {
+// The pick from the hits goes on; the typing that its note cannot take is kept as a copy.
+TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheTypingAsACopy) {
     begin({{"Alpha", "alpha"}, {"Beta", "beta"}});
     editor()->setFocus();
     type("typed ");
@@ -465,13 +499,16 @@ TEST_F(FindTest, AFailedSavePointBeforeAPickKeepsTheNoteOpen) {
     QTest::keyClick(hitsList(), Qt::Key_Down);
     QTest::keyClick(hitsList(), Qt::Key_Return);
     settle();
-    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
-    EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file"));
-    EXPECT_EQ(state().CurrentNote.name, "Alpha");
-    EXPECT_EQ(control<SortedNamesList>("NotesNamesList")->currentText(), "Alpha");
-    EXPECT_EQ(editorText(), "typed alpha");
-    EXPECT_TRUE(state().NoteModified);
+    EXPECT_TRUE(doubles_.messages->errors().isEmpty());
+    ASSERT_EQ(doubles_.messages->notices().size(), 1);
+    EXPECT_TRUE(doubles_.messages->notices()[0].contains("Cannot create file"));
+    EXPECT_EQ(state().CurrentNote.name, "Beta");
+    EXPECT_EQ(control<SortedNamesList>("NotesNamesList")->currentText(), "Beta");
+    EXPECT_EQ(editorText(), "beta");
     expectInvariant("after the failed save point");
+    const QStringList names = state().names().names();
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(readFile("Data/" + names.at(1) + ".note"), "typed alpha");
 }
 
 TEST_F(FindTest, EscapeInTheHitsListClosesOnlyTheList) {

@@ -520,24 +520,32 @@ TEST_F(NotesPageTest, BeforeAnyNoteOpensTheEditorShowsTheWindowFont) {
 
 // ---- failures ------------------------------------------------------------------------------
 
-TEST_F(NotesPageTest, FailedSaveBeforeAPickKeepsTheNoteCurrentAndItsEntrySelected) {
+// A note that cannot take its text never keeps the user on it: the typing goes to a copy
+// beside it, the user is told where, and the picked note opens.
+TEST_F(NotesPageTest, FailedSaveBeforeAPickKeepsTheTypingAsACopyAndThePickGoesOn) {
     prepare("a\r\nb\r\n", "a");
+    writeFile("Data/b.note", "text of b");
     begin();
     typeIntoEditor("typed");
     QDir().mkpath(path("Data/a.note"));  // the note's path is now a folder: the write fails
     arrowInList(Qt::Key_Down);
-    ASSERT_EQ(doubles_.messages->errors().size(), 1u);
-    EXPECT_TRUE(doubles_.messages->errors()[0].startsWith("Cannot create file \"" +
-                                                          path("Data/a.note") + "\". "));
-    EXPECT_EQ(selectedName(), "a");
-    EXPECT_EQ(editorText(), "typed");
-    EXPECT_TRUE(state().NoteModified);
-    expectInvariant("after the failed save");
-    // The next save point tries again.
-    QDir().rmdir(path("Data/a.note"));
-    arrowInList(Qt::Key_Down);
-    EXPECT_EQ(readFile("Data/a.note"), "typed");
+    EXPECT_TRUE(doubles_.messages->errors().isEmpty());
+    const QStringList notices = doubles_.messages->notices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("Cannot create file \"" + path("Data/a.note") + "\". "))
+        << notices[0].toStdString();
     EXPECT_EQ(selectedName(), "b");
+    EXPECT_EQ(editorText(), "text of b");
+    EXPECT_FALSE(state().NoteModified);
+    expectInvariant("after the failed save");
+    // The copy is listed, holds the typing, and the notice names it.
+    const QStringList names = state().names().names();
+    ASSERT_EQ(names.size(), 3);
+    const QString copy = names.at(1);
+    EXPECT_TRUE(copy.startsWith("a (конфликт ")) << copy.toStdString();
+    EXPECT_TRUE(notices[0].contains("\"" + copy + "\"")) << notices[0].toStdString();
+    EXPECT_EQ(readFile("Data/" + copy + ".note"), "typed");
+    EXPECT_TRUE(QFileInfo(path("Data/a.note")).isDir());
 }
 
 TEST_F(NotesPageTest, UnreadableNoteIsNeverWrittenOver) {

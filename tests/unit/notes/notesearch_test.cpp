@@ -146,11 +146,18 @@ TEST_F(NotesSearchTest, OnThePoolTheResultEqualsTheOneOnThisThread) {
 
     NotesSearch search;
     QSignalSpy done(&search, &NotesSearch::finished);
+    // The hits as they are found: the result's, in its order, each once.
+    QStringList found;
+    QObject::connect(&search, &NotesSearch::hitsFound, [&](const QList<NoteMatch>& hits) {
+        EXPECT_EQ(done.size(), 0);
+        for (const NoteMatch& m : hits) found << m.name;
+    });
     search.start(data(), notes, "needle");
     ASSERT_TRUE(done.wait(10000));
     const auto r = done.takeFirst().at(0).value<NotesSearchResult>();
     const NotesSearchResult here = searchNotes(data(), notes, "needle");
     EXPECT_EQ(namesOf(r), namesOf(here));
+    EXPECT_EQ(found, namesOf(r));
     EXPECT_EQ(r.hits.size(), 43);
     EXPECT_EQ(r.hits[1].line, "with the Needle");
     EXPECT_EQ(r.unusable, 1);
@@ -175,10 +182,12 @@ TEST_F(NotesSearchTest, ANewerSearchDropsTheOneBefore) {
     EXPECT_EQ(r.phrase, "beta");
     EXPECT_EQ(r.hits.size(), 2000);
 
-    // Cancelled, it never reports.
+    // Cancelled, it never reports, not even the hits it found.
+    QSignalSpy found(&search, &NotesSearch::hitsFound);
     search.start(data(), notes, "alpha");
     search.cancel();
     EXPECT_FALSE(done.wait(500));
+    EXPECT_EQ(found.size(), 0);
 }
 
 }  // namespace
@@ -187,6 +196,7 @@ TEST_F(NotesSearchTest, ANewerSearchDropsTheOneBefore) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     qRegisterMetaType<memlet::NotesSearchResult>();
+    qRegisterMetaType<QList<memlet::NoteMatch>>();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

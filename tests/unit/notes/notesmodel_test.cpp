@@ -12,13 +12,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <exception>
 
 #include "base/error.h"
 #include "notes/store/colorstring.h"
+#include "notes/store/notehistory.h"
 
 namespace memlet {
 namespace {
@@ -303,6 +307,162 @@ TEST_F(NotesModelTest, AnUnreadableNoteIsMarkedSo) {
     EXPECT_TRUE(model_.noteReadFailed);
     model_.forgetNoteText();
     EXPECT_FALSE(model_.noteReadFailed);
+}
+
+// ---- the writes off the window's thread ---------------------------------------------------
+
+// Holds each background write until the test lets it go, and says where it ran.
+struct HeldWrites {
+    QSemaphore entered, go;
+    std::atomic<int> count{0};
+    std::atomic<QThread*> thread{nullptr};
+    void hold(NotesModel& model) {
+        model.writes().setBeforeWrite([this](const QString&) {
+            thread = QThread::currentThread();
+            ++count;
+            entered.release();
+            go.acquire();
+        });
+    }
+};
+
+TEST_F(NotesModelTest, TheAutosaveWritesOffTheCallingThreadNewestLast) {
+    write("Data/a.note", "one\r\ntwo");
+    open("a");
+    HeldWrites held;
+    held.hold(model_);
+    type("!");
+    model_.saveInBackground(true);
+    // The call came back while its write is held: nobody on this thread waits for it.
+    held.entered.acquire();
+    EXPECT_NE(held.thread.load(), QThread::currentThread());
+    EXPECT_TRUE(model_.writing());
+    EXPECT_FALSE(model_.NoteModified);
+    EXPECT_EQ(read("Data/a.note"), "one\r\ntwo");
+    // Two more saves while it runs: the newer takes the place of the one waiting.
+    type("?");
+    model_.saveInBackground(true);
+    type("+");
+    model_.saveInBackground();
+    held.go.release(3);
+    model_.finishWrites();
+    EXPECT_FALSE(model_.writing());
+    EXPECT_EQ(held.count.load(), 2);
+    // The encoding and line breaks of the file, as a save on this thread writes them.
+    EXPECT_EQ(read("Data/a.note"), "one\r\ntwo!?+");
+    // Each text a write replaced became a version; the one passed over was never on disk.
+    model_.history().waitForDone();
+    EXPECT_EQ(listVersions(model_.historyFolderFor("a")).size(), 2u);
+}
+
+TEST_F(NotesModelTest, TheEndWaitsForTheWritesAndWritesTheNewestText) {
+    write("Data/a.note", "start");
+    open("a");
+    HeldWrites held;
+    held.hold(model_);
+    type(" one");
+    model_.saveInBackground(true);
+    held.entered.acquire();
+    type(" two");
+    model_.saveInBackground(true);
+    type(" three");
+    held.go.release(3);
+    model_.saveAtEnd();
+    EXPECT_FALSE(model_.writing());
+    EXPECT_FALSE(model_.NoteModified);
+    EXPECT_EQ(read("Data/a.note"), "start one two three");
+}
+
+TEST_F(NotesModelTest, AFailedBackgroundWriteIsToldOnceAndKeepsTheTyping) {
+    write("Data/a.note", "start");
+    open("a");
+    QStringList errors;
+    model_.setHandlerGuard([&errors](const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            errors << QString::fromUtf8(e.what());
+        }
+    });
+    // A folder takes the file's place after the look at it, before the write.
+    model_.writes().setBeforeWrite([](const QString& file) {
+        QFile::remove(file);
+        QDir().mkpath(file + "/inside");
+    });
+    for (int round = 0; round < 3; ++round) {
+        type("+");
+        model_.saveInBackground(true);
+        model_.finishWrites();
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).startsWith("Cannot create file \"" + path("Data/a.note") + "\""))
+        << errors.at(0).toStdString();
+    EXPECT_TRUE(model_.NoteModified);
+    EXPECT_EQ(editor_, "start+++");
+    // A save point other than the autosave still tells.
+    EXPECT_THROW(model_.SaveNoteIfModified(), Error);
+}
+
+TEST_F(NotesModelTest, TheWatchTakesTheProgramsOwnBackgroundWriteForNoChange) {
+    model_.names().setNames({"a"});
+    write("Data/a.note", "start");
+    open("a");
+    model_.follow();
+    for (int round = 0; round < 3; ++round) {
+        type("+");
+        model_.saveInBackground(true);
+        // The folder's and the file's events come while and after the write ends.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model_.writing(); }, 5000));
+        QTest::qWait(300);
+    }
+    EXPECT_EQ(reloads_, 0);
+    EXPECT_EQ(model_.names().count(), 1);  // no conflict copy
+    EXPECT_EQ(read("Data/a.note"), "start+++");
+    // Another program's write is still seen.
+    write("Data/a.note", "theirs");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reloads_ == 1; }, 5000));
+    EXPECT_EQ(editor_, "theirs");
+}
+
+// A note that cannot take its text never keeps the user on it: the pick goes on, the typing is
+// kept as a listed copy and the user told where, whether the write fails or the look at the
+// file before it.
+TEST_F(NotesModelTest, APickAwayFromANoteThatCannotTakeItsTextKeepsTheTypingAsACopy) {
+    struct Row {
+        const char* name;
+        const char* target;  // what the note's file becomes: a link to it
+        const char* reason;
+    };
+    for (const Row& row : {Row{"a link loop: the write fails", "a.note", "Cannot create file"},
+                           Row{"a file that cannot be read: the look fails", "/proc/self/mem",
+                               "Cannot open file"}}) {
+        SCOPED_TRACE(row.name);
+        QDir(path("Data")).removeRecursively();
+        model_.names().setNames({"a", "b"});
+        write("Data/a.note", "start");
+        write("Data/b.note", "b");
+        open("a");
+        type(" typed");
+        QFile::remove(path("Data/a.note"));
+        const QString target =
+            row.target[0] == '/' ? QString::fromLatin1(row.target) : path("Data/a.note");
+        ASSERT_TRUE(QFile::link(target, path("Data/a.note")));
+        QSignalSpy told(&model_, &NotesModel::told);
+        model_.pick(model_.names().indexOfExact("b"));
+        model_.finishWrites();
+        EXPECT_EQ(model_.CurrentNote.name, "b");
+        EXPECT_FALSE(model_.NoteModified);
+        ASSERT_EQ(model_.names().count(), 3);
+        const QString copy = model_.names().nameAt(1);
+        EXPECT_TRUE(copy.startsWith(QStringLiteral("a (конфликт "))) << copy.toStdString();
+        EXPECT_EQ(read("Data/" + copy + ".note"), "start typed");
+        EXPECT_TRUE(read("Data/noteslist").contains(copy.toUtf8()));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(told.count(), 1);
+        const QString message = told.at(0).at(0).toString();
+        EXPECT_TRUE(message.contains(row.reason)) << message.toStdString();
+        EXPECT_TRUE(message.contains("\"" + copy + "\"")) << message.toStdString();
+    }
 }
 
 // ---- outside changes ------------------------------------------------------------------------

@@ -108,6 +108,44 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"TheEmptyPhraseFindsNothing", "abc", "", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The same scan for any phrase, in both encodings the store reads.
+class MayHoldPhrase : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(MayHoldPhrase, SaysNoOnlyWhereTheTextHoldsNoHit) {
+    const BytesCase& c = GetParam();
+    EXPECT_EQ(mayHoldPhrase(c.bytes, c.phrase), c.mayHold);
+    for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Cp1251})
+        if (findFirst(decodeAs(c.bytes, e), c.phrase) >= 0) {
+            EXPECT_TRUE(c.mayHold);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MayHoldPhrase,
+    ::testing::Values(BytesCase{"CyrillicAnyCase", "Сходить в БаНк", u"банк"_qs, true},
+                      BytesCase{"CyrillicNoHit", "Сходить в банку", u"банкир"_qs, false},
+                      BytesCase{"CyrillicNearMiss", "банм бaнк", u"банк"_qs, false},  // a Latin "a"
+                      BytesCase{"YoIsItsOwnLetter", "елка", u"ёлка"_qs, false},
+                      BytesCase{"Windows1251", "x \xC1\xC0\xCD\xCA y", u"банк"_qs, true},
+                      BytesCase{"Windows1251NoHit", "x \xC1\xC0\xCD\xD7 y", u"банк"_qs, false},
+                      BytesCase{"AStrayByteInside", "ба\xFFнк", u"банк"_qs, false},
+                      // U+1C80, a rounded ve, folds to "в".
+                      BytesCase{"ACharacterThatFoldsToALetter",
+                                "\xE1\xB2\x80"
+                                "ода",
+                                u"вода"_qs, true},
+                      BytesCase{"GreekFinalSigma", "ΟΔΟΣ οδος", u"ΟΔΟΣ"_qs, true},
+                      BytesCase{"AsciiAmongCyrillic", "номер Марка", u"мАрка"_qs, true},
+                      BytesCase{"AnAsciiPhraseToo", "say HeLLo", "hello", true},
+                      BytesCase{"TheKelvinSignForAsciiPhrase",
+                                "\xE2\x84\xAA"
+                                "elvin",
+                                "kelvin", true},
+                      BytesCase{"OneLetter", "я", u"Я"_qs, true},
+                      BytesCase{"BeyondTheFirstPlaneCannotBeTold", "nothing", u"😀"_qs, true},
+                      BytesCase{"ALineBreakInThePhraseFindsNothing", "а\nб", u"а\nб"_qs, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 struct LineCase {
     const char* label;
     QString text;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/inifile.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -44,6 +46,31 @@ class IniFileTest : public ::testing::Test {
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini.path().toStdString());
         }
+    }
+
+    // Root passes every mode check: as root the case runs in a child that is the user nobody,
+    // owning the test's folder, for whom the modes mean what they mean for any user.
+    template <class Body>
+    void asAUser(Body body) {
+        if (::geteuid() != 0) {
+            body();
+            return;
+        }
+        const uid_t nobody = 65534;
+        ASSERT_EQ(::chown(QFile::encodeName(dir_.path()).constData(), nobody, nobody), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                ::setresuid(nobody, nobody, nobody) != 0)
+                ::_exit(2);
+            body();
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed as the user nobody (see above)";
     }
 
     QTemporaryDir dir_;
@@ -235,39 +262,42 @@ TEST_F(IniFileTest, WriteIntoAMissingFolderIsRefused) {
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsRefusedAndKeepsItsBytes) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
-    const std::string before = "[Options]\r\nk=old\r\n";
-    put(pathOf("ro.ini"), before);
-    ASSERT_EQ(::chmod(QFile::encodeName(pathOf("ro.ini")).constData(), 0444), 0);
-    IniFile ini(pathOf("ro.ini"));
-    expectRefused(ini);
-    EXPECT_EQ(get(ini.path()), before);
-    EXPECT_EQ(ini.readString(kOptions, "k", ""), "old");
+    asAUser([this] {
+        const std::string before = "[Options]\r\nk=old\r\n";
+        put(pathOf("ro.ini"), before);
+        ASSERT_EQ(::chmod(QFile::encodeName(pathOf("ro.ini")).constData(), 0444), 0);
+        IniFile ini(pathOf("ro.ini"));
+        expectRefused(ini);
+        EXPECT_EQ(get(ini.path()), before);
+        EXPECT_EQ(ini.readString(kOptions, "k", ""), "old");
+    });
 }
 
 TEST_F(IniFileTest, ReadOnlyFolderIsRefusedAndKeepsTheFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("locked"));
-    const std::string before = "[Options]\r\nk=old\r\n";
-    put(pathOf("locked/s.ini"), before);
-    const QByteArray folder = QFile::encodeName(pathOf("locked"));
-    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
-    IniFile ini(pathOf("locked/s.ini"));
-    expectRefused(ini);  // the file is writable, but it cannot be replaced
-    ::chmod(folder.constData(), 0755);
-    EXPECT_EQ(get(ini.path()), before);
+    asAUser([this] {
+        ASSERT_TRUE(QDir(dir_.path()).mkdir("locked"));
+        const std::string before = "[Options]\r\nk=old\r\n";
+        put(pathOf("locked/s.ini"), before);
+        const QByteArray folder = QFile::encodeName(pathOf("locked"));
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+        IniFile ini(pathOf("locked/s.ini"));
+        expectRefused(ini);  // the file is writable, but it cannot be replaced
+        ::chmod(folder.constData(), 0755);
+        EXPECT_EQ(get(ini.path()), before);
+    });
 }
 
 TEST_F(IniFileTest, UnreadableFileReadsDefaultsAndIsNotOverwritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-    put(pathOf("x.ini"), "[Options]\r\nk=secret\r\n");
-    const QByteArray path = QFile::encodeName(pathOf("x.ini"));
-    ASSERT_EQ(::chmod(path.constData(), 0200), 0);
-    IniFile ini(pathOf("x.ini"));
-    EXPECT_EQ(ini.readString(kOptions, "k", "dflt"), "dflt");
-    expectRefused(ini);
-    ::chmod(path.constData(), 0644);
-    EXPECT_EQ(get(ini.path()), "[Options]\r\nk=secret\r\n");
+    asAUser([this] {
+        put(pathOf("x.ini"), "[Options]\r\nk=secret\r\n");
+        const QByteArray path = QFile::encodeName(pathOf("x.ini"));
+        ASSERT_EQ(::chmod(path.constData(), 0200), 0);
+        IniFile ini(pathOf("x.ini"));
+        EXPECT_EQ(ini.readString(kOptions, "k", "dflt"), "dflt");
+        expectRefused(ini);
+        ::chmod(path.constData(), 0644);
+        EXPECT_EQ(get(ini.path()), "[Options]\r\nk=secret\r\n");
+    });
 }
 
 TEST_F(IniFileTest, ProgramSettingsUseTheOptionsSection) {

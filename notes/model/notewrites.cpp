@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "notes/model/notewrites.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+
+#include "notes/store/notefiles.h"
+
+namespace memlet {
+
+QString plainText(const NoteSnapshot& snapshot) {
+    if (!snapshot.raw) return snapshot.text;
+    QString text = snapshot.text;
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+NoteWritten writeSnapshot(NoteSnapshot snapshot) {
+    NoteWritten w;
+    if (snapshot.raw) {
+        snapshot.text = plainText(snapshot);
+        snapshot.raw = false;
+    }
+    try {
+        w.bytes = formatNoteText(snapshot.text, snapshot.format);
+        writeFileAtomically(snapshot.path, w.bytes);
+        // Taken at once, so that the watch knows this write as the program's own.
+        w.stamp = stampOf(snapshot.path);
+        // A character the old code page cannot hold moved the file to UTF-8.
+        w.parsed = parseNoteText(w.bytes, encodingFor(snapshot.text, snapshot.format.encoding));
+    } catch (const std::exception& e) {
+        w.error = QString::fromUtf8(e.what());
+    } catch (...) {
+        w.error = QStringLiteral("?");
+    }
+    w.snapshot = std::move(snapshot);
+    return w;
+}
+
+NoteWrites::NoteWrites(std::function<void(NoteWritten)> done, QObject* parent)
+    : QObject(parent), done_(std::move(done)) {
+    pool_.setMaxThreadCount(1);
+    connect(&watcher_, &QFutureWatcherBase::finished, this, &NoteWrites::takeIfFinished);
+}
+
+NoteWrites::~NoteWrites() { pool_.waitForDone(); }
+
+void NoteWrites::start(NoteSnapshot snapshot) {
+    runningPath_ = snapshot.path;
+    running_ = QtConcurrent::run(&pool_, [hook = beforeWrite_, s = std::move(snapshot)]() mutable {
+        if (hook) hook(s.path);
+        return writeSnapshot(std::move(s));
+    });
+    watcher_.setFuture(*running_);
+}
+
+void NoteWrites::wait() {
+    if (!running_) return;
+    running_->waitForFinished();
+    takeIfFinished();
+}
+
+void NoteWrites::takeIfFinished() {
+    // A finish told late, after wait() took its write, is passed over.
+    if (!running_ || !running_->isFinished()) return;
+    QFuture<NoteWritten> future = std::move(*running_);
+    running_.reset();
+    runningPath_.clear();
+    done_(future.takeResult());
+}
+
+}  // namespace memlet
