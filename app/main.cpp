@@ -69,15 +69,17 @@ int main(int argc, char* argv[]) {
     if (!choice.qpaPlatform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.qpaPlatform);
     // A session bus that never answers would hold the first window for minutes (Qt asks it
     // inside the first show()); the program then runs as with no bus, without its commands.
-    if (!memlet::sessionBusAnswers(kBusAnswerMs)) {
-        std::fputs("memlet: the session bus does not answer; going on without it\n", stderr);
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
+    // The bus is asked while the application is built, which does not use it.
+    memlet::SessionBusProbe busProbe;
 
     Q_INIT_RESOURCE(memlet);
     QApplication::setApplicationName(QStringLiteral("Memlet2"));
     QGuiApplication::setDesktopFileName(QStringLiteral("memlet"));
     MemletApplication app(argc, argv);
+    if (!busProbe.answers(kBusAnswerMs)) {
+        std::fputs("memlet: the session bus does not answer; going on without it\n", stderr);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
     new memlet::CaretRest(app);
     memlet::installCaptionCheckFromEnvironment(app);
 

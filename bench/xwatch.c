@@ -20,7 +20,15 @@
 //       a _NET_WM_PING every INTERVAL_MS (5) and times each reply, which the program's event
 //       loop gives; prints "SENT REPLIED LONGEST_MS": the longest wait for a reply is the longest
 //       time the window could not take an event (to within the interval).
-// Exit status 1 on a timeout (30 s for launch).
+//   xwatch usable NAME "W H" SETTLE_MS PROGRAM [ARGS...]
+//       starts PROGRAM like launch and waits until it is usable: its window NAME viewable at
+//       W x H and answering a _NET_WM_PING sent once it is (its event loop free). A window that
+//       goes away first (a strip replaced by the shown window) is looked for again. Then pings
+//       it every 5 ms for SETTLE_MS; prints "PID USABLE_NS FULL_NS SENT REPLIED LONGEST_MS":
+//       nanoseconds from the fork to the reply and to the window at its size, and the pings
+//       after that with the longest wait for a reply (work put off just past the first reply
+//       shows there).
+// Exit status 1 on a timeout (30 s for launch and usable).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -109,21 +117,14 @@ static void pause_half_ms(void) {
     nanosleep(&t, NULL);
 }
 
-// The window of that process titled NAME: W itself or one within W (a frame and its client).
-static int holds_window(xcb_window_t w, int pid, const char* name) {
-    if (window_pid(w) == pid && title_is(w, name) && viewable(w)) return 1;
-    return find_in(w, pid, name, 1) != XCB_WINDOW_NONE;
+// The viewable window of that process titled NAME: W itself or one within W (a frame and its
+// client).
+static xcb_window_t window_in(xcb_window_t w, int pid, const char* name) {
+    if (window_pid(w) == pid && title_is(w, name) && viewable(w)) return w;
+    return find_in(w, pid, name, 1);
 }
 
-// The map is taken from the root's MapNotify events, timed as they arrive: a tree walk asks the
-// server for replies about every window each time, and a program that keeps the server busy
-// after its map (building its other windows) would be found late. A walk every 20 ms stays as
-// a fallback for a window whose name or pid comes after its map.
-static int launch(const char* name, char** argv) {
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
-    free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL));  // in effect now
-    int64_t start = now_ns(CLOCK_MONOTONIC);
+static pid_t spawn(char** argv) {
     pid_t pid = fork();
     if (pid == 0) {
         close(xcb_get_file_descriptor(conn));
@@ -138,6 +139,19 @@ static int launch(const char* name, char** argv) {
         execvp(argv[0], argv);
         _exit(127);
     }
+    return pid;
+}
+
+// The map is taken from the root's MapNotify events, timed as they arrive: a tree walk asks the
+// server for replies about every window each time, and a program that keeps the server busy
+// after its map (building its other windows) would be found late. A walk every 20 ms stays as
+// a fallback for a window whose name or pid comes after its map.
+static int launch(const char* name, char** argv) {
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
+    free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL));  // in effect now
+    int64_t start = now_ns(CLOCK_MONOTONIC);
+    pid_t pid = spawn(argv);
     struct pollfd fd = {xcb_get_file_descriptor(conn), POLLIN, 0};
     int64_t last_walk = start;
     while (now_ns(CLOCK_MONOTONIC) - start < 30000000000LL) {
@@ -145,8 +159,9 @@ static int launch(const char* name, char** argv) {
         xcb_generic_event_t* ev;
         while ((ev = xcb_poll_for_event(conn))) {
             const int64_t at = now_ns(CLOCK_MONOTONIC);
-            int found = (ev->response_type & ~0x80) == XCB_MAP_NOTIFY &&
-                        holds_window(((xcb_map_notify_event_t*)ev)->window, pid, name);
+            int found =
+                (ev->response_type & ~0x80) == XCB_MAP_NOTIFY &&
+                window_in(((xcb_map_notify_event_t*)ev)->window, pid, name) != XCB_WINDOW_NONE;
             free(ev);
             if (found) {
                 printf("%d %lld\n", pid, (long long)(at - start));
@@ -165,6 +180,105 @@ static int launch(const char* name, char** argv) {
     kill(pid, SIGTERM);
     fprintf(stderr, "xwatch: no window of %s\n", argv[0]);
     return 1;
+}
+
+static int has_size(xcb_window_t w, int width, int height) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, w), NULL);
+    int ok = g && g->width == width && g->height == height;
+    free(g);
+    return ok && viewable(w);
+}
+
+static void send_ping(xcb_window_t w, xcb_atom_t protocols, xcb_atom_t ping, uint32_t serial) {
+    xcb_client_message_event_t e;
+    memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = protocols;
+    e.data.data32[0] = ping;
+    e.data.data32[1] = serial;
+    e.data.data32[2] = w;
+    xcb_send_event(conn, 0, w, XCB_EVENT_MASK_NO_EVENT, (const char*)&e);
+    xcb_flush(conn);
+}
+
+static int ping_every(xcb_window_t w, uint32_t base, long duration_ms, long interval_ms, FILE* out);
+
+// What usable watches: the program's window and its state.
+struct watched {
+    int pid, width, height;
+    const char* name;
+    xcb_window_t w;
+    uint32_t serial;
+    int64_t full_at;
+};
+
+// FOUND (or none) is the program's window now: watched for its size and its end, and pinged
+// once it has its full size.
+static void consider(struct watched* s, xcb_window_t found) {
+    if (found && found != s->w) {
+        s->w = found;
+        const uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(conn, s->w, XCB_CW_EVENT_MASK, &structure);
+    }
+    if (s->w && !s->full_at && has_size(s->w, s->width, s->height)) {
+        s->full_at = now_ns(CLOCK_MONOTONIC);
+        send_ping(s->w, atom("WM_PROTOCOLS"), atom("_NET_WM_PING"), ++s->serial);
+    }
+}
+
+static int usable(const char* name, const char* size, long settle_ms, char** argv) {
+    struct watched s = {0, 0, 0, name, XCB_WINDOW_NONE, 0, 0};
+    if (sscanf(size, "%d %d", &s.width, &s.height) != 2) return 2;
+    xcb_atom_t protocols = atom("WM_PROTOCOLS"), ping = atom("_NET_WM_PING");
+    // The maps of new windows and the ping replies both come to the root.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
+    free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL));
+    int64_t start = now_ns(CLOCK_MONOTONIC), last_walk = start, usable_at = 0;
+    s.pid = spawn(argv);
+    struct pollfd fd = {xcb_get_file_descriptor(conn), POLLIN, 0};
+    while (!usable_at && now_ns(CLOCK_MONOTONIC) - start < 30000000000LL) {
+        poll(&fd, 1, 1);
+        xcb_generic_event_t* ev;
+        while (!usable_at && (ev = xcb_poll_for_event(conn))) {
+            const int64_t at = now_ns(CLOCK_MONOTONIC);
+            const int type = ev->response_type & 0x7f;
+            // The window of the event, for the events that carry it in the same place.
+            const xcb_window_t of = ((xcb_map_notify_event_t*)ev)->window;
+            const xcb_client_message_event_t* m = (xcb_client_message_event_t*)ev;
+            if (type == XCB_MAP_NOTIFY && !s.w) {
+                consider(&s, window_in(of, s.pid, name));
+            } else if (type == XCB_CONFIGURE_NOTIFY && s.w && of == s.w) {
+                consider(&s, s.w);
+            } else if ((type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY) && of == s.w) {
+                // Gone before it answered (a strip replaced by the shown window): the next one.
+                s.w = XCB_WINDOW_NONE;
+                s.full_at = 0;
+            } else if (type == XCB_CLIENT_MESSAGE && s.full_at && m->type == protocols &&
+                       m->data.data32[0] == ping && m->data.data32[2] == s.w &&
+                       m->data.data32[1] == s.serial) {
+                usable_at = at;
+            }
+            free(ev);
+        }
+        if (usable_at || xcb_connection_has_error(conn)) break;
+        if (!s.full_at && now_ns(CLOCK_MONOTONIC) - last_walk > 20000000) {
+            last_walk = now_ns(CLOCK_MONOTONIC);
+            consider(&s, find_window(s.pid, name));
+        }
+    }
+    if (!usable_at) {
+        kill(s.pid, SIGTERM);
+        fprintf(stderr, "xwatch: %s never became usable\n", argv[0]);
+        return 1;
+    }
+    // What the window does just after: every 5 ms a ping, the longest wait for its reply.
+    printf("%d %lld %lld ", s.pid, (long long)(usable_at - start), (long long)(s.full_at - start));
+    int status = ping_every(s.w, s.serial, settle_ms, 5, stdout);
+    printf("\n");
+    return status;
 }
 
 static int geometry_matches(const int want[4], const int got[4]) {
@@ -263,20 +377,12 @@ static int count_frames(int pid, const char* name, const char* spec, long timeou
     return 1;
 }
 
-static int pings(int pid, const char* name, long duration_ms, long interval_ms) {
-    int64_t start = now_ns(CLOCK_MONOTONIC);
-    xcb_window_t w = XCB_WINDOW_NONE;
-    while (!(w = find_window(pid, name))) {
-        if (now_ns(CLOCK_MONOTONIC) - start > 10000000000LL) return 1;
-        pause_half_ms();
-    }
+// Pings W every INTERVAL_MS for DURATION_MS, numbering the pings from BASE + 1, and waits up to
+// 5 s more for the last replies; prints "SENT REPLIED LONGEST_MS" to OUT. Returns 0 when every
+// ping was answered.
+static int ping_every(xcb_window_t w, uint32_t base, long duration_ms, long interval_ms,
+                      FILE* out) {
     xcb_atom_t protocols = atom("WM_PROTOCOLS"), ping = atom("_NET_WM_PING");
-    // The reply goes to the root window, to whoever watches its structure.
-    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(conn);
-    printf("ready\n");
-    fflush(stdout);
     // Each ping carries its number where a timestamp would be; the program sends it back.
     enum { kMax = 100000 };
     static int64_t sent_at[kMax];
@@ -287,18 +393,8 @@ static int pings(int pid, const char* name, long duration_ms, long interval_ms) 
            (replied < sent && now_ns(CLOCK_MONOTONIC) < end + 5000000000LL)) {
         int64_t now = now_ns(CLOCK_MONOTONIC);
         if (now >= next && now < end && sent < kMax) {
-            xcb_client_message_event_t e;
-            memset(&e, 0, sizeof e);
-            e.response_type = XCB_CLIENT_MESSAGE;
-            e.format = 32;
-            e.window = w;
-            e.type = protocols;
-            e.data.data32[0] = ping;
-            e.data.data32[1] = sent + 1;
-            e.data.data32[2] = w;
             sent_at[sent++] = now;
-            xcb_send_event(conn, 0, w, XCB_EVENT_MASK_NO_EVENT, (const char*)&e);
-            xcb_flush(conn);
+            send_ping(w, protocols, ping, base + sent);
             next += interval_ms * 1000000LL;
         }
         // A ping still unanswered counts as it waits: a window that never answers again is
@@ -313,9 +409,9 @@ static int pings(int pid, const char* name, long duration_ms, long interval_ms) 
         }
         if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
             xcb_client_message_event_t* m = (xcb_client_message_event_t*)ev;
-            uint32_t n = m->data.data32[1];
+            uint32_t n = m->data.data32[1] - base;
             if (m->type == protocols && m->data.data32[0] == ping && m->data.data32[2] == w &&
-                n >= 1 && n <= sent) {
+                m->data.data32[1] > base && n <= sent) {
                 ++replied;
                 if (n > answered_up_to) answered_up_to = n;
                 int64_t wait = now_ns(CLOCK_MONOTONIC) - sent_at[n - 1];
@@ -324,8 +420,26 @@ static int pings(int pid, const char* name, long duration_ms, long interval_ms) 
         }
         free(ev);
     }
-    printf("%u %u %.1f\n", sent, replied, longest / 1e6);
+    fprintf(out, "%u %u %.1f", sent, replied, longest / 1e6);
     return replied == sent ? 0 : 1;
+}
+
+static int pings(int pid, const char* name, long duration_ms, long interval_ms) {
+    int64_t start = now_ns(CLOCK_MONOTONIC);
+    xcb_window_t w = XCB_WINDOW_NONE;
+    while (!(w = find_window(pid, name))) {
+        if (now_ns(CLOCK_MONOTONIC) - start > 10000000000LL) return 1;
+        pause_half_ms();
+    }
+    // The reply goes to the root window, to whoever watches its structure.
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(conn);
+    printf("ready\n");
+    fflush(stdout);
+    int status = ping_every(w, 0, duration_ms, interval_ms, stdout);
+    printf("\n");
+    return status;
 }
 
 int main(int argc, char** argv) {
@@ -338,6 +452,8 @@ int main(int argc, char** argv) {
     pid_atom = atom("_NET_WM_PID");
     netname_atom = atom("_NET_WM_NAME");
     if (argc >= 4 && strcmp(argv[1], "launch") == 0) return launch(argv[2], argv + 3);
+    if (argc >= 6 && strcmp(argv[1], "usable") == 0)
+        return usable(argv[2], argv[3], atol(argv[4]), argv + 5);
     if (argc >= 5 && strcmp(argv[1], "geometry") == 0)
         return wait_geometry(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
     if (argc >= 5 && strcmp(argv[1], "frames") == 0)
@@ -345,7 +461,8 @@ int main(int argc, char** argv) {
     if (argc >= 5 && strcmp(argv[1], "pings") == 0)
         return pings(atoi(argv[2]), argv[3], atol(argv[4]), argc > 5 ? atol(argv[5]) : 5);
     fprintf(stderr,
-            "usage: xwatch launch NAME PROGRAM [ARGS...] | geometry|frames PID NAME "
+            "usage: xwatch launch NAME PROGRAM [ARGS...] | usable NAME \"W H\" SETTLE_MS PROGRAM "
+            "[ARGS...] | geometry|frames PID NAME "
             "\"X Y W H\" [TIMEOUT_MS] | pings PID NAME DURATION_MS [INTERVAL_MS]\n");
     return 2;
 }

@@ -25,6 +25,8 @@ test_packages=(
     desktop-file-utils appstream dex fonts-liberation2 fonts-urw-base35 librsvg2-bin
     xpad xfce4-panel libglib2.0-bin gvfs
     mutter kwin-wayland sway qt6-wayland xwayland
+    # A stick's file systems for the data folder on a loop-mounted image.
+    dosfstools exfatprogs exfat-fuse
 )
 
 list=false

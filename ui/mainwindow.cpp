@@ -144,7 +144,13 @@ void MainWindow::start(StartOptions options) {
     };
     // The strip first, on screen as fast as any window; the pages, the note and the tray icon
     // once it is drawn.
-    if (showStripFirst()) {
+    if (showStripFirst(options.showAtStart)) {
+        // Shown at once, the strip would only be replaced: the window maps once, shown.
+        if (showAtOnce_) {
+            startAfterStrip(options);
+            QTimer::singleShot(0, this, over);
+            return;
+        }
         afterFirstPaint(dock_->grip(), [this, options = std::move(options), over] {
             startAfterStrip(options);
             over();
@@ -161,6 +167,17 @@ void MainWindow::startAfterStrip(const StartOptions& options) {
     if (options.beforeSequence) options.beforeSequence();
     FormCreate();
     offerRemoteCommands();
+    if (std::exchange(showAtOnce_, false) && ownsInstance_ && !quitRequested() &&
+        !options_.value(option::AnimatedShow)) {
+        // The toggle without a slide puts the window at its shown place before it maps. The
+        // user's call: the window takes the keys once mapped (asked for before, an unmapped
+        // window's request only costs a round of the X server).
+        errors_.guard([&] { dock_->toggleAndWatch(); });
+        if (dock_->PanelShown) {
+            mapAsShownWindow(true, 0);
+            return;
+        }
+    }
     // A second copy that is ending shows no window.
     if (!isVisible() && !quitRequested()) show();
     if (std::exchange(earlyClick_, false) && ownsInstance_)
@@ -178,7 +195,7 @@ void MainWindow::startAfterStrip(const StartOptions& options) {
         });
 }
 
-bool MainWindow::showStripFirst() {
+bool MainWindow::showStripFirst(bool showAtStart) {
     const QString exeDir = platform_.location->exeDir();
     const QString baseName = platform_.location->baseName();
     if (platform_.instanceLock->acquire(exeDir, baseName) != InstanceLock::Result::Acquired)
@@ -201,6 +218,8 @@ bool MainWindow::showStripFirst() {
         read(option::Width, w);
         read(option::Height, h);
         read(option::Placement, placement);
+        // Shown at the start without a slide: no strip comes before the shown window.
+        showAtOnce_ = showAtStart && !readOption(settings, option::AnimatedShow);
     } catch (const std::exception&) {
     }
     // The size sliders' range: from the designed size up to the monitor.
@@ -208,7 +227,7 @@ bool MainWindow::showStripFirst() {
     setWindowSize(std::clamp(w, DesignedWidth, std::max(DesignedWidth, screen.width())),
                   std::clamp(h, DesignedHeight, std::max(DesignedHeight, screen.height())));
     dock_->placeHiddenAt(placement);
-    show();
+    if (!showAtOnce_) show();
     return true;
 }
 
@@ -463,13 +482,17 @@ void MainWindow::renewAsShownWindow() {
     renewing_ = true;
     hide();
     destroy(true, false);
+    mapAsShownWindow(takesFocus, userStaysAt);
+    renewing_ = false;
+}
+
+void MainWindow::mapAsShownWindow(bool takesFocus, unsigned long userStaysAt) {
     if (!takesFocus) {
         setAttribute(Qt::WA_ShowWithoutActivating, true);
         mapWithoutFocus(this, userStaysAt);
     }
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
-    renewing_ = false;
     // The window manager follows the request once it has mapped the window, which it does first.
     if (takesFocus) platform_.foreground->requestForUser(this);
 }

@@ -114,7 +114,8 @@ class MainWindow final : public QWidget, public DockWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool showStripFirst();
+    // Takes the lock and maps the hidden strip, unless the window is to be shown at once.
+    bool showStripFirst(bool showAtStart);
     void startAfterStrip(const StartOptions& options);
     void FormCreate();
     void offerRemoteCommands();
@@ -137,6 +138,8 @@ class MainWindow final : public QWidget, public DockWindow {
     QRect deviceGeometry() const;
     void prepareNativeWindow();
     void renewAsShownWindow();
+    // Maps the window at its shown place, taking the focus or leaving it at `userStaysAt`.
+    void mapAsShownWindow(bool takesFocus, unsigned long userStaysAt);
 
     Platform& platform_;
     QStringList arguments_;
@@ -179,6 +182,9 @@ class MainWindow final : public QWidget, public DockWindow {
     bool started_ = false;
     // No settings file was there before this start.
     bool firstStart_ = false;
+    // Shown at the start without a slide (`memlet --show` with the slide in turned off): the
+    // window maps once, at its shown place, with no strip before it.
+    bool showAtOnce_ = false;
 };
 
 }  // namespace memlet

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "notes/store/notename.h"
 #include "platform/platform.h"
@@ -56,8 +57,36 @@ OptionsPage::OptionsPage(FormContext& context, QWidget* settingsTab)
     layout->addWidget(bottomPanel_);
 
     buildOptions(optionsTab_);
-    about_ = new AboutPage(context_.errors, aboutTab_);
+    // Its pictures are drawn from SVG, which costs the start as much as a page of controls.
+    buildAtFirstShow(aboutTab_, [this] { about_ = new AboutPage(context_.errors, aboutTab_); });
     bindHandlers();
+}
+
+void OptionsPage::buildAtFirstShow(QWidget* page, std::function<void()> build) {
+    class AtFirstShow final : public QObject {
+      public:
+        AtFirstShow(ErrorReporter& errors, QWidget* page, std::function<void()> build)
+            : QObject(page), errors_(errors), build_(std::move(build)) {
+            page->installEventFilter(this);
+        }
+
+      protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::Show || !build_) return false;
+            watched->removeEventFilter(this);
+            errors_.guard(std::exchange(build_, nullptr));
+            // The page is visible already: children made now show only when told, as Qt would
+            // have shown them with the page, those hidden on purpose left hidden.
+            for (QWidget* child : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+            return false;
+        }
+
+      private:
+        ErrorReporter& errors_;
+        std::function<void()> build_;
+    };
+    new AtFirstShow(context_.errors, page, std::move(build));
 }
 
 void OptionsPage::buildOptions(QWidget* page) {

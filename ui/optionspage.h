@@ -59,6 +59,8 @@ class OptionsPage final : public QObject {
 
   private:
     void buildOptions(QWidget* page);
+    // Runs `build` as `page` is first shown, inside the error guard.
+    void buildAtFirstShow(QWidget* page, std::function<void()> build);
     void bindHandlers();
 
     // The handlers that belong to the tab itself.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <cstdio>
 #include <utility>
@@ -59,9 +60,17 @@ NotesModel::NotesModel(QObject* parent)
     });
     folderSettle_.setSingleShot(true);
     folderSettle_.setInterval(100);
-    connect(&folderSettle_, &QTimer::timeout, this,
-            [this] { runGuarded([this] { takeArrivedNotes(); }); });
+    // The list first: a note another writer listed is then no arrival to list again.
+    connect(&folderSettle_, &QTimer::timeout, this, [this] {
+        runGuarded([this] {
+            takeListChange();
+            takeArrivedNotes();
+        });
+    });
     connect(&folderWatch_, &QFileSystemWatcher::directoryChanged, &folderSettle_,
+            qOverload<>(&QTimer::start));
+    // A list rewritten in place changes no folder.
+    connect(&folderWatch_, &QFileSystemWatcher::fileChanged, &folderSettle_,
             qOverload<>(&QTimer::start));
 }
 
@@ -85,6 +94,11 @@ void NotesModel::setDataPath(const QString& exeDir, const QString& folderSetting
     // files without coming back at the next start.
     folderSettle_.stop();
     if (!folderWatch_.directories().isEmpty()) folderWatch_.removePaths(folderWatch_.directories());
+    if (!folderWatch_.files().isEmpty()) folderWatch_.removePaths(folderWatch_.files());
+    // The names of another folder's list are nothing to merge with.
+    listOnDisk_.reset();
+    listStamp_ = FileStamp{};
+    watchedList_.reset();
     folderNotes_ = noteFilesIn(dataPath_);
     if (QFileInfo(dataPath_).isDir()) folderWatch_.addPath(dataPath_);
 }
@@ -155,12 +169,26 @@ QString NotesModel::whyNotNew(const QString& name, const QString& renamed) const
     if (QString why = whyNoFiles(name); !why.isEmpty()) return why;
     // The file system tells whether two names are one file; strings cannot (case folding,
     // Unicode normalisation, each file system its own).
-    const std::optional<FileId> id = fileIdOf(notePathOf(name));
+    const QString file = notePathOf(name);
+    const std::optional<FileId> id = fileIdOf(file);
     if (!id) return {};
+    auto takenBy = [&](const QString& other) {
+        return tr("Имя заметки \"%1\" даёт файл заметки \"%2\"").arg(name, other);
+    };
     for (const QString& other : names_.names()) {
         if (other == name || other == renamed) continue;
-        if (fileIdOf(notePathOf(other)) == id)
-            return tr("Имя заметки \"%1\" даёт файл заметки \"%2\"").arg(name, other);
+        if (fileIdOf(notePathOf(other)) == id) return takenBy(other);
+    }
+    // Some file systems give each spelling of a name an inode of its own (exFAT through FUSE):
+    // a file that is there by this name but that its folder lists by no such name is the file
+    // of an entry the folder does list.
+    const QStringList entries = noteFilesIn(dataPath_);
+    if (entries.contains(name)) return {};
+    const FileStamp stamp = stampOf(file);
+    for (const QString& other : entries) {
+        if (other == renamed || names_.indexOfExact(other) < 0) continue;
+        const FileStamp theirs = stampOf(notePathOf(other));
+        if (theirs.size == stamp.size && theirs.modified == stamp.modified) return takenBy(other);
     }
     return {};
 }
@@ -193,7 +221,12 @@ QString NotesModel::listPath() const { return dataPath_ + QStringLiteral("/notes
 // ---- the list -------------------------------------------------------------------------------
 
 void NotesModel::loadList() {
+    listOnDisk_.reset();
+    // Taken before the read: a change that comes meanwhile differs from it and is read again.
+    const FileStamp stamp = stampOf(listPath());
     const std::optional<std::string> bytes = readFileIfExists(listPath());
+    listStamp_ = stamp;
+    watchList();
     if (!bytes) {
         listEncoding_ = TextEncoding::Utf8;
         listOnDisk_ = QStringList();
@@ -205,9 +238,34 @@ void NotesModel::loadList() {
     names_.setNames(std::move(content.names));
 }
 
+bool NotesModel::listLooksCut(const std::string& bytes, const FileStamp& stamp) const {
+    if (endsInsideAName(bytes)) return true;
+    // Emptied in place, the same file and not a new one put there: a writer that truncates first
+    // and writes afterwards.
+    const bool empty = bytes.empty() || bytes.front() == '\0';
+    return empty && listOnDisk_ && !listOnDisk_->isEmpty() && listStamp_.exists &&
+           stamp.id == listStamp_.id;
+}
+
+void NotesModel::mergeNames(const QStringList& now, Removals removals) {
+    if (now == *listOnDisk_) return;
+    // What the other writer did since this copy last read or wrote the file.
+    const QSet<QString> before(listOnDisk_->begin(), listOnDisk_->end());
+    const QSet<QString> after(now.begin(), now.end());
+    for (const QString& name : now)
+        if (!before.contains(name) && names_.indexOfExact(name) < 0) names_.insertName(name);
+    if (removals == Removals::Ignore) return;
+    // The open note stays, as it stays when its file goes: its text is kept for the next save.
+    for (const QString& name : *listOnDisk_) {
+        if (after.contains(name) || name == CurrentNote.name) continue;
+        if (const int index = names_.indexOfExact(name); index >= 0) names_.removeNameAt(index);
+    }
+}
+
 void NotesModel::mergeListOnDisk() {
     // Unknown (the names did not come from the file): nothing to merge with.
     if (!listOnDisk_) return;
+    const FileStamp stamp = stampOf(listPath());
     std::optional<std::string> bytes;
     try {
         bytes = readFileIfExists(listPath());
@@ -216,16 +274,46 @@ void NotesModel::mergeListOnDisk() {
     }
     // A list file gone (or a folder in its place) removed no name: the write puts it back.
     if (!bytes) return;
-    const QStringList now = parseNotesList(*bytes).names;
-    if (now == *listOnDisk_) return;
-    // What the other writer did since this copy last read or wrote the file.
-    for (const QString& name : now)
-        if (!listOnDisk_->contains(name) && names_.indexOfExact(name) < 0) names_.insertName(name);
-    for (const QString& name : *listOnDisk_) {
-        const int index = names_.indexOfExact(name);
-        if (!now.contains(name) && index >= 0 && name != CurrentNote.name)
-            names_.removeNameAt(index);
+    // Seen half-written: the names it holds so far are taken, the rest are not yet removed.
+    mergeNames(parseNotesList(*bytes).names,
+               listLooksCut(*bytes, stamp) ? Removals::Ignore : Removals::Take);
+}
+
+bool NotesModel::takeListChange() {
+    watchList();
+    const FileStamp stamp = stampOf(listPath());
+    if (listOnDisk_ && stamp == listStamp_) return true;
+    std::optional<std::string> bytes;
+    try {
+        bytes = readFileIfExists(listPath());
+    } catch (...) {
+        return false;  // the list stays; the next change is read again
     }
+    if (!bytes) {
+        // Gone: no name was removed, and the next write puts the file back.
+        listStamp_ = stamp;
+        return true;
+    }
+    if (listLooksCut(*bytes, stamp)) return false;
+    QStringList now = parseNotesList(*bytes).names;
+    // The list could not be read before: every name in it is new here.
+    if (!listOnDisk_) listOnDisk_ = QStringList();
+    mergeNames(now, Removals::Take);
+    listOnDisk_ = std::move(now);
+    listStamp_ = stamp;
+    return true;
+}
+
+void NotesModel::watchList() {
+    // A file put in the list's place (an atomic write, ours too) is another file to watch.
+    const QString path = listPath();
+    const std::optional<FileId> id = fileIdOf(path);
+    const bool watched = folderWatch_.files().contains(path);
+    if (watched && id == watchedList_) return;
+    if (watched) folderWatch_.removePath(path);
+    watchedList_.reset();
+    if (!id || !QFileInfo(path).isFile()) return;
+    if (folderWatch_.addPath(path)) watchedList_ = id;
 }
 
 void NotesModel::writeList() {
@@ -234,6 +322,8 @@ void NotesModel::writeList() {
     writeFileAtomically(listPath(), formatNotesList(names, listEncoding_));
     listEncoding_ = encodingFor(names.join(QString()), listEncoding_);
     listOnDisk_ = names;
+    listStamp_ = stampOf(listPath());
+    watchList();
 }
 
 // ---- the current note -----------------------------------------------------------------------

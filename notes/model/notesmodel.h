@@ -100,6 +100,11 @@ class NotesModel final : public QObject {
     // writer's changes to the file since it was last read or written are merged in first: the
     // names it added stay, those it removed go (the current note's stays).
     void writeList();
+    // "noteslist" changed on disk (another copy on the same folder, a sync tool): reads it again
+    // and merges what the other writer did since this copy last read or wrote it, as writeList
+    // does. False when the read looks cut by a write still going on or fails: the list stays as
+    // it is, and the next change is read again. The watch of the data folder calls it.
+    bool takeListChange();
     // The encoding "noteslist" came in; it is written back in it.
     TextEncoding listEncoding() const { return listEncoding_; }
 
@@ -223,7 +228,15 @@ class NotesModel final : public QObject {
 
   private:
     void writeEditor();
+    // Whether another writer's list, read as `bytes` with `stamp`, is only half written.
+    bool listLooksCut(const std::string& bytes, const FileStamp& stamp) const;
+    enum class Removals { Take, Ignore };
+    // Takes into the names what another writer changed from listOnDisk_ to `now`.
+    void mergeNames(const QStringList& now, Removals removals);
     void mergeListOnDisk();
+    // Watches "noteslist" itself, the file that is there now: a rewrite in place changes no
+    // folder.
+    void watchList();
     // A program file as it is now: its path as given and made absolute, and its identity when
     // it exists.
     struct OwnFile {
@@ -268,6 +281,9 @@ class NotesModel final : public QObject {
     TextEncoding listEncoding_ = TextEncoding::Utf8;
     // The names in "noteslist" as last read or written; unknown before the first.
     std::optional<QStringList> listOnDisk_;
+    // The list file as it was then, to look again only when it changed.
+    FileStamp listStamp_;
+    std::optional<FileId> watchedList_;
     std::function<QString()> textSource_;
     std::function<QString()> rawTextSource_;
     std::function<void(const std::string&)> textSink_;

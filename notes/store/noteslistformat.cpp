@@ -39,4 +39,9 @@ std::string formatNotesList(const QStringList& names, TextEncoding encoding) {
     return encodeText(text, encoding);
 }
 
+bool endsInsideAName(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    return !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+}
+
 }  // namespace memlet

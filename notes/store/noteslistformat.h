@@ -20,4 +20,8 @@ struct NotesListContent {
 NotesListContent parseNotesList(std::string_view bytes);
 std::string formatNotesList(const QStringList& names, TextEncoding encoding);
 
+// Whether the list ends inside a name (the text before a NUL does not end with a line end): every
+// writer ends each name with one, so the rest is a write still going on, seen mid-way.
+bool endsInsideAName(std::string_view bytes);
+
 }  // namespace memlet

@@ -23,7 +23,7 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("FindField"));
     field_->setPlaceholderText(tr("Найти"));
-    field_->setClearButtonEnabled(true);
+    // Its clear button comes at the first showing (showEvent).
     field_->installEventFilter(this);
     layout->addWidget(field_, 5);
 
@@ -84,6 +84,13 @@ QRect FindBar::listPlace() const { return QRect(field_->mapFrom(this, QPoint(0, 
 void FindBar::setStatus(const QString& text) {
     status_->setText(text);
     status_->setToolTip(text);
+}
+
+void FindBar::showEvent(QShowEvent* event) {
+    // The button's icon is looked up in the icon themes, which costs more than the rest of the
+    // window at the start: the bar is hidden until the first Ctrl+F.
+    if (!field_->isClearButtonEnabled()) field_->setClearButtonEnabled(true);
+    QWidget::showEvent(event);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {

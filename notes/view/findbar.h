@@ -54,6 +54,7 @@ class FindBar final : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     // Controls; each has its designed name as its objectName.

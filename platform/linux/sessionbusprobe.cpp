@@ -9,21 +9,22 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <algorithm>
 
 namespace memlet {
 
-bool sessionBusAnswers(int timeoutMs) {
+SessionBusProbe::SessionBusProbe() {
     // Without an address libdbus decides alone (and may start a bus): nothing to wait for here.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
     int ends[2];
-    if (pipe(ends) != 0) return true;
-    const pid_t child = fork();
-    if (child < 0) {
+    if (pipe(ends) != 0) return;
+    child_ = fork();
+    if (child_ < 0) {
         close(ends[0]);
         close(ends[1]);
-        return true;  // cannot tell: go on as before
+        return;  // cannot tell: go on as before
     }
-    if (child == 0) {
+    if (child_ == 0) {
         // The pipe's write end closes when the child ends, however it ends.
         close(ends[0]);
         int argc = 1;
@@ -33,17 +34,28 @@ bool sessionBusAnswers(int timeoutMs) {
         _exit(QDBusConnection::sessionBus().isConnected() ? 0 : 1);
     }
     close(ends[1]);
-    pollfd end{ends[0], POLLIN, 0};
+    end_ = ends[0];
+}
+
+SessionBusProbe::~SessionBusProbe() { answers(0); }
+
+bool SessionBusProbe::answers(int timeoutMs) {
+    if (child_ <= 0) return answered_;
+    using namespace std::chrono;
+    const auto waited = duration_cast<milliseconds>(steady_clock::now() - started_).count();
+    pollfd end{end_, POLLIN, 0};
     int ready;
     do {
-        ready = poll(&end, 1, timeoutMs);
+        ready = poll(&end, 1, static_cast<int>(std::max<long long>(0, timeoutMs - waited)));
     } while (ready < 0 && errno == EINTR);
-    close(ends[0]);
-    if (ready <= 0) kill(child, SIGKILL);
+    close(end_);
+    if (ready <= 0) kill(child_, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
-    return ready > 0;
+    child_ = -1;
+    answered_ = ready > 0;
+    return answered_;
 }
 
 }  // namespace memlet

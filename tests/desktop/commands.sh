@@ -84,4 +84,18 @@ xdotool windowactivate --sync "$other"
 step shown --toggle
 wait_for bash -c "[ \"\$(xdotool getactivewindow)\" = $(memlet_window) ]" ||
     fail "with the hot key's focus option --toggle did not give the window the focus"
+kill "$MEMLET_PID"
+wait "$MEMLET_PID" 2>/dev/null || true
+
+# No copy and no slide in: --show maps the window once, shown, no strip before it; it takes the
+# keys, and working elsewhere slides it out.
+printf '[Options]\r\nisAnimatedShow=0\r\n' >"$APPDIR/memlet.ini"
+xdotool windowactivate --sync "$other"
+memlet_start --show
+shown || fail "--show without a slide first mapped $(window_geometry "$(memlet_window)")"
+wait_for bash -c "[ \"\$(xdotool getactivewindow)\" = $(memlet_window) ]" ||
+    fail "--show without a slide did not give the window the focus"
+xdotool windowactivate --sync "$other"
+wait_for hidden || fail "working elsewhere did not slide out the window --show showed"
+step shown --toggle
 echo ok

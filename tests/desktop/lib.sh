@@ -29,6 +29,12 @@
 #   ends_within SECONDS PID   waits for a child process to end; its exit status goes to $status
 #   memlet_type_shown TEXT    slides the window in (a click on the strip at the left edge) and
 #                             types TEXT at the end of the note
+#   notes_page WIN            the notes page of the shown window WIN, for the five below:
+#   page_click X Y            clicks the window's point X Y (of its client area)
+#   choose N [M]              the list menu's Nth item by the keyboard, of its submenu the Mth
+#   pick LETTERS              selects the first entry of the list that begins with LETTERS
+#   expect_list A,B,.. WHAT   waits for noteslist to hold these names, else fails
+#   expect_note NAME TEXT WHAT  waits for NAME.note to hold TEXT, else fails
 #   shot NAME                 saves a screenshot to $MEMLET_SHOTS/NAME.png
 #   fail MSG                  prints and exits 1
 set -euo pipefail
@@ -269,4 +275,41 @@ other_window() {
 
 shot() {
     import -window root "$MEMLET_SHOTS/$1.png"
+}
+
+# The notes page lies below the tab row (28 px): the list menu button NL_Menu at its left, the
+# list NotesNamesList beside it.
+notes_page() { read -r page_x page_y _ _ < <(window_geometry "$1"); }
+page_click() { xdotool mousemove $((page_x + $1)) $((page_y + $2)) click 1; settle; }
+choose() {
+    page_click $((9 + 24)) $((28 + 8 + 10))
+    # The keys go to the menu once it is up.
+    wait_for memlet_popup || fail "the list menu did not open"
+    xdotool key --delay 80 --repeat "$1" Down
+    if [ -n "${2:-}" ]; then
+        xdotool key Right
+        settle
+        [ "$2" -gt 1 ] && xdotool key --delay 80 --repeat $(($2 - 1)) Down
+    fi
+    xdotool key Return
+    settle
+}
+# A click gives the list the keyboard (Escape closes what the click dropped down), the letters
+# select.
+pick() {
+    page_click 150 $((28 + 8 + 10))
+    xdotool key Escape
+    settle
+    xdotool type --delay 80 "$1"
+    settle
+}
+noteslist() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
+expect_list() {
+    wait_for bash -c "[ \"\$(tr -d '\r' <'$APPDIR/Data/noteslist' | paste -sd, -)\" = '$1' ]" ||
+        fail "$2: noteslist is '$(noteslist)', not '$1'"
+}
+note_text() { cat "$APPDIR/Data/$1.note" 2>/dev/null || echo "<no file>"; }
+expect_note() {
+    wait_for bash -c "[ \"\$(cat '$APPDIR/Data/$1.note' 2>/dev/null)\" = '$2' ]" ||
+        fail "$3: $1.note holds '$(note_text "$1")', not '$2'"
 }

@@ -26,44 +26,7 @@ memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
 wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
 settle
-read -r wx wy _ _ < <(window_geometry "$win")
-
-# Window points of the notes page, which lies below the tab row.
-tabs=28
-at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; settle; }
-list_menu() { at $((9 + 24)) $((tabs + 8 + 10)); }  # NL_Menu
-# choose N [M]: the list menu's Nth item with the keyboard, and of a submenu its Mth; "Удалить"
-# is the third, with "Удалить запись" and "Удалить с файлами" in it.
-choose() {
-    list_menu
-    xdotool key --delay 80 --repeat "$1" Down
-    if [ -n "${2:-}" ]; then
-        xdotool key Right
-        settle
-        [ "$2" -gt 1 ] && xdotool key --delay 80 --repeat $(($2 - 1)) Down
-    fi
-    xdotool key Return
-    settle
-}
-# Picks the first entry of the list (NotesNamesList) that begins with the letters typed: a click
-# gives the list the keyboard (Escape closes what the click dropped down), the letters select.
-pick() {
-    at 150 $((tabs + 8 + 10))
-    xdotool key Escape
-    settle
-    xdotool type --delay 80 "$1"
-    settle
-}
-list() { tr -d '\r' <"$APPDIR/Data/noteslist" | paste -sd, -; }
-expect_list() {
-    wait_for bash -c "[ \"\$(tr -d '\r' <'$APPDIR/Data/noteslist' | paste -sd, -)\" = '$1' ]" ||
-        fail "$2: noteslist is '$(list)', not '$1'"
-}
-note() { cat "$APPDIR/Data/$1.note" 2>/dev/null || echo "<no file>"; }
-expect_note() {
-    wait_for bash -c "[ \"\$(cat '$APPDIR/Data/$1.note' 2>/dev/null)\" = '$2' ]" ||
-        fail "$3: $1.note holds '$(note "$1")', not '$2'"
-}
+notes_page "$win"
 type_text() { xdotool type --delay 80 "$1"; settle; }
 
 # ---- Удалить с файлами, then the trash puts both notes back ----------------------------------
@@ -99,7 +62,7 @@ expect_list "todo,$other" "after the restore"
 shot restore-restored
 # The restored note opens with its text: typing goes after it and the autosave keeps both.
 pick t
-at 300 $((tabs + 32 + 100))  # into the editor (Note)
+page_click 300 $((28 + 32 + 100))  # into the editor (Note)
 xdotool key --clearmodifiers ctrl+End
 type_text ' again'
 expect_note todo 'fix the bike again' "typing into the restored note"
@@ -115,7 +78,7 @@ memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in the second time"
 wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
 settle
-read -r wx wy _ _ < <(window_geometry "$win")
+notes_page "$win"
 expect_list "$other" "after the next start"
 choose 1  # Добавить...
 type_text 'todo'

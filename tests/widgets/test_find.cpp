@@ -319,6 +319,24 @@ TEST_F(FindTest, EscapeOrTheCloseButtonGivesTheFocusBackToTheEditor) {
     EXPECT_FALSE(state().NoteModified);
 }
 
+TEST_F(FindTest, TheFieldsClearButtonEmptiesThePhrase) {
+    begin({{"Note", "one two one"}});
+    ctrlF();
+    type("one");
+    ASSERT_EQ(marks(), 2);
+    ASSERT_TRUE(field()->isClearButtonEnabled());
+    // The button is the field's tool button child that appears with a phrase.
+    QToolButton* clear = nullptr;
+    for (QToolButton* b : field()->findChildren<QToolButton*>())
+        if (b->isVisible()) clear = b;
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(field()->text().isEmpty());
+    EXPECT_EQ(marks(), 0);
+    EXPECT_TRUE(bar()->isVisible());
+}
+
 TEST_F(FindTest, ClosingAfterTheNoteWasRemovedGivesTheFocusToTheList) {
     begin({{"Alpha", "one"}, {"Beta", "two"}});
     ctrlF();

@@ -128,6 +128,39 @@ TEST_F(NotesPageTest, InsertedNameGoesToItsSortedPlace) {
               QStringList({"A", "alpha", "Bravo", "charlie", "DELTA", "echo", "zulu"}));
 }
 
+// Another writer of the data folder (a second copy, a sync tool) rewrites "noteslist" while the
+// window is shown: its names come and go in the list in their sorted places, the selection
+// stays on the open note with its unsaved typing, even when the other writer removed it.
+TEST_F(NotesPageTest, AnotherWritersListShowsWhileTheOpenNoteKeepsItsTyping) {
+    prepare("Home\r\nWork\r\n", "Work");
+    writeFile("Data/Work.note", "w");
+    begin();
+    typeIntoEditor("+");
+    auto replaceList = [this](const QByteArray& bytes) {
+        writeFile("Data/.noteslist.new", bytes);
+        ASSERT_EQ(::rename(QFile::encodeName(path("Data/.noteslist.new")),
+                           QFile::encodeName(path("Data/noteslist"))),
+                  0);
+    };
+    replaceList("alpha\r\nWork\r\nZulu\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames().contains("alpha"); }, 3000));
+    EXPECT_EQ(shownNames(), QStringList({"alpha", "Work", "Zulu"}));
+    EXPECT_EQ(selectedName(), "Work");
+    EXPECT_EQ(editorText(), "w+");
+    EXPECT_TRUE(state().NoteModified);
+    expectInvariant("after another writer's names came");
+    replaceList("alpha\r\nBeta\r\nZulu\r\n");  // Work removed there
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames().contains("Beta"); }, 3000));
+    EXPECT_EQ(shownNames(), QStringList({"alpha", "Beta", "Work", "Zulu"}));
+    EXPECT_EQ(selectedName(), "Work");
+    EXPECT_EQ(editorText(), "w+");
+    expectInvariant("after another writer removed the open note");
+    // The typing reaches its file, and the list file is as the other writer left it.
+    QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile("Data/Work.note"), "w+");
+    EXPECT_EQ(readFile("Data/noteslist"), "alpha\r\nBeta\r\nZulu\r\n");
+}
+
 // ---- start-up ------------------------------------------------------------------------------
 
 TEST_F(NotesPageTest, StartReopensTheRememberedNoteWithItsLook) {

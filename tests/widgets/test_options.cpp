@@ -539,6 +539,22 @@ TEST_F(Options, AboutPageShowsTheProgramAndNamesNobody) {
     }
 }
 
+TEST_F(Options, TheAboutPageIsBuiltWhenItIsFirstShown) {
+    // Its pictures are drawn from SVG at the start's cost otherwise.
+    startOnSettings();
+    EXPECT_EQ(form_->findChild<QLabel*>(QStringLiteral("ProductName")), nullptr);
+    control<QTabWidget>("SettsTabs")->setCurrentWidget(control<QWidget>("TabSheet1"));
+    settle();
+    for (const char* name :
+         {"ProgramIcon", "ProductName", "Version", "Notice", "Comments", "Image1", "ThLab"}) {
+        QLabel* l = control<QLabel>(name);
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->isVisible()) << name;
+        EXPECT_EQ(l->parentWidget(), control<QWidget>("TabSheet1")) << name;
+    }
+    EXPECT_FALSE(control<QGroupBox>("ThPan")->isVisible());
+}
+
 TEST_F(Options, TheThanksBoxStaysForTheRestOfTheRun) {
     startOnSettings();
     QTabWidget* setts = control<QTabWidget>("SettsTabs");

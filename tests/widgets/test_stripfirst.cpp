@@ -9,6 +9,7 @@
 
 #include "dock/dock.h"
 #include "formfixture.h"
+#include "platform/remotecommands.h"
 #include "platform/testing/testplatform.h"
 
 namespace memlet::testing {
@@ -77,6 +78,62 @@ TEST_F(StripFirst, ASecondCopyMapsNothingBeforeItsWarning) {
     EXPECT_EQ(second.messages->shown[0].kind, RecordingMessageBoxes::Shown::Warning);
     EXPECT_FALSE(other.isVisible());
     EXPECT_FALSE(other.ownsInstance());
+}
+
+// Where the window is each time it is shown.
+class ShowRecorder final : public QObject {
+  public:
+    explicit ShowRecorder(QWidget& window) : window_(window) { window.installEventFilter(this); }
+    QList<QRect> shownAt;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) shownAt << window_.geometry();
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+};
+
+TEST_F(StripFirst, ShownAtTheStartWithoutASlideItMapsAtItsShownPlaceAndWritesTheSame) {
+    writeFile("Data/noteslist", "Work\r\n");
+    writeFile("Data/Work.note", "work");
+    for (const QByteArray& settings :
+         {QByteArray("isAnimatedShow=0\r\nCurrentNoteName=Work\r\n"),
+          QByteArray("isAnimatedShow=0\r\nPlacement=2\r\nHeight=700\r\n"),
+          QByteArray("isAnimatedShow=0\r\nPlacement=3\r\nFocusOnCallByHotkey=1\r\n")}) {
+        SCOPED_TRACE(settings.toStdString());
+        // The strip first and the command after the start: where that leaves the window and
+        // what it writes.
+        writeSettings(settings);
+        start();
+        form_->runCommand(RemoteCommand::Show);
+        settle();
+        ASSERT_TRUE(form_->dock().PanelShown);
+        const Placed expected = placedOf(*form_);
+        const QByteArray bytes = settingsBytes();
+        stop();
+        writeSettings(settings);
+        doubles_.foreground->userRequests = 0;
+
+        form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
+        const ShowRecorder shows(*form_);
+        StartOptions options;
+        options.showAtStart = true;
+        startAndWait(*form_, options);
+        ASSERT_FALSE(shows.shownAt.isEmpty());
+        EXPECT_EQ(shows.shownAt.first(), expected.second) << "a strip before the shown window";
+        EXPECT_EQ(placedOf(*form_), expected);
+        EXPECT_TRUE(form_->dock().PanelShown);
+        EXPECT_TRUE(form_->dock().watchEnabled());
+        EXPECT_EQ(settingsBytes(), bytes);
+        // The user's call: the window takes the keys once it is mapped, asked for once.
+        EXPECT_EQ(doubles_.foreground->userRequests, 1);
+        EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget(),
+                  control<QWidget>("NotesPage"));
+        stop();
+    }
 }
 
 TEST_F(StripFirst, AnEndAskedForBeforeThePagesExistWaitsForTheStartToEnd) {

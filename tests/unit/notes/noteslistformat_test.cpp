@@ -95,5 +95,25 @@ TEST(FormatNotesList, RoundTripsNamesWithoutLineBreaks) {
     }
 }
 
+// A list seen while another program writes it in place: what every writer's list ends with, and
+// what only a write still going on does.
+TEST(NotesListWhole, AListThatEndsInsideANameIsCut) {
+    struct Row {
+        std::string_view bytes;
+        bool cut;
+    };
+    using namespace std::string_view_literals;
+    for (const Row& row :
+         {Row{""sv, false}, Row{"a\r\n"sv, false}, Row{"a\nb\n"sv, false}, Row{"a\rb\r"sv, false},
+          Row{"\r\n"sv, false}, Row{"a"sv, true}, Row{"a\r\nb"sv, true}, Row{"a\r\n\xD0"sv, true},
+          Row{"a\r\nb\0\0"sv, true}, Row{"a\r\n\0b"sv, false}}) {
+        EXPECT_EQ(endsInsideAName(row.bytes), row.cut) << row.bytes;
+        // Every list written is whole.
+        EXPECT_FALSE(
+            endsInsideAName(formatNotesList(parseNotesList(row.bytes).names, TextEncoding::Utf8)))
+            << row.bytes;
+    }
+}
+
 }  // namespace
 }  // namespace memlet

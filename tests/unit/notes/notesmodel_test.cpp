@@ -250,6 +250,116 @@ TEST_F(NotesModelTest, AWriteOfTheListMergesAnotherWritersChanges) {
     EXPECT_EQ(model_.names().names(), (QStringList{"a", "from elsewhere", "mine"}));
 }
 
+// Another writer's changes to "noteslist" are taken when the file changes, whether it is
+// replaced (a second copy, most sync tools) or rewritten in place: its names come and go in the
+// sorted list; the open note, removed there, stays with its unsaved typing; names this copy has
+// not written yet stay too.
+TEST_F(NotesModelTest, AListChangedOnDiskIsReadAgainAndMerged) {
+    struct Row {
+        const char* name;
+        bool inPlace;
+    };
+    for (const Row& row : {Row{"replaced", false}, Row{"in place", true}}) {
+        write("Data/noteslist", "a\r\nb\r\nc\r\n");
+        model_.loadList();
+        write("Data/b.note", "mine");
+        open("b");
+        type(" typed");
+        model_.names().insertName("unwritten");              // a write of it failed
+        const QByteArray theirs = "a\r\nD\r\nc\r\nnew\r\n";  // b removed, D and new added
+        if (row.inPlace) {
+            write("Data/noteslist", theirs);
+        } else {
+            write("Data/noteslist.tmp", theirs);
+            ASSERT_EQ(::rename(QFile::encodeName(path("Data/noteslist.tmp")),
+                               QFile::encodeName(path("Data/noteslist"))),
+                      0);
+        }
+        EXPECT_TRUE(model_.takeListChange()) << row.name;
+        EXPECT_EQ(model_.names().names(), (QStringList{"a", "b", "c", "D", "new", "unwritten"}))
+            << row.name;
+        EXPECT_EQ(model_.CurrentNote.name, "b") << row.name;
+        EXPECT_EQ(editor_, "mine typed") << row.name;
+        EXPECT_TRUE(model_.NoteModified) << row.name;
+        EXPECT_EQ(read("Data/noteslist"), theirs) << row.name;  // a read writes nothing
+        // The next write keeps every name: theirs, the open note and the one not written yet.
+        model_.SaveNoteIfModified();
+        model_.names().removeNameAt(model_.names().indexOfExact("c"));
+        model_.writeList();
+        EXPECT_EQ(read("Data/noteslist"), "a\r\nb\r\nD\r\nnew\r\nunwritten\r\n") << row.name;
+        EXPECT_EQ(read("Data/b.note"), "mine typed") << row.name;
+        // This copy's own write is no change of another writer's.
+        EXPECT_TRUE(model_.takeListChange()) << row.name;
+        EXPECT_EQ(model_.names().count(), 5) << row.name;
+        model_.CurrentNote.clear();
+        model_.NoteModified = false;
+    }
+}
+
+// A writer that rewrites the file in place is seen mid-way, and a list can fail to read: such a
+// read keeps the list as it is, and the next change is read again.
+TEST_F(NotesModelTest, AListReadMidWayOrUnreadableKeepsTheList) {
+    struct Row {
+        const char* name;
+        QByteArray bytes;  // empty with `fifo`: a named pipe in the list's place
+        bool fifo;
+    };
+    for (const Row& row : {Row{"cut inside a name", "a\r\nb\r\nc\r\nne", false},
+                           Row{"truncated to nothing", "", false}, Row{"unreadable", "", true}}) {
+        write("Data/noteslist", "a\r\nb\r\nc\r\n");
+        model_.loadList();
+        if (row.fifo) {
+            QFile::remove(path("Data/noteslist"));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path("Data/noteslist")), 0600), 0);
+        } else {
+            write("Data/noteslist", row.bytes);
+        }
+        EXPECT_FALSE(model_.takeListChange()) << row.name;
+        EXPECT_EQ(model_.names().names(), (QStringList{"a", "b", "c"})) << row.name;
+        // A write meanwhile drops no name.
+        if (!row.fifo) {
+            model_.writeList();
+            EXPECT_TRUE(read("Data/noteslist").startsWith("a\r\nb\r\nc\r\n")) << row.name;
+            write("Data/noteslist", "a\r\nb\r\nc\r\n");
+            model_.loadList();
+            write("Data/noteslist", row.bytes);
+        }
+        // The writer is done: the next look takes its list.
+        QFile::remove(path("Data/noteslist"));
+        write("Data/noteslist", "a\r\nc\r\nnew\r\n");
+        EXPECT_TRUE(model_.takeListChange()) << row.name;
+        EXPECT_EQ(model_.names().names(), (QStringList{"a", "c", "new"})) << row.name;
+    }
+    // An empty list that replaced the file is whole: every name was removed.
+    write("Data/noteslist.tmp", "");
+    ASSERT_EQ(::rename(QFile::encodeName(path("Data/noteslist.tmp")),
+                       QFile::encodeName(path("Data/noteslist"))),
+              0);
+    EXPECT_TRUE(model_.takeListChange());
+    EXPECT_EQ(model_.names().count(), 0);
+}
+
+// The watch: a change of the file is taken by itself, from the event loop, and this copy's own
+// writes set off nothing more.
+TEST_F(NotesModelTest, TheListFileIsWatched) {
+    write("Data/noteslist", "a\r\n");
+    model_.loadList();
+    write("Data/noteslist", "a\r\nfrom elsewhere\r\n");  // in place
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model_.names().count() == 2; }, 3000));
+    model_.names().insertName("mine");
+    model_.writeList();
+    write("Data/noteslist.tmp", "a\r\nfrom elsewhere\r\nmine\r\nthird\r\n");
+    ASSERT_EQ(::rename(QFile::encodeName(path("Data/noteslist.tmp")),
+                       QFile::encodeName(path("Data/noteslist"))),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model_.names().count() == 4; }, 3000));
+    EXPECT_EQ(model_.names().names(), (QStringList{"a", "from elsewhere", "mine", "third"}));
+    EXPECT_EQ(read("Data/noteslist"), "a\r\nfrom elsewhere\r\nmine\r\nthird\r\n");
+    // After the replace the new file is watched as well: written in place again, it is taken.
+    write("Data/noteslist", "a\r\nmine\r\nthird\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model_.names().count() == 3; }, 3000));
+}
+
 TEST_F(NotesModelTest, NoListFileIsAnEmptyList) {
     write("Data/noteslist", "\xc0\r\n");
     model_.loadList();
