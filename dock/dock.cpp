@@ -127,6 +127,7 @@ Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
     followFocusTakenAway([dock = QPointer<Dock>(this)] {
         if (!dock) return;
         dock->focusTaken_ = true;
+        dock->focusTakenSinceShown_ = true;
         dock->onActivationChanged();
     });
 
@@ -298,6 +299,7 @@ void Dock::TogglePanel(bool& shown) {
         const std::optional<unsigned long> atStart = activeWindowOfAnotherProgram();
         activeAtShowStart_ = atStart.value_or(0);
         activeNamedSinceShown_ = atStart && *atStart == 0;
+        focusTakenSinceShown_ = false;
         if (userCall_) context_.platform.foreground->requestForUser(window_.widget());
         {
             const CoverUntilLanded covered(*this);
@@ -362,7 +364,7 @@ bool Dock::userLeftDuringShow() const {
     if (!other) return activeSinceShown_ && !window_.isActiveWindow();
     if (*other == 0) return false;
     // Gone from the window, or from one other program to another.
-    return activeNamedSinceShown_ || *other != activeAtShowStart_;
+    return activeNamedSinceShown_ || focusTakenSinceShown_ || *other != activeAtShowStart_;
 }
 
 void Dock::AnimateShow(int p) {

@@ -158,6 +158,11 @@ class Dock final : public QObject {
     // the showing. Qt's word is not enough: KWin focuses the dock-type strip without making it
     // the active window, and Qt learns of a focus lost only later.
     bool activeNamedSinceShown_ = false;
+    // Whether the window system took the focus from a window of the program and named another
+    // program's window active at some moment of the showing: the user went there, also when
+    // it is the program that was active at the start (the window manager named the strip
+    // active too late to be seen).
+    bool focusTakenSinceShown_ = false;
     // The size the window was given and the smaller one the panels cut it to, while they do.
     std::optional<std::pair<QSize, QSize>> cut_;
 };
