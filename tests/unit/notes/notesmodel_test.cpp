@@ -534,6 +534,150 @@ TEST_F(NotesModelTest, TheWatchTakesTheProgramsOwnBackgroundWriteForNoChange) {
     EXPECT_EQ(editor_, "theirs");
 }
 
+// A text waiting for the write of another note is never passed over by a newer text of this one.
+TEST_F(NotesModelTest, ReviewAWaitingTextOfAnotherNoteIsStillWritten) {
+    model_.names().setNames({"a", "b"});
+    write("Data/a.note", "a");
+    write("Data/b.note", "b");
+    open("a");
+    HeldWrites held;
+    held.hold(model_);
+    type(" one");
+    model_.saveInBackground(true);  // the autosave: a's write runs, held
+    held.entered.acquire();
+    type(" two");
+    model_.pick(model_.names().indexOfExact("b"));  // a's newer text waits
+    const std::optional<std::string> bytes = model_.readNote();
+    editor_ = bytes ? model_.noteFile.text : QString();
+    type(" typed");
+    model_.saveInBackground(true);  // b's autosave while a's first write still runs
+    held.go.release(10);
+    model_.saveAtEnd();
+    EXPECT_EQ(read("Data/b.note"), "b typed");
+    EXPECT_EQ(read("Data/a.note"), "a one two");
+}
+
+// The text waiting for the write that runs is the user's typing: another program's change found
+// before it is written keeps it, as a copy.
+TEST_F(NotesModelTest, ReviewAWaitingTextIsKeptWhenAnotherProgramWritesMeanwhile) {
+    model_.names().setNames({"a"});
+    write("Data/a.note", "a");
+    open("a");
+    HeldWrites held;
+    held.hold(model_);
+    type(" one");
+    model_.saveInBackground(true);
+    held.entered.acquire();
+    type(" two");
+    model_.saveInBackground(true);  // waits, the flag cleared
+    held.go.release(1);
+    // The first write ends on disk; another program writes before the window takes its end.
+    // No events taken meanwhile: the window is busy elsewhere.
+    while (!model_.writes().ended()) QThread::msleep(1);
+    QThread::msleep(20);
+    {
+        QFile f(path("Data/a.note"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("theirs");
+    }
+    held.go.release(10);
+    model_.finishWrites();
+    bool kept = false;
+    for (const QString& name : model_.names().names())
+        if (read("Data/" + name + ".note") == "a one two") kept = true;
+    EXPECT_TRUE(kept) << "editor: " << editor_.toStdString();
+}
+
+// A write of the note left before that fails and is kept as a listed copy while the entry is
+// removed: the entry removed is the one the user chose.
+TEST_F(NotesModelTest, ReviewARemoveWhileTheLeftNotesWriteFailsRemovesTheChosenEntry) {
+    model_.names().setNames({"a", "b"});
+    write("Data/a.note", "a");
+    write("Data/b.note", "b");
+    open("a");
+    QSemaphore entered, go;
+    model_.writes().setBeforeWrite([&](const QString& file) {
+        entered.release();
+        go.acquire();
+        // The write fails; a copy beside it can still be made.
+        QFile::remove(file);
+        QDir().mkpath(file + "/inside");
+    });
+    type(" typed");
+    model_.pick(model_.names().indexOfExact("b"));
+    entered.acquire();
+    const std::optional<std::string> bytes = model_.readNote();
+    editor_ = bytes ? model_.noteFile.text : QString();
+    go.release();
+    model_.remove(model_.names().indexOfExact("b"), NotesModel::Removal::KeepFiles);
+    EXPECT_EQ(model_.names().indexOfExact("b"), -1)
+        << model_.names().names().join(",").toStdString();
+    EXPECT_EQ(model_.names().count(), 2);
+}
+
+// The same for a rename: the entry renamed is the one the user chose, and the kept typing stays.
+TEST_F(NotesModelTest, ReviewARenameWhileTheLeftNotesWriteFailsRenamesTheChosenEntry) {
+    model_.names().setNames({"a", "b"});
+    write("Data/a.note", "a");
+    write("Data/b.note", "b");
+    open("a");
+    QSemaphore entered, go;
+    model_.writes().setBeforeWrite([&](const QString& file) {
+        if (!file.endsWith("/a.note")) return;
+        entered.release();
+        go.acquire();
+        QFile::remove(file);
+        QDir().mkpath(file + "/inside");
+    });
+    type(" typed");
+    model_.pick(model_.names().indexOfExact("b"));
+    entered.acquire();
+    const std::optional<std::string> bytes = model_.readNote();
+    editor_ = bytes ? model_.noteFile.text : QString();
+    go.release();
+    model_.rename(model_.names().indexOfExact("b"), "c");
+    // The user types into b's text, now the note "c".
+    type("!");
+    model_.SaveNoteIfModified();
+    EXPECT_EQ(read("Data/c.note"), "b!");
+    EXPECT_FALSE(exists("Data/b.note"));
+    bool kept = false;
+    for (const QString& name : model_.names().names())
+        if (read("Data/" + name + ".note") == "a typed") kept = true;
+    EXPECT_TRUE(kept) << model_.names().names().join(",").toStdString();
+}
+
+// The waiting text of a note left meanwhile never replaces another program's change unseen.
+TEST_F(NotesModelTest, ReviewAWaitingTextOfALeftNoteNeverWritesOverAnotherProgramsChange) {
+    model_.names().setNames({"a", "b"});
+    write("Data/a.note", "a");
+    write("Data/b.note", "b");
+    open("a");
+    HeldWrites held;
+    held.hold(model_);
+    type(" one");
+    model_.saveInBackground(true);
+    held.entered.acquire();
+    type(" two");
+    model_.pick(model_.names().indexOfExact("b"));  // a's newer text waits
+    held.go.release(1);
+    while (!model_.writes().ended()) QThread::msleep(1);
+    QThread::msleep(20);
+    {
+        QFile f(path("Data/a.note"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("theirs");
+    }
+    held.go.release(10);
+    model_.finishWrites();
+    model_.history().waitForDone();
+    bool theirsKept = read("Data/a.note") == "theirs";
+    for (const QString& name : model_.names().names())
+        if (read("Data/" + name + ".note") == "theirs") theirsKept = true;
+    EXPECT_TRUE(theirsKept) << "a.note: " << read("Data/a.note").toStdString() << ", versions "
+                            << listVersions(model_.historyFolderFor("a")).size();
+}
+
 // A note that cannot take its text never keeps the user on it: the pick goes on, the typing is
 // kept as a listed copy and the user told where, whether the write fails or the look at the
 // file before it.
