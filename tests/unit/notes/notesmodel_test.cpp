@@ -678,6 +678,50 @@ TEST_F(NotesModelTest, ReviewAWaitingTextOfALeftNoteNeverWritesOverAnotherProgra
                             << listVersions(model_.historyFolderFor("a")).size();
 }
 
+// A failed write's box runs a loop of its own, where the autosave may come: the text waiting
+// from before it never lands after the newer one.
+TEST_F(NotesModelTest, ReviewAnAutosaveInTheFailureBoxIsNotWrittenOverByAnOlderText) {
+    write("Data/a.note", "a");
+    open("a");
+    int failures = 0;
+    model_.setHandlerGuard([&](const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const std::exception&) {
+            // The error box's own loop: the autosave's timer fires there.
+            ++failures;
+            model_.saveInBackground(true);
+        }
+    });
+    QSemaphore entered, go;
+    std::atomic<int> round{0};
+    model_.writes().setBeforeWrite([&](const QString& file) {
+        if (round++ != 0) return;
+        entered.release();
+        go.acquire();
+        // The first write fails (the disk was full a moment).
+        QFile::remove(file);
+        QDir().mkpath(file + "/inside");
+    });
+    type(" one");
+    model_.saveInBackground(true);
+    entered.acquire();
+    type(" two");
+    model_.saveInBackground(true);  // waits
+    type(" three");                 // the autosave's timer runs again
+    go.release();
+    // The folder that took the file's place goes again before the next writes.
+    while (!model_.writes().ended()) QThread::msleep(1);
+    QDir(path("Data/a.note")).removeRecursively();
+    model_.finishWrites();
+    model_.writes().setBeforeWrite({});
+    QThread::msleep(200);
+    model_.finishWrites();
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(read("Data/a.note") == "a one two three" || model_.NoteModified)
+        << "file: " << read("Data/a.note").toStdString() << ", modified: " << model_.NoteModified;
+}
+
 // A note that cannot take its text never keeps the user on it: the pick goes on, the typing is
 // kept as a listed copy and the user told where, whether the write fails or the look at the
 // file before it.
