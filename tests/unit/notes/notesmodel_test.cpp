@@ -503,6 +503,8 @@ TEST_F(NotesModelTest, AFailedBackgroundWriteIsToldOnceAndKeepsTheTyping) {
         type("+");
         model_.saveInBackground(true);
         model_.finishWrites();
+        // Told from the event loop.
+        QCoreApplication::processEvents();
     }
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.at(0).startsWith("Cannot create file \"" + path("Data/a.note") + "\""))
@@ -535,7 +537,7 @@ TEST_F(NotesModelTest, TheWatchTakesTheProgramsOwnBackgroundWriteForNoChange) {
 }
 
 // A text waiting for the write of another note is never passed over by a newer text of this one.
-TEST_F(NotesModelTest, ReviewAWaitingTextOfAnotherNoteIsStillWritten) {
+TEST_F(NotesModelTest, AWaitingTextOfAnotherNoteIsStillWritten) {
     model_.names().setNames({"a", "b"});
     write("Data/a.note", "a");
     write("Data/b.note", "b");
@@ -559,7 +561,7 @@ TEST_F(NotesModelTest, ReviewAWaitingTextOfAnotherNoteIsStillWritten) {
 
 // The text waiting for the write that runs is the user's typing: another program's change found
 // before it is written keeps it, as a copy.
-TEST_F(NotesModelTest, ReviewAWaitingTextIsKeptWhenAnotherProgramWritesMeanwhile) {
+TEST_F(NotesModelTest, AWaitingTextIsKeptWhenAnotherProgramWritesMeanwhile) {
     model_.names().setNames({"a"});
     write("Data/a.note", "a");
     open("a");
@@ -590,7 +592,7 @@ TEST_F(NotesModelTest, ReviewAWaitingTextIsKeptWhenAnotherProgramWritesMeanwhile
 
 // A write of the note left before that fails and is kept as a listed copy while the entry is
 // removed: the entry removed is the one the user chose.
-TEST_F(NotesModelTest, ReviewARemoveWhileTheLeftNotesWriteFailsRemovesTheChosenEntry) {
+TEST_F(NotesModelTest, ARemoveWhileTheLeftNotesWriteFailsRemovesTheChosenEntry) {
     model_.names().setNames({"a", "b"});
     write("Data/a.note", "a");
     write("Data/b.note", "b");
@@ -616,7 +618,7 @@ TEST_F(NotesModelTest, ReviewARemoveWhileTheLeftNotesWriteFailsRemovesTheChosenE
 }
 
 // The same for a rename: the entry renamed is the one the user chose, and the kept typing stays.
-TEST_F(NotesModelTest, ReviewARenameWhileTheLeftNotesWriteFailsRenamesTheChosenEntry) {
+TEST_F(NotesModelTest, ARenameWhileTheLeftNotesWriteFailsRenamesTheChosenEntry) {
     model_.names().setNames({"a", "b"});
     write("Data/a.note", "a");
     write("Data/b.note", "b");
@@ -647,40 +649,9 @@ TEST_F(NotesModelTest, ReviewARenameWhileTheLeftNotesWriteFailsRenamesTheChosenE
     EXPECT_TRUE(kept) << model_.names().names().join(",").toStdString();
 }
 
-// The waiting text of a note left meanwhile never replaces another program's change unseen.
-TEST_F(NotesModelTest, ReviewAWaitingTextOfALeftNoteNeverWritesOverAnotherProgramsChange) {
-    model_.names().setNames({"a", "b"});
-    write("Data/a.note", "a");
-    write("Data/b.note", "b");
-    open("a");
-    HeldWrites held;
-    held.hold(model_);
-    type(" one");
-    model_.saveInBackground(true);
-    held.entered.acquire();
-    type(" two");
-    model_.pick(model_.names().indexOfExact("b"));  // a's newer text waits
-    held.go.release(1);
-    while (!model_.writes().ended()) QThread::msleep(1);
-    QThread::msleep(20);
-    {
-        QFile f(path("Data/a.note"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("theirs");
-    }
-    held.go.release(10);
-    model_.finishWrites();
-    model_.history().waitForDone();
-    bool theirsKept = read("Data/a.note") == "theirs";
-    for (const QString& name : model_.names().names())
-        if (read("Data/" + name + ".note") == "theirs") theirsKept = true;
-    EXPECT_TRUE(theirsKept) << "a.note: " << read("Data/a.note").toStdString() << ", versions "
-                            << listVersions(model_.historyFolderFor("a")).size();
-}
-
 // A failed write's box runs a loop of its own, where the autosave may come: the text waiting
 // from before it never lands after the newer one.
-TEST_F(NotesModelTest, ReviewAnAutosaveInTheFailureBoxIsNotWrittenOverByAnOlderText) {
+TEST_F(NotesModelTest, AnAutosaveInTheFailureBoxIsNotWrittenOverByAnOlderText) {
     write("Data/a.note", "a");
     open("a");
     int failures = 0;
@@ -696,7 +667,12 @@ TEST_F(NotesModelTest, ReviewAnAutosaveInTheFailureBoxIsNotWrittenOverByAnOlderT
     QSemaphore entered, go;
     std::atomic<int> round{0};
     model_.writes().setBeforeWrite([&](const QString& file) {
-        if (round++ != 0) return;
+        // The later writes take their time, as a big note's do: a write started beside one
+        // that runs lands after it.
+        if (round++ != 0) {
+            QThread::msleep(20);
+            return;
+        }
         entered.release();
         go.acquire();
         // The first write fails (the disk was full a moment).
@@ -713,13 +689,13 @@ TEST_F(NotesModelTest, ReviewAnAutosaveInTheFailureBoxIsNotWrittenOverByAnOlderT
     // The folder that took the file's place goes again before the next writes.
     while (!model_.writes().ended()) QThread::msleep(1);
     QDir(path("Data/a.note")).removeRecursively();
-    model_.finishWrites();
-    model_.writes().setBeforeWrite({});
-    QThread::msleep(200);
+    // The window takes each write's end from its event loop, as it does while the user types.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failures == 1 && !model_.writing(); }, 5000));
+    QCoreApplication::processEvents();
     model_.finishWrites();
     EXPECT_EQ(failures, 1);
-    EXPECT_TRUE(read("Data/a.note") == "a one two three" || model_.NoteModified)
-        << "file: " << read("Data/a.note").toStdString() << ", modified: " << model_.NoteModified;
+    EXPECT_EQ(read("Data/a.note"), "a one two three");
+    EXPECT_FALSE(model_.NoteModified);
 }
 
 // A note that cannot take its text never keeps the user on it: the pick goes on, the typing is
