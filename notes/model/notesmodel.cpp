@@ -470,6 +470,16 @@ void NotesModel::finishWrites() {
     while (writes_.running()) writes_.wait();
 }
 
+bool NotesModel::changedSinceLeft(const NoteSnapshot& snapshot) const {
+    if (!snapshot.leftStamp || stampOf(snapshot.path) == *snapshot.leftStamp) return false;
+    try {
+        // Touched without a change is no change.
+        return readFileIfExists(snapshot.path) != std::optional<std::string>(snapshot.leftBytes);
+    } catch (...) {
+        return true;
+    }
+}
+
 bool NotesModel::writesOf(const QString& path) const {
     return writes_.runningPath() == path ||
            std::any_of(queued_.begin(), queued_.end(),
@@ -515,6 +525,10 @@ bool NotesModel::startWrite(NoteSnapshot snapshot) {
         lastWriteFailed_ = toldAlready;
         // No copy of a big text: until the write ends, nothing looks at them but the write.
         if (disk_.known()) snapshot.before = disk_.takeBytes();
+    } else if (changedSinceLeft(snapshot)) {
+        // Their text stays in the file; the typing goes beside it.
+        keepAside(snapshot, tr("файл заметки изменён другой программой"));
+        return true;
     }
     writes_.start(std::move(snapshot));
     return true;
@@ -531,6 +545,12 @@ void NotesModel::tookWrite(NoteWritten written) {
             lastWriteFailed_ = false;
             noteFile = std::move(written.parsed);
             disk_.set(std::move(written.bytes), written.stamp);
+        } else {
+            for (NoteSnapshot& next : queued_) {
+                if (next.path != snapshot.path) continue;
+                next.leftStamp = written.stamp;
+                next.leftBytes = std::move(written.bytes);
+            }
         }
     } else if (current) {
         // The file holds what it held.

@@ -262,6 +262,8 @@ class NotesModel final : public QObject {
     // The end's last resort for a text that found no file: where it went, for the user.
     QString keepAtEnd(const NoteSnapshot& snapshot, const QString& reason);
     void tookWrite(NoteWritten written);
+    // Whether another program changed the file of a note left since its write before this one.
+    bool changedSinceLeft(const NoteSnapshot& snapshot) const;
     // Whether a write of this note file runs or waits.
     bool writesOf(const QString& path) const;
     // Starts the waiting texts in order until one runs.

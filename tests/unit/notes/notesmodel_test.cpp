@@ -27,6 +27,21 @@
 namespace memlet {
 namespace {
 
+// Holds each background write until the test lets it go, and says where it ran.
+struct HeldWrites {
+    QSemaphore entered, go;
+    std::atomic<int> count{0};
+    std::atomic<QThread*> thread{nullptr};
+    void hold(NotesModel& model) {
+        model.writes().setBeforeWrite([this](const QString&) {
+            thread = QThread::currentThread();
+            ++count;
+            entered.release();
+            go.acquire();
+        });
+    }
+};
+
 class NotesModelTest : public ::testing::Test {
   protected:
     NotesModelTest() {
@@ -62,6 +77,13 @@ class NotesModelTest : public ::testing::Test {
     void type(const QString& text) {
         editor_ += text;
         model_.noteEdited();
+    }
+    // The autosave's write of " one" runs, held in the writer.
+    void startHeldWrite(HeldWrites& held) {
+        held.hold(model_);
+        type(" one");
+        model_.saveInBackground(true);
+        held.entered.acquire();
     }
     static QString message(const std::exception_ptr& error) {
         try {
@@ -421,21 +443,6 @@ TEST_F(NotesModelTest, AnUnreadableNoteIsMarkedSo) {
 
 // ---- the writes off the window's thread ---------------------------------------------------
 
-// Holds each background write until the test lets it go, and says where it ran.
-struct HeldWrites {
-    QSemaphore entered, go;
-    std::atomic<int> count{0};
-    std::atomic<QThread*> thread{nullptr};
-    void hold(NotesModel& model) {
-        model.writes().setBeforeWrite([this](const QString&) {
-            thread = QThread::currentThread();
-            ++count;
-            entered.release();
-            go.acquire();
-        });
-    }
-};
-
 TEST_F(NotesModelTest, TheAutosaveWritesOffTheCallingThreadNewestLast) {
     write("Data/a.note", "one\r\ntwo");
     open("a");
@@ -469,10 +476,7 @@ TEST_F(NotesModelTest, TheEndWaitsForTheWritesAndWritesTheNewestText) {
     write("Data/a.note", "start");
     open("a");
     HeldWrites held;
-    held.hold(model_);
-    type(" one");
-    model_.saveInBackground(true);
-    held.entered.acquire();
+    startHeldWrite(held);
     type(" two");
     model_.saveInBackground(true);
     type(" three");
@@ -559,37 +563,6 @@ TEST_F(NotesModelTest, AWaitingTextOfAnotherNoteIsStillWritten) {
     EXPECT_EQ(read("Data/a.note"), "a one two");
 }
 
-// The text waiting for the write that runs is the user's typing: another program's change found
-// before it is written keeps it, as a copy.
-TEST_F(NotesModelTest, AWaitingTextIsKeptWhenAnotherProgramWritesMeanwhile) {
-    model_.names().setNames({"a"});
-    write("Data/a.note", "a");
-    open("a");
-    HeldWrites held;
-    held.hold(model_);
-    type(" one");
-    model_.saveInBackground(true);
-    held.entered.acquire();
-    type(" two");
-    model_.saveInBackground(true);  // waits, the flag cleared
-    held.go.release(1);
-    // The first write ends on disk; another program writes before the window takes its end.
-    // No events taken meanwhile: the window is busy elsewhere.
-    while (!model_.writes().ended()) QThread::msleep(1);
-    QThread::msleep(20);
-    {
-        QFile f(path("Data/a.note"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("theirs");
-    }
-    held.go.release(10);
-    model_.finishWrites();
-    bool kept = false;
-    for (const QString& name : model_.names().names())
-        if (read("Data/" + name + ".note") == "a one two") kept = true;
-    EXPECT_TRUE(kept) << "editor: " << editor_.toStdString();
-}
-
 // A write of the note left before that fails and is kept as a listed copy while the entry is
 // removed: the entry removed is the one the user chose.
 TEST_F(NotesModelTest, ARemoveWhileTheLeftNotesWriteFailsRemovesTheChosenEntry) {
@@ -647,6 +620,45 @@ TEST_F(NotesModelTest, ARenameWhileTheLeftNotesWriteFailsRenamesTheChosenEntry) 
     for (const QString& name : model_.names().names())
         if (read("Data/" + name + ".note") == "a typed") kept = true;
     EXPECT_TRUE(kept) << model_.names().names().join(",").toStdString();
+}
+
+// The text waiting for the write that runs is the user's typing: another program's change found
+// before it is written is never written over, and the typing is kept as a listed copy, whether
+// the user stayed on the note or went on to another.
+TEST_F(NotesModelTest, AWaitingTextIsKeptBesideAnotherProgramsChange) {
+    model_.names().setNames({"left", "other", "stay"});
+    write("Data/other.note", "other");
+    for (const QString note : {QStringLiteral("stay"), QStringLiteral("left")}) {
+        SCOPED_TRACE(note.toStdString());
+        write("Data/" + note + ".note", "a");
+        open(note);
+        HeldWrites held;
+        startHeldWrite(held);
+        type(" two");
+        if (note == "left")
+            model_.pick(model_.names().indexOfExact("other"));
+        else
+            model_.saveInBackground(true);  // waits, the flag cleared
+        held.go.release(1);
+        // The first write ends on disk; another program writes before the window takes its
+        // end. No events taken meanwhile: the window is busy elsewhere.
+        while (!model_.writes().ended()) QThread::msleep(1);
+        QThread::msleep(20);
+        {
+            QFile f(path("Data/" + note + ".note"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("theirs");
+        }
+        held.go.release(10);
+        model_.finishWrites();
+        model_.writes().setBeforeWrite({});
+        EXPECT_EQ(read("Data/" + note + ".note"), "theirs");
+        bool kept = false;
+        for (const QString& name : model_.names().names())
+            if (name.startsWith(note + " (") && read("Data/" + name + ".note") == "a one two")
+                kept = true;
+        EXPECT_TRUE(kept) << model_.names().names().join(",").toStdString();
+    }
 }
 
 // A failed write's box runs a loop of its own, where the autosave may come: the text waiting
