@@ -55,7 +55,16 @@ class SlideCover final : public QWidget {
         // A window wholly on the screen holds its picture already: what it shows.
         QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
         const QRect inWindow(area->mapTo(window, QPoint()), area->size());
-        QBackingStore* store = window->backingStore();
+        // X11's and the offscreen store answer for a window not drawn yet (with none);
+        // Wayland's hands out a buffer it does not have until the compositor has shown the
+        // window once, and the read crashed.
+        const QString platform = QGuiApplication::platformName();
+        const QWindow* native = window->windowHandle();
+        QBackingStore* store =
+            (platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")) &&
+                    native && native->isExposed()
+                ? window->backingStore()
+                : nullptr;
         QPaintDevice* device = store ? store->paintDevice() : nullptr;
         if (device && device->devType() == QInternal::Image && window->rect().contains(inWindow)) {
             const auto* shown = static_cast<const QImage*>(device);

@@ -12,7 +12,6 @@ window_width() { window_geometry "$(memlet_window)" | cut -d' ' -f3; }
 window_shown() { [ "$(window_width)" = 621 ]; }
 window_hidden() { [ "$(window_width)" = 1 ]; }
 active_is_memlet() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(memlet_window)" ]; }
-error_box() { xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1; }
 unlock_data() { chattr -i "$APPDIR/Data" 2>/dev/null || true; }
 
 probe=$(mktemp -d /tmp/memlet-immutable.XXXXXX)
@@ -59,7 +58,7 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
         xdotool key --clearmodifiers ctrl+End
         chattr +i "$APPDIR/Data"
         xdotool key --clearmodifiers ctrl+s
-        wait_for test -n "$(error_box)" || fail "$wm/$how: a failing save showed no box"
+        wait_for box_up || fail "$wm/$how: a failing save showed no box"
         box=$(error_box)
         shot "boxfocus-$wm-$how-box"
         answer_box "$box" "$how"
@@ -92,7 +91,7 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
     writer=$!
     xdotool type --delay 100 " $words"
     wait "$writer"
-    wait_for test -n "$(xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1)" ||
+    wait_for box_up ||
         fail "$wm/notice: the user was not told of the conflict"
     shot "boxfocus-$wm-notice"
     active_is_memlet || fail "$wm/notice: the notice took the focus: $(xdotool getactivewindow)"

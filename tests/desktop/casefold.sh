@@ -71,7 +71,6 @@ mkdir -p "$HOME"
 # The data folder's files as the test reads them.
 ln -s stick "$APPDIR/Data"
 
-error_box() { xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1; }
 # Closes the box (or notice) that is up by a click on its one button, at its bottom right: a
 # notice takes no focus, so no key reaches it.
 close_box() {
@@ -86,7 +85,7 @@ close_box() {
 # Every box that comes up within a moment, closed one after another; how many in $boxes.
 close_boxes() {
     boxes=0
-    while WAIT_TRIES=20 wait_for test -n "$(error_box)" && [ "$boxes" -lt 5 ]; do
+    while WAIT_TRIES=20 wait_for box_up && [ "$boxes" -lt 5 ]; do
         close_box "$1"
         boxes=$((boxes + 1))
         settle
@@ -115,7 +114,7 @@ case)
     # The confirm button stays off: Enter shows the reason in a box (its words:
     # NotesModelTest.ANameWhoseFileIsAnotherNotesFileCannotBeNew).
     xdotool key Return
-    wait_for test -n "$(error_box)" ||
+    wait_for box_up ||
         fail "$fs: \"ideas\" beside \"Ideas\" was taken: noteslist is '$(noteslist)', Ideas.note holds '$(note_text Ideas)'"
     shot casefold-refused
     close_box "the refusal"
@@ -140,7 +139,7 @@ refused)
     page_click 300 $((28 + 32 + 100))
     xdotool type --delay 60 'typed'
     xdotool key --clearmodifiers ctrl+s
-    wait_for test -n "$(error_box)" || fail "$fs: a save that the file system refused showed no box"
+    wait_for box_up || fail "$fs: a save that the file system refused showed no box"
     shot casefold-unsaved
     close_box "the refused save"
     # Whatever the save's failure, the user is not trapped: every way out is tried, and all

@@ -23,6 +23,8 @@
 #                             what that input posted): its event loop answers a _NET_WM_PING
 #                             to its main window (or ID); fails after 10 s without an answer
 #   memlet_popup              the id of a popup (a menu, a drop-down list) of the program shown
+#   error_box                 the id of a box (an error, a notice) the program shows
+#   box_up                    the program shows a box
 #   memlet_focused ID         the keyboard focus is in that window
 #   has_icon ID               the window has an icon (_NET_WM_ICON)
 #   main_focused              the main window has the focus; focus_is says where it is
@@ -35,6 +37,8 @@
 #   pick LETTERS              selects the first entry of the list that begins with LETTERS
 #   expect_list A,B,.. WHAT   waits for noteslist to hold these names, else fails
 #   expect_note NAME TEXT WHAT  waits for NAME.note to hold TEXT, else fails
+#   keep_letters L:U...       puts Russian letters (xmodmap names after Cyrillic_, lower:upper)
+#                             on spare keys, before the program starts
 #   shot NAME                 saves a screenshot to $MEMLET_SHOTS/NAME.png
 #   fail MSG                  prints and exits 1
 set -euo pipefail
@@ -210,6 +214,11 @@ memlet_popup() {
 }
 no_popup() { ! memlet_popup "$@" >/dev/null; }
 
+# The boxes carry the program's title.
+error_box() { xdotool search --all --onlyvisible --pid "$MEMLET_PID" --name '^Memlet2$' | head -1; }
+# A function, so that each try of a wait looks again.
+box_up() { [ -n "$(error_box)" ]; }
+
 # Read to the end: with pipefail, grep -q quitting at the first line of a big icon kills xprop
 # with SIGPIPE, and the window looked as if it had none.
 has_icon() {
@@ -271,6 +280,18 @@ other_window() {
     TEST_PIDS="$TEST_PIDS $!"
     wait_long xdotool search --name '^xlogo$' || fail "no other window"
     other=$(xdotool search --name '^xlogo$' | head -1)
+}
+
+# Without it xdotool maps a spare key for each letter and maps it back right after the press: a
+# program that reads the press later, on a loaded machine, finds the key empty.
+keep_letters() {
+    local spare k=0 pair
+    mapfile -t spare < <(xmodmap -pke | awk '$1 == "keycode" && $2 > 100 && NF == 3 { print $2 }')
+    [ ${#spare[@]} -ge $# ] || fail "only ${#spare[@]} spare keys for $# Russian letters"
+    for pair in "$@"; do
+        xmodmap -e "keycode ${spare[$k]} = Cyrillic_${pair%%:*} Cyrillic_${pair##*:}"
+        k=$((k + 1))
+    done
 }
 
 shot() {

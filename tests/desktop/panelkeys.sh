@@ -12,17 +12,8 @@ crlf Work >"$APPDIR/Data/noteslist"
 printf 'start' >"$APPDIR/Data/Work.note"
 crlf "[Options]" "CurrentNoteName=Work" >"$APPDIR/memlet.ini"
 
-# The Russian letters typed below, each on a spare key of the keyboard before the program starts.
-# Without them xdotool maps a spare key for each letter and maps it back right after the press:
-# a program that reads the press later, on a loaded machine, finds the key empty.
-letters="pe:PE o:O ka:KA u:U i:I em:EM el:EL ha:HA ie:IE be:BE de:DE a:A"
-mapfile -t spare < <(xmodmap -pke | awk '$1 == "keycode" && $2 > 100 && NF == 3 { print $2 }')
-[ ${#spare[@]} -ge 12 ] || fail "only ${#spare[@]} spare keys for the Russian letters"
-k=0
-for pair in $letters; do
-    xmodmap -e "keycode ${spare[$k]} = Cyrillic_${pair%%:*} Cyrillic_${pair##*:}"
-    k=$((k + 1))
-done
+# The Russian letters typed below.
+keep_letters pe:PE o:O ka:KA u:U i:I em:EM el:EL ha:HA ie:IE be:BE de:DE a:A
 
 memlet_start
 win=$(memlet_window)

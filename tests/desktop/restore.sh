@@ -22,6 +22,8 @@ crlf "[Options]" "CurrentNoteName=todo" >"$APPDIR/memlet.ini"
 # The trash the session's file manager uses is the one below XDG_DATA_HOME.
 [ "$(gio trash --list 2>&1)" = "" ] || fail "no empty trash to start with: $(gio trash --list 2>&1)"
 
+# The letter pick types below.
+keep_letters es:ES
 memlet_start
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in: $(window_geometry "$(memlet_window)")"
 wait_long memlet_focused "$win" || fail "the shown window never got the keyboard focus: $(focus_is)"
