@@ -9,6 +9,7 @@
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -330,9 +331,7 @@ void NotesModel::writeList() {
 
 void NotesModel::makeCurrent(const QString& name) {
     // A note opened again reads its file once the program's own write of it is done.
-    if (const QString path = notePathFor(name);
-        !path.isEmpty() && (writes_.runningPath() == path || (queued_ && queued_->path == path)))
-        finishWrites();
+    if (const QString path = notePathFor(name); !path.isEmpty() && writesOf(path)) finishWrites();
     CurrentNote.name = name;
     CurrentNote.NotePath = notePathFor(name);
     CurrentNote.LookPath = lookPathFor(name);
@@ -453,7 +452,13 @@ void NotesModel::saveInBackground(bool autosave) {
     }
     NoteSnapshot snapshot = snapshotOfEditor(autosave);
     if (writes_.running()) {
-        queued_ = std::move(snapshot);
+        // Only this note's own older text gives way: another note's waits its turn.
+        auto same = std::find_if(queued_.begin(), queued_.end(),
+                                 [&](const NoteSnapshot& s) { return s.path == snapshot.path; });
+        if (same != queued_.end())
+            *same = std::move(snapshot);
+        else
+            queued_.push_back(std::move(snapshot));
         NoteModified = false;
         return;
     }
@@ -463,6 +468,22 @@ void NotesModel::saveInBackground(bool autosave) {
 
 void NotesModel::finishWrites() {
     while (writes_.running()) writes_.wait();
+}
+
+bool NotesModel::changedSinceLeft(const NoteSnapshot& snapshot) const {
+    if (!snapshot.leftStamp || stampOf(snapshot.path) == *snapshot.leftStamp) return false;
+    try {
+        // Touched without a change is no change.
+        return readFileIfExists(snapshot.path) != std::optional<std::string>(snapshot.leftBytes);
+    } catch (...) {
+        return true;
+    }
+}
+
+bool NotesModel::writesOf(const QString& path) const {
+    return writes_.runningPath() == path ||
+           std::any_of(queued_.begin(), queued_.end(),
+                       [&](const NoteSnapshot& s) { return s.path == path; });
 }
 
 NoteSnapshot NotesModel::snapshotOfEditor(bool autosave) {
@@ -488,11 +509,14 @@ bool NotesModel::startWrite(NoteSnapshot snapshot) {
         // A failure of the look at the file is told once too.
         lastWriteFailed_ = true;
         try {
-            // Another program wrote the file since we read it: never write over its text.
+            // Another program wrote the file since we read it: never write over its text. A text
+            // that waited had its flag cleared, yet it is unsaved typing: kept as a copy.
+            const bool modified = std::exchange(NoteModified, true);
             if (disk_.changed(snapshot.path) && takeOutsideChange()) {
                 lastWriteFailed_ = false;
                 return true;
             }
+            NoteModified = modified;
         } catch (...) {
             NoteModified = true;
             if (snapshot.autosave && toldAlready) return false;
@@ -501,6 +525,10 @@ bool NotesModel::startWrite(NoteSnapshot snapshot) {
         lastWriteFailed_ = toldAlready;
         // No copy of a big text: until the write ends, nothing looks at them but the write.
         if (disk_.known()) snapshot.before = disk_.takeBytes();
+    } else if (changedSinceLeft(snapshot)) {
+        // Their text stays in the file; the typing goes beside it.
+        keepAside(snapshot, tr("файл заметки изменён другой программой"));
+        return true;
     }
     writes_.start(std::move(snapshot));
     return true;
@@ -517,6 +545,12 @@ void NotesModel::tookWrite(NoteWritten written) {
             lastWriteFailed_ = false;
             noteFile = std::move(written.parsed);
             disk_.set(std::move(written.bytes), written.stamp);
+        } else {
+            for (NoteSnapshot& next : queued_) {
+                if (next.path != snapshot.path) continue;
+                next.leftStamp = written.stamp;
+                next.leftBytes = std::move(written.bytes);
+            }
         }
     } else if (current) {
         // The file holds what it held.
@@ -525,20 +559,35 @@ void NotesModel::tookWrite(NoteWritten written) {
         NoteModified = true;
         const bool toldAlready = std::exchange(lastWriteFailed_, true);
         // A save point waiting for this write retries it and tells its own failure.
-        if (!draining_ && !(snapshot.autosave && toldAlready)) {
-            const std::string message = written.error.toStdString();
-            runGuarded([&message] { throw Error(message); });
-        }
+        if (!draining_ && !(snapshot.autosave && toldAlready)) tellLater(written.error);
     } else {
         keepAside(snapshot, written.error);
     }
-    if (queued_) {
-        NoteSnapshot next = std::move(*queued_);
-        queued_.reset();
-        runGuarded([&] { startWrite(std::move(next)); });
-    } else if (std::exchange(recheck_, false)) {
+    if (!queued_.empty())
+        startQueued();
+    else if (std::exchange(recheck_, false))
         settle_.start();
+}
+
+void NotesModel::startQueued() {
+    while (!writes_.running() && !queued_.empty()) {
+        NoteSnapshot next = std::move(queued_.front());
+        queued_.erase(queued_.begin());
+        try {
+            startWrite(std::move(next));
+        } catch (const std::exception& e) {
+            // The typing is still in the editor, and a save point waiting tells its own.
+            if (!draining_) tellLater(QString::fromUtf8(e.what()));
+        } catch (...) {
+            if (!draining_) tellLater(QStringLiteral("?"));
+        }
     }
+}
+
+void NotesModel::tellLater(const QString& message) {
+    QMetaObject::invokeMethod(
+        this, [this, message] { runGuarded([&message] { throw Error(message.toStdString()); }); },
+        Qt::QueuedConnection);
 }
 
 void NotesModel::keepAside(const NoteSnapshot& snapshot, const QString& reason) {
@@ -656,8 +705,12 @@ int NotesModel::add(const QString& name) {
 }
 
 void NotesModel::rename(int index, const QString& name) {
+    // A failed write ended meanwhile lists its copy and moves the entries after it.
+    const QPersistentModelIndex entry(names_.index(index));
     // No write of the old name may land after its file moved.
     finishWrites();
+    if (!entry.isValid()) return;
+    index = entry.row();
     const QString old = names_.nameAt(index);
     const QString fromNote = notePathFor(old), fromLook = lookPathFor(old);
     const QString toNote = notePathFor(name), toLook = lookPathFor(name);
@@ -681,8 +734,10 @@ void NotesModel::rename(int index, const QString& name) {
 bool NotesModel::remove(int index, Removal removal) {
     // The typing reaches the note's file first: an entry removed from the list comes back with
     // its text when the name is added again, and files in the trash hold what the user saw.
+    const QPersistentModelIndex entry(names_.index(index));
     SaveNoteIfModified();
-    names_.removeNameAt(index);
+    // A failed write ended meanwhile lists its copy and moves the entries after it.
+    if (entry.isValid()) names_.removeNameAt(entry.row());
     // Even when the list file cannot be written, no note stays current, so no save point can
     // write the editor over the removed note's file.
     ScopeExit finish([this] { CurrentNote.clear(); });

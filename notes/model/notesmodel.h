@@ -153,7 +153,7 @@ class NotesModel final : public QObject {
     void saveInBackground(bool autosave = false);
     // Until every save given so far has reached its file, or failed and was told.
     void finishWrites();
-    bool writing() const { return writes_.running() || queued_.has_value(); }
+    bool writing() const { return writes_.running() || !queued_.empty(); }
     NoteWrites& writes() { return writes_; }
     // The save point of the program's end: a note still going into the editor is put in whole
     // first, with the keys typed meanwhile, so that they reach its file. Waits for every write.
@@ -262,6 +262,14 @@ class NotesModel final : public QObject {
     // The end's last resort for a text that found no file: where it went, for the user.
     QString keepAtEnd(const NoteSnapshot& snapshot, const QString& reason);
     void tookWrite(NoteWritten written);
+    // Whether another program changed the file of a note left since its write before this one.
+    bool changedSinceLeft(const NoteSnapshot& snapshot) const;
+    // Whether a write of this note file runs or waits.
+    bool writesOf(const QString& path) const;
+    // Starts the waiting texts in order until one runs.
+    void startQueued();
+    // Tells a failure from the event loop: its box never runs inside a write's end.
+    void tellLater(const QString& message);
     // A text whose note cannot take it (the user went on to another note): written as a copy
     // beside it, and the user told where; kept for the end when even the copy fails.
     void keepAside(const NoteSnapshot& snapshot, const QString& reason);
@@ -305,8 +313,8 @@ class NotesModel final : public QObject {
     QStringList folderNotes_;
     // ---- the writes off the window's thread
     NoteWrites writes_;
-    // The newest text waiting for the write that runs to end.
-    std::optional<NoteSnapshot> queued_;
+    // The newest text of each note waiting for the write that runs to end, oldest first.
+    std::vector<NoteSnapshot> queued_;
     // The watch looked while a write of the program's own ran: it looks again after.
     bool recheck_ = false;
     // A save point waits for the writes before it and retries itself: their failure is its.

@@ -46,6 +46,8 @@ NoteWrites::NoteWrites(std::function<void(NoteWritten)> done, QObject* parent)
 NoteWrites::~NoteWrites() { pool_.waitForDone(); }
 
 void NoteWrites::start(NoteSnapshot snapshot) {
+    // Two writes at once would let the pool land an older text last.
+    Q_ASSERT(!running_);
     runningPath_ = snapshot.path;
     running_ = QtConcurrent::run(&pool_, [hook = beforeWrite_, s = std::move(snapshot)]() mutable {
         if (hook) hook(s.path);

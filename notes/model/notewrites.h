@@ -28,6 +28,10 @@ struct NoteSnapshot {
     std::optional<std::string> before;
     // The autosave tells a failure once; the other save points tell each.
     bool autosave = false;
+    // A note no longer current: what the write before this one left in its file, so that
+    // another program's change since is never written over.
+    std::optional<FileStamp> leftStamp;
+    std::string leftBytes;
 };
 
 // What a write of a snapshot left: the bytes on disk as the file holds them now and its stamp

@@ -275,6 +275,8 @@ TEST_F(Faults, AutosaveOfAReadOnlyNoteTellsOnce) {
         const AutoSave& autosave = form_->notesModel().autoSave();
         for (int i = 0; i < 100 && autosave.pending(); ++i) QTest::qWait(30);
         EXPECT_FALSE(autosave.pending());
+        // Its write runs off the window's thread: its failure is known when it ends.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->notesModel().writing(); }, 5000));
     }
     EXPECT_EQ(takeErrors(), QStringList({createError(path("Data/a.note"), "Permission denied")}));
     EXPECT_TRUE(state().NoteModified);

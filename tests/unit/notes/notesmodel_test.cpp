@@ -27,6 +27,21 @@
 namespace memlet {
 namespace {
 
+// Holds each background write until the test lets it go, and says where it ran.
+struct HeldWrites {
+    QSemaphore entered, go;
+    std::atomic<int> count{0};
+    std::atomic<QThread*> thread{nullptr};
+    void hold(NotesModel& model) {
+        model.writes().setBeforeWrite([this](const QString&) {
+            thread = QThread::currentThread();
+            ++count;
+            entered.release();
+            go.acquire();
+        });
+    }
+};
+
 class NotesModelTest : public ::testing::Test {
   protected:
     NotesModelTest() {
@@ -62,6 +77,13 @@ class NotesModelTest : public ::testing::Test {
     void type(const QString& text) {
         editor_ += text;
         model_.noteEdited();
+    }
+    // The autosave's write of " one" runs, held in the writer.
+    void startHeldWrite(HeldWrites& held) {
+        held.hold(model_);
+        type(" one");
+        model_.saveInBackground(true);
+        held.entered.acquire();
     }
     static QString message(const std::exception_ptr& error) {
         try {
@@ -421,21 +443,6 @@ TEST_F(NotesModelTest, AnUnreadableNoteIsMarkedSo) {
 
 // ---- the writes off the window's thread ---------------------------------------------------
 
-// Holds each background write until the test lets it go, and says where it ran.
-struct HeldWrites {
-    QSemaphore entered, go;
-    std::atomic<int> count{0};
-    std::atomic<QThread*> thread{nullptr};
-    void hold(NotesModel& model) {
-        model.writes().setBeforeWrite([this](const QString&) {
-            thread = QThread::currentThread();
-            ++count;
-            entered.release();
-            go.acquire();
-        });
-    }
-};
-
 TEST_F(NotesModelTest, TheAutosaveWritesOffTheCallingThreadNewestLast) {
     write("Data/a.note", "one\r\ntwo");
     open("a");
@@ -469,10 +476,7 @@ TEST_F(NotesModelTest, TheEndWaitsForTheWritesAndWritesTheNewestText) {
     write("Data/a.note", "start");
     open("a");
     HeldWrites held;
-    held.hold(model_);
-    type(" one");
-    model_.saveInBackground(true);
-    held.entered.acquire();
+    startHeldWrite(held);
     type(" two");
     model_.saveInBackground(true);
     type(" three");
@@ -503,6 +507,8 @@ TEST_F(NotesModelTest, AFailedBackgroundWriteIsToldOnceAndKeepsTheTyping) {
         type("+");
         model_.saveInBackground(true);
         model_.finishWrites();
+        // Told from the event loop.
+        QCoreApplication::processEvents();
     }
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.at(0).startsWith("Cannot create file \"" + path("Data/a.note") + "\""))
@@ -532,6 +538,176 @@ TEST_F(NotesModelTest, TheWatchTakesTheProgramsOwnBackgroundWriteForNoChange) {
     write("Data/a.note", "theirs");
     EXPECT_TRUE(QTest::qWaitFor([&] { return reloads_ == 1; }, 5000));
     EXPECT_EQ(editor_, "theirs");
+}
+
+// A text waiting for the write of another note is never passed over by a newer text of this one.
+TEST_F(NotesModelTest, AWaitingTextOfAnotherNoteIsStillWritten) {
+    model_.names().setNames({"a", "b"});
+    write("Data/a.note", "a");
+    write("Data/b.note", "b");
+    open("a");
+    HeldWrites held;
+    held.hold(model_);
+    type(" one");
+    model_.saveInBackground(true);  // the autosave: a's write runs, held
+    held.entered.acquire();
+    type(" two");
+    model_.pick(model_.names().indexOfExact("b"));  // a's newer text waits
+    const std::optional<std::string> bytes = model_.readNote();
+    editor_ = bytes ? model_.noteFile.text : QString();
+    type(" typed");
+    model_.saveInBackground(true);  // b's autosave while a's first write still runs
+    held.go.release(10);
+    model_.saveAtEnd();
+    EXPECT_EQ(read("Data/b.note"), "b typed");
+    EXPECT_EQ(read("Data/a.note"), "a one two");
+}
+
+// A write of the note left before that fails and is kept as a listed copy while the entry is
+// removed: the entry removed is the one the user chose.
+TEST_F(NotesModelTest, ARemoveWhileTheLeftNotesWriteFailsRemovesTheChosenEntry) {
+    model_.names().setNames({"a", "b"});
+    write("Data/a.note", "a");
+    write("Data/b.note", "b");
+    open("a");
+    QSemaphore entered, go;
+    model_.writes().setBeforeWrite([&](const QString& file) {
+        entered.release();
+        go.acquire();
+        // The write fails; a copy beside it can still be made.
+        QFile::remove(file);
+        QDir().mkpath(file + "/inside");
+    });
+    type(" typed");
+    model_.pick(model_.names().indexOfExact("b"));
+    entered.acquire();
+    const std::optional<std::string> bytes = model_.readNote();
+    editor_ = bytes ? model_.noteFile.text : QString();
+    go.release();
+    model_.remove(model_.names().indexOfExact("b"), NotesModel::Removal::KeepFiles);
+    EXPECT_EQ(model_.names().indexOfExact("b"), -1)
+        << model_.names().names().join(",").toStdString();
+    EXPECT_EQ(model_.names().count(), 2);
+}
+
+// The same for a rename: the entry renamed is the one the user chose, and the kept typing stays.
+TEST_F(NotesModelTest, ARenameWhileTheLeftNotesWriteFailsRenamesTheChosenEntry) {
+    model_.names().setNames({"a", "b"});
+    write("Data/a.note", "a");
+    write("Data/b.note", "b");
+    open("a");
+    QSemaphore entered, go;
+    model_.writes().setBeforeWrite([&](const QString& file) {
+        if (!file.endsWith("/a.note")) return;
+        entered.release();
+        go.acquire();
+        QFile::remove(file);
+        QDir().mkpath(file + "/inside");
+    });
+    type(" typed");
+    model_.pick(model_.names().indexOfExact("b"));
+    entered.acquire();
+    const std::optional<std::string> bytes = model_.readNote();
+    editor_ = bytes ? model_.noteFile.text : QString();
+    go.release();
+    model_.rename(model_.names().indexOfExact("b"), "c");
+    // The user types into b's text, now the note "c".
+    type("!");
+    model_.SaveNoteIfModified();
+    EXPECT_EQ(read("Data/c.note"), "b!");
+    EXPECT_FALSE(exists("Data/b.note"));
+    bool kept = false;
+    for (const QString& name : model_.names().names())
+        if (read("Data/" + name + ".note") == "a typed") kept = true;
+    EXPECT_TRUE(kept) << model_.names().names().join(",").toStdString();
+}
+
+// The text waiting for the write that runs is the user's typing: another program's change found
+// before it is written is never written over, and the typing is kept as a listed copy, whether
+// the user stayed on the note or went on to another.
+TEST_F(NotesModelTest, AWaitingTextIsKeptBesideAnotherProgramsChange) {
+    model_.names().setNames({"left", "other", "stay"});
+    write("Data/other.note", "other");
+    for (const QString note : {QStringLiteral("stay"), QStringLiteral("left")}) {
+        SCOPED_TRACE(note.toStdString());
+        write("Data/" + note + ".note", "a");
+        open(note);
+        HeldWrites held;
+        startHeldWrite(held);
+        type(" two");
+        if (note == "left")
+            model_.pick(model_.names().indexOfExact("other"));
+        else
+            model_.saveInBackground(true);  // waits, the flag cleared
+        held.go.release(1);
+        // The first write ends on disk; another program writes before the window takes its
+        // end. No events taken meanwhile: the window is busy elsewhere.
+        while (!model_.writes().ended()) QThread::msleep(1);
+        QThread::msleep(20);
+        {
+            QFile f(path("Data/" + note + ".note"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("theirs");
+        }
+        held.go.release(10);
+        model_.finishWrites();
+        model_.writes().setBeforeWrite({});
+        EXPECT_EQ(read("Data/" + note + ".note"), "theirs");
+        bool kept = false;
+        for (const QString& name : model_.names().names())
+            if (name.startsWith(note + " (") && read("Data/" + name + ".note") == "a one two")
+                kept = true;
+        EXPECT_TRUE(kept) << model_.names().names().join(",").toStdString();
+    }
+}
+
+// A failed write's box runs a loop of its own, where the autosave may come: the text waiting
+// from before it never lands after the newer one.
+TEST_F(NotesModelTest, AnAutosaveInTheFailureBoxIsNotWrittenOverByAnOlderText) {
+    write("Data/a.note", "a");
+    open("a");
+    int failures = 0;
+    model_.setHandlerGuard([&](const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const std::exception&) {
+            // The error box's own loop: the autosave's timer fires there.
+            ++failures;
+            model_.saveInBackground(true);
+        }
+    });
+    QSemaphore entered, go;
+    std::atomic<int> round{0};
+    model_.writes().setBeforeWrite([&](const QString& file) {
+        // The later writes take their time, as a big note's do: a write started beside one
+        // that runs lands after it.
+        if (round++ != 0) {
+            QThread::msleep(20);
+            return;
+        }
+        entered.release();
+        go.acquire();
+        // The first write fails (the disk was full a moment).
+        QFile::remove(file);
+        QDir().mkpath(file + "/inside");
+    });
+    type(" one");
+    model_.saveInBackground(true);
+    entered.acquire();
+    type(" two");
+    model_.saveInBackground(true);  // waits
+    type(" three");                 // the autosave's timer runs again
+    go.release();
+    // The folder that took the file's place goes again before the next writes.
+    while (!model_.writes().ended()) QThread::msleep(1);
+    QDir(path("Data/a.note")).removeRecursively();
+    // The window takes each write's end from its event loop, as it does while the user types.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failures == 1 && !model_.writing(); }, 5000));
+    QCoreApplication::processEvents();
+    model_.finishWrites();
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(read("Data/a.note"), "a one two three");
+    EXPECT_FALSE(model_.NoteModified);
 }
 
 // A note that cannot take its text never keeps the user on it: the pick goes on, the typing is
