@@ -628,7 +628,7 @@ TEST_F(NotesModelTest, ARenameWhileTheLeftNotesWriteFailsRenamesTheChosenEntry) 
 TEST_F(NotesModelTest, AWaitingTextIsKeptBesideAnotherProgramsChange) {
     model_.names().setNames({"left", "other", "stay"});
     write("Data/other.note", "other");
-    for (const QString note : {QStringLiteral("stay"), QStringLiteral("left")}) {
+    for (const QString& note : {QStringLiteral("stay"), QStringLiteral("left")}) {
         SCOPED_TRACE(note.toStdString());
         write("Data/" + note + ".note", "a");
         open(note);
