@@ -31,9 +31,12 @@ wait_width() {  # wait_width shown|hidden [POLLS]
     for i in $(seq 1 "${2:-500}"); do
         case "$1" in
             shown)
+                # The strip, a dock window, is as wide at its slide's end: the shown window
+                # that replaces it is the one to click.
                 w=$(width)
-                [ "$w" = 621 ] && return 0
-                [ -n "$w" ] || win=$(memlet_window) ;;
+                [ "$w" = 621 ] && ! xprop -id "$win" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _DOCK &&
+                    return 0
+                [ "$w" = 621 ] || [ -z "$w" ] && win=$(memlet_window) ;;
             hidden)
                 win=$(memlet_window)
                 w=$(viewable_width)
