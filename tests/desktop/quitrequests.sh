@@ -28,10 +28,15 @@ start_copy() {  # start_copy [ARG]: sets COPY
 
 # Waits for a box of COPY with this title, and presses OK on it.
 answer() {  # answer TITLE LABEL
-    wait_for xdotool search --all --onlyvisible --pid "$COPY" --name "$1" || fail "$2: no box"
-    local box
-    box=$(xdotool search --all --onlyvisible --pid "$COPY" --name "$1" | head -1)
-    xdotool windowactivate --sync "$box" key Return
+    local box try
+    # A window found as it goes away (Qt replaces a box's first native window) is looked up
+    # again rather than ending the test with xdotool's BadWindow.
+    for try in 1 2 3 4 5; do
+        wait_for xdotool search --all --onlyvisible --pid "$COPY" --name "$1" || fail "$2: no box"
+        box=$(xdotool search --all --onlyvisible --pid "$COPY" --name "$1" | head -1)
+        xdotool windowactivate --sync "$box" key Return 2>/dev/null && return 0
+    done
+    fail "$2: the box went away each time it was to be answered"
 }
 
 ends_soon() { ends_within 3 "$COPY"; }
