@@ -74,6 +74,28 @@ class NotesModelTest : public ::testing::Test {
         const std::optional<std::string> bytes = model_.readNote();
         editor_ = bytes ? model_.noteFile.text : QString();
     }
+    // Notes a and b, a open with typing: b is picked while a's write is held, and that write
+    // then fails (a copy beside it can still be made). With onlyA the writes of other files go.
+    void pickBWhileTheWriteOfAFails(bool onlyA) {
+        write("Data/a.note", "a");
+        write("Data/b.note", "b");
+        open("a");
+        model_.writes().setBeforeWrite([this, onlyA](const QString& file) {
+            if (onlyA && !file.endsWith("/a.note")) return;
+            failEntered_.release();
+            failGo_.acquire();
+            QFile::remove(file);
+            QDir().mkpath(file + "/inside");
+        });
+        type(" typed");
+        model_.pick(model_.names().indexOfExact("b"));
+        failEntered_.acquire();
+        const std::optional<std::string> bytes = model_.readNote();
+        editor_ = bytes ? model_.noteFile.text : QString();
+        failGo_.release();
+    }
+    // As long as the test: the hook may run again.
+    QSemaphore failEntered_, failGo_;
     void type(const QString& text) {
         editor_ += text;
         model_.noteEdited();
@@ -567,23 +589,7 @@ TEST_F(NotesModelTest, AWaitingTextOfAnotherNoteIsStillWritten) {
 // removed: the entry removed is the one the user chose.
 TEST_F(NotesModelTest, ARemoveWhileTheLeftNotesWriteFailsRemovesTheChosenEntry) {
     model_.names().setNames({"a", "b"});
-    write("Data/a.note", "a");
-    write("Data/b.note", "b");
-    open("a");
-    QSemaphore entered, go;
-    model_.writes().setBeforeWrite([&](const QString& file) {
-        entered.release();
-        go.acquire();
-        // The write fails; a copy beside it can still be made.
-        QFile::remove(file);
-        QDir().mkpath(file + "/inside");
-    });
-    type(" typed");
-    model_.pick(model_.names().indexOfExact("b"));
-    entered.acquire();
-    const std::optional<std::string> bytes = model_.readNote();
-    editor_ = bytes ? model_.noteFile.text : QString();
-    go.release();
+    pickBWhileTheWriteOfAFails(/*onlyA=*/false);
     model_.remove(model_.names().indexOfExact("b"), NotesModel::Removal::KeepFiles);
     EXPECT_EQ(model_.names().indexOfExact("b"), -1)
         << model_.names().names().join(",").toStdString();
@@ -593,23 +599,7 @@ TEST_F(NotesModelTest, ARemoveWhileTheLeftNotesWriteFailsRemovesTheChosenEntry) 
 // The same for a rename: the entry renamed is the one the user chose, and the kept typing stays.
 TEST_F(NotesModelTest, ARenameWhileTheLeftNotesWriteFailsRenamesTheChosenEntry) {
     model_.names().setNames({"a", "b"});
-    write("Data/a.note", "a");
-    write("Data/b.note", "b");
-    open("a");
-    QSemaphore entered, go;
-    model_.writes().setBeforeWrite([&](const QString& file) {
-        if (!file.endsWith("/a.note")) return;
-        entered.release();
-        go.acquire();
-        QFile::remove(file);
-        QDir().mkpath(file + "/inside");
-    });
-    type(" typed");
-    model_.pick(model_.names().indexOfExact("b"));
-    entered.acquire();
-    const std::optional<std::string> bytes = model_.readNote();
-    editor_ = bytes ? model_.noteFile.text : QString();
-    go.release();
+    pickBWhileTheWriteOfAFails(/*onlyA=*/true);
     model_.rename(model_.names().indexOfExact("b"), "c");
     // The user types into b's text, now the note "c".
     type("!");
