@@ -51,10 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         memlet::fuzz::typedText(in, 512, std::u16string_view(u"\r\0\u2029\uFDD0\uFDD1", 5));
     const std::string file = formatNoteText(text, encoding);
     const memlet::NoteText back = parseNoteText(file);
-    if (memlet::fuzz::readsBackAsWritten(text, encoding, file))
+    if (memlet::fuzz::readsBackAsWritten(text, encoding, file)) {
         require(back.text == text, "parse(format(t)) == t");
-    require(back.text.count(u'\n') == text.count(u'\n'), "every line break survives");
-    require(formatNoteText(back.text, back.encoding) == file,
-            "format(parse(format(t))) keeps the bytes");
+        require(back.text.count(u'\n') == text.count(u'\n'), "every line break survives");
+        require(formatNoteText(back.text, back.encoding) == file,
+                "format(parse(format(t))) keeps the bytes");
+    } else {
+        // windows-1251 bytes read as UTF-8 may hold a paragraph end ("\xE2\x80\xA9" is "вЂ©"):
+        // the reader shows it as a break, and a save over the file gives its bytes back.
+        require(formatNoteText(back.text, back) == file,
+                "format(parse(format(t))) keeps the bytes");
+    }
     return 0;
 }
