@@ -294,8 +294,19 @@ keep_letters() {
     done
 }
 
+# grab IMPORT-ARGUMENTS...: ImageMagick's import, again when it fails: it walks the window tree,
+# and a window that goes away under it (each slide replaces one) ends it with BadWindow.
+grab() {
+    local try
+    for try in 1 2 3 4; do
+        import "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    import "$@"
+}
+
 shot() {
-    import -window root "$MEMLET_SHOTS/$1.png"
+    grab -window root "$MEMLET_SHOTS/$1.png" || fail "the screenshot $1 could not be taken"
 }
 
 # The notes page lies below the tab row (28 px): the list menu button NL_Menu at its left, the
