@@ -44,6 +44,12 @@ QString EditorMirror::text() {
     return text_;
 }
 
+void EditorMirror::fit(qsizetype size) {
+    // Room for some more typing, not the doubling of a string that grows by itself: the copy
+    // of a 10 MB note would hold 40 MB.
+    if (text_.capacity() < size) text_.reserve(size + std::max<qsizetype>(64 * 1024, size / 64));
+}
+
 void EditorMirror::putIn(const QString& text, const std::function<void()>& insert) {
     // The document makes these a paragraph end: such a text is not the one it will hold.
     const bool asGiven = std::none_of(text.begin(), text.end(), [](QChar c) {
@@ -82,6 +88,7 @@ void EditorMirror::changed(int position, int removed, int added) {
     const int gone = static_cast<int>(text_.size()) - position - after;
     if (position > text_.size() || gone < 0) return drop();
     if (given) {
+        fit(length);
         text_.replace(position, gone, expected);
         return;
     }
@@ -95,6 +102,7 @@ void EditorMirror::changed(int position, int removed, int added) {
         piece.replace(QChar::ParagraphSeparator, u'\n');
         if (piece.size() != added) return drop();
     }
+    fit(length);
     text_.replace(position, gone, piece);
 }
 

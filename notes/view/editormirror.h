@@ -40,6 +40,7 @@ class EditorMirror final : public QObject {
   private:
     void changed(int position, int removed, int added);
     void drop();
+    void fit(qsizetype size);
     int documentLength() const;
 
     QPlainTextEdit& editor_;
