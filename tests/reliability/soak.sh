@@ -72,6 +72,10 @@ for cycle in $(seq 1 "$CYCLES"); do
     if [ $((cycle % MARK_EVERY)) = 0 ]; then
         # Another note from the list, and a marker typed at its end.
         current=$(((current + 1) % ${#notes[@]}))
+        # A list opened before the window manager gives the shown window the focus closes
+        # again when it does: the click waits for the focus.
+        wait_long main_focused || fail "cycle $cycle: the shown window never got the focus: $(focus_is)"
+        settle
         xdotool mousemove 170 362 click 1
         wait_for memlet_popup || fail "cycle $cycle: the notes list did not drop down"
         xdotool key Home
