@@ -89,11 +89,11 @@ void MainWindow::buildPages() {
     optionsPage_->setMainTabs(tabs_);
     notesPage_ = new NotesPage(context_, notesModel_, notesTab_);
     triggers_ = new Triggers(context_, *dock_);
-    // The floating panels lie over the tab control.
+    // The floating panels lie over the tab control; the look panel, built at its first opening,
+    // comes over the name panel then.
     namePanel_ = new NamePanel(context_, notesModel_, *notesPage_, body_);
     lookPanel_ = new LookPanel(context_, notesModel_, *notesPage_, body_);
     namePanel_->raise();
-    lookPanel_->raise();
 
     notesPage_->lockWith(navigation_, tabs_);
 
