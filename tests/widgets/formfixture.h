@@ -12,6 +12,7 @@
 #include "notes/view/lookpanel.h"
 #include "platform/testing/testplatform.h"
 #include "ui/mainwindow.h"
+#include "ui/optionspage.h"
 
 namespace memlet::testing {
 
@@ -65,6 +66,7 @@ class FormFixture : public ::testing::Test {
         const QString designed = QString::fromLatin1(name);
         W* w = form_->findChild<W*>(designed);
         if (!w && form_->started()) {
+            form_->optionsPage().build();
             form_->lookPanel().build();
             w = form_->findChild<W*>(designed);
         }
