@@ -417,7 +417,7 @@ QString NotesModel::keepAtEnd(const NoteSnapshot& snapshot, const QString& reaso
                          : tr("Заметку \"%1\" не удалось сохранить: %2").arg(snapshot.name, reason);
     try {
         const QString copy =
-            writeCopy(snapshot.name, plainText(snapshot), snapshot.format, snapshot.path);
+            writeCopy(snapshot.name, snapshot.text, snapshot.format, snapshot.path);
         return tr("%1\nНабранный текст сохранён как заметка \"%2\"").arg(failed, copy);
     } catch (...) {
     }
@@ -426,7 +426,7 @@ QString NotesModel::keepAtEnd(const NoteSnapshot& snapshot, const QString& reaso
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz")) +
         QStringLiteral(".txt");
     try {
-        writeNewFileLike(file, formatNoteText(plainText(snapshot), snapshot.format), snapshot.path);
+        writeNewFileLike(file, formatNoteText(snapshot.text, snapshot.format), snapshot.path);
         return tr("%1\nНабранный текст сохранён в файле \"%2\"")
             .arg(failed, QDir::toNativeSeparators(file));
     } catch (const std::exception& e) {
@@ -490,12 +490,7 @@ NoteSnapshot NotesModel::snapshotOfEditor(bool autosave) {
     NoteSnapshot snapshot;
     snapshot.name = CurrentNote.name;
     snapshot.path = CurrentNote.NotePath;
-    if (rawTextSource_) {
-        snapshot.text = rawTextSource_();
-        snapshot.raw = true;
-    } else if (textSource_) {
-        snapshot.text = textSource_();
-    }
+    if (textSource_) snapshot.text = textSource_();
     snapshot.format = noteFile;
     snapshot.autosave = autosave;
     return snapshot;
@@ -594,7 +589,7 @@ void NotesModel::keepAside(const NoteSnapshot& snapshot, const QString& reason) 
     QString message;
     try {
         const QString copy =
-            writeCopy(snapshot.name, plainText(snapshot), snapshot.format, snapshot.path);
+            writeCopy(snapshot.name, snapshot.text, snapshot.format, snapshot.path);
         message = tr("Заметку \"%1\" не удалось сохранить: %2\nНабранный текст сохранён как "
                      "заметка \"%3\"")
                       .arg(snapshot.name, reason, copy);

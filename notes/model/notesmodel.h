@@ -48,11 +48,9 @@ class NotesModel final : public QObject {
 
     // ---- the editor and the error guard, given by the views --------------------------------
 
-    // The editor's text exactly as it holds it, line breaks as "\n".
+    // The editor's text exactly as it holds it, line breaks as "\n". Taken at every save point
+    // and autosave: it must cost the window next to nothing (the notes page keeps a copy).
     void setTextSource(std::function<QString()> source) { textSource_ = std::move(source); }
-    // The editor's text as its document holds it, a line break as U+2029: cheaper to take, for
-    // the saves written off the window's thread. Without one they take the text source's.
-    void setRawTextSource(std::function<QString()> source) { rawTextSource_ = std::move(source); }
     // Puts a note's new text, read again from its file, into the editor: another program
     // changed the file.
     void setTextSink(std::function<void(const std::string& bytes)> sink) {
@@ -293,7 +291,6 @@ class NotesModel final : public QObject {
     FileStamp listStamp_;
     std::optional<FileId> watchedList_;
     std::function<QString()> textSource_;
-    std::function<QString()> rawTextSource_;
     std::function<void(const std::string&)> textSink_;
     std::function<void(const std::function<void()>&)> guard_;
     std::function<void()> finishLoading_;

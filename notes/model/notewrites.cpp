@@ -8,19 +8,11 @@
 
 namespace memlet {
 
-QString plainText(const NoteSnapshot& snapshot) {
-    if (!snapshot.raw) return snapshot.text;
-    QString text = snapshot.text;
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
-}
-
 NoteWritten writeSnapshot(NoteSnapshot snapshot) {
     NoteWritten w;
-    if (snapshot.raw) {
-        snapshot.text = plainText(snapshot);
-        snapshot.raw = false;
-    }
+    // The editor's copy of its text is shared with this snapshot: copied here, so that the
+    // next key does not copy it on the window's thread.
+    snapshot.text.detach();
     try {
         w.bytes = formatNoteText(snapshot.text, snapshot.format);
         writeFileAtomically(snapshot.path, w.bytes);
@@ -28,6 +20,8 @@ NoteWritten writeSnapshot(NoteSnapshot snapshot) {
         w.stamp = stampOf(snapshot.path);
         // A character the old code page cannot hold moved the file to UTF-8.
         w.parsed = parseNoteText(w.bytes, encodingFor(snapshot.text, snapshot.format.encoding));
+        // What was read back is what was written: one buffer for both.
+        if (w.parsed.text == snapshot.text) w.parsed.text = snapshot.text;
     } catch (const std::exception& e) {
         w.error = QString::fromUtf8(e.what());
     } catch (...) {

@@ -19,9 +19,6 @@ namespace memlet {
 struct NoteSnapshot {
     QString name, path;
     QString text;
-    // The text as the editor's document holds it, a line break as U+2029: made plain by the
-    // writer, off the window's thread.
-    bool raw = false;
     // The file the text came from: its encoding and line breaks.
     NoteText format;
     // The file's bytes before the write, to keep as a version when they change.
@@ -43,9 +40,6 @@ struct NoteWritten {
     FileStamp stamp;
     QString error;
 };
-
-// The snapshot's text with its line breaks as "\n".
-QString plainText(const NoteSnapshot& snapshot);
 
 // Formats the snapshot in its file's encoding and line breaks and replaces the file atomically,
 // on the calling thread.

@@ -12,6 +12,7 @@
 #include "notes/model/notesmodel.h"
 #include "notes/store/notefiles.h"
 #include "notes/store/scopeexit.h"
+#include "notes/view/editormirror.h"
 #include "uikit/errorreporter.h"
 
 namespace memlet {
@@ -37,8 +38,8 @@ qsizetype pieceEnd(const QString& text, qsizetype from) {
 }  // namespace
 
 NoteLoader::NoteLoader(ErrorReporter& errors, NotesModel& state, QPlainTextEdit* editor,
-                       QObject* parent)
-    : QObject(parent), errors_(errors), state_(state), editor_(editor) {
+                       EditorMirror& mirror, QObject* parent)
+    : QObject(parent), errors_(errors), state_(state), editor_(editor), mirror_(mirror) {
     tick_.setInterval(0);
     connect(&tick_, &QTimer::timeout, this,
             [this] { errors_.guard([&] { insertPieces(kTickMs); }); });
@@ -132,27 +133,30 @@ void NoteLoader::insertPieces(qint64 budgetMs) {
     while (done_ < text_.size() && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
         const qsizetype end = pieceEnd(text_, done_);
         const QString piece = text_.sliced(done_, end - done_);
-        if (done_ == 0) {
-            // The first piece puts the cursor and the scroll at the start.
-            editor_->setPlainText(piece);
-        } else {
-            // At the end of the document, by a cursor of its own: the editor's cursor stays.
-            QTextCursor at(editor_->document());
-            at.movePosition(QTextCursor::End);
-            at.insertText(piece);
-        }
+        mirror_.putIn(piece, [&] {
+            if (done_ == 0) {
+                // The first piece puts the cursor and the scroll at the start.
+                editor_->setPlainText(piece);
+            } else {
+                // At the end of the document, by a cursor of its own: the editor's cursor stays.
+                QTextCursor at(editor_->document());
+                at.movePosition(QTextCursor::End);
+                at.insertText(piece);
+            }
+        });
         done_ = end;
     }
     done.run();
     if (done_ < text_.size()) return;
     const std::function<void()> then = std::move(then_);
     auto keys = std::move(keys_);
+    const QString inserted = text_;
     end();
     // A key that comes before those typed meanwhile are typed waits behind them.
     keys_ = std::move(keys);
     replaying_ = !keys_.empty();
     if (then) then();
-    emit loaded();
+    emit loaded(inserted);
     // In the order typed, after everything the opening itself queued.
     if (replaying_)
         QMetaObject::invokeMethod(this, &NoteLoader::typeKeptKeys, Qt::QueuedConnection);

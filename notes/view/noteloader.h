@@ -21,6 +21,7 @@ class QPlainTextEdit;
 
 namespace memlet {
 
+class EditorMirror;
 class ErrorReporter;
 class NotesModel;
 
@@ -38,7 +39,8 @@ class NoteLoader final : public QObject {
     // Files from this size on are read and shown in pieces; smaller ones open at once.
     static constexpr qint64 kPiecesFrom = 1 << 20;
 
-    NoteLoader(ErrorReporter& errors, NotesModel& state, QPlainTextEdit* editor, QObject* parent);
+    NoteLoader(ErrorReporter& errors, NotesModel& state, QPlainTextEdit* editor,
+               EditorMirror& mirror, QObject* parent);
 
     // Whether the file at `path` is big enough to be loaded in pieces.
     static bool wantsPieces(const QString& path);
@@ -59,8 +61,8 @@ class NoteLoader final : public QObject {
     void cancel() { end(); }
 
   signals:
-    // The whole text is in the editor.
-    void loaded();
+    // The whole text is in the editor: `text`, exactly as the document holds it.
+    void loaded(const QString& text);
 
   protected:
     // Keys typed while the note goes in are kept and typed once it is all in: the user who
@@ -88,6 +90,7 @@ class NoteLoader final : public QObject {
     ErrorReporter& errors_;
     NotesModel& state_;
     QPlainTextEdit* editor_;
+    EditorMirror& mirror_;
     Phase phase_ = Phase::Idle;
     QFuture<Read> future_;
     QFutureWatcher<Read> watcher_;

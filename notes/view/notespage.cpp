@@ -21,7 +21,7 @@
 #include "notes/model/notesmodel.h"
 #include "notes/store/notetextformat.h"
 #include "notes/store/scopeexit.h"
-#include "notes/view/editortext.h"
+#include "notes/view/editormirror.h"
 #include "notes/view/historypanel.h"
 #include "notes/view/notefinder.h"
 #include "notes/view/noteloader.h"
@@ -75,16 +75,19 @@ NotesPage::NotesPage(FormContext& context, NotesModel& model, QWidget* page)
     buildEditorMenu();
     buildListMenu();
     bindHandlers();
-    model_.setTextSource([this] { return editorText(*editor_); });
-    model_.setRawTextSource([this] { return editor_->document()->toRawText(); });
+    mirror_ = new EditorMirror(*editor_, this);
+    model_.setTextSource([this] { return mirror_->text(); });
     model_.setTextSink([this](const std::string& bytes) { reloadNoteText(bytes); });
     ErrorReporter& errors = context_.errors;
     model_.setHandlerGuard(
         [&errors](const std::function<void()>& handler) { errors.guard(handler); });
     connect(&model_, &NotesModel::told, this,
             [&errors](const QString& message) { errors.notify(message); });
-    loader_ = new NoteLoader(context_.errors, model_, editor_, this);
+    loader_ = new NoteLoader(context_.errors, model_, editor_, *mirror_, this);
     model_.setLoadingFinisher([this] { loader_->finishWithKeys(); });
+    connect(loader_, &NoteLoader::loaded, mirror_, [this](const QString& text) {
+        if (!mirror_->kept()) mirror_->adopt(text);
+    });
     finder_ = new NoteFinder(
         context_, model_,
         FinderPage{panel_, editor_, namesList_, loader_, [this] { OpenSelectedNote(); }}, this);
@@ -326,7 +329,7 @@ void NotesPage::loadNoteText() {
     if (!note.text.isEmpty()) {
         programChange_ = true;
         ScopeExit done([this] { programChange_ = false; });
-        editor_->setPlainText(note.text);
+        mirror_->putIn(note.text, [&] { editor_->setPlainText(note.text); });
     }
 }
 
@@ -356,7 +359,8 @@ void NotesPage::reloadNoteText(const std::string& bytes) {
     {
         programChange_ = true;
         ScopeExit done([this] { programChange_ = false; });
-        editor_->setPlainText(model_.noteFile.text);
+        const QString& text = model_.noteFile.text;
+        mirror_->putIn(text, [&] { editor_->setPlainText(text); });
     }
     putCursorBack();
 }

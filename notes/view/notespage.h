@@ -24,6 +24,7 @@ class HistoryPanel;
 class Navigation;
 class NoteFinder;
 class NoteLoader;
+class EditorMirror;
 class NotesModel;
 class SortedNamesList;
 
@@ -82,6 +83,7 @@ class NotesPage final : public QObject {
     void reloadNoteText(const std::string& bytes);
     // Puts a big note into the editor in pieces.
     NoteLoader& noteLoader() { return *loader_; }
+    EditorMirror& editorMirror() { return *mirror_; }
     // The editor menu's "История…": the current note's versions.
     HistoryPanel& historyPanel() { return *history_; }
 
@@ -151,6 +153,8 @@ class NotesPage final : public QObject {
     // The program, not the user, is changing the editor's text: no onTextEdited.
     bool programChange_ = false;
     NoteLoader* loader_ = nullptr;
+    // The editor's text for the saves.
+    EditorMirror* mirror_ = nullptr;
     // The edit field the menu was opened over.
     QPointer<QWidget> menuTarget_;
     NoteFinder* finder_ = nullptr;

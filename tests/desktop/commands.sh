@@ -7,7 +7,7 @@ desktop_test_begin openbox
 
 shown() { [ "$(window_geometry "$(memlet_window)")" = "0 320 621 441" ]; }
 hidden() { [ "$(window_geometry "$(memlet_window)")" = "0 320 1 441" ]; }
-command() { (cd "$APPDIR" && ./memlet "$@"); }
+memlet_command() { (cd "$APPDIR" && ./memlet "$@"); }
 
 # --help answers without a display, and names every option.
 help=$(cd "$APPDIR" && env -u DISPLAY ./memlet --help) || fail "--help failed"
@@ -16,7 +16,7 @@ for option in --toggle --show --hide --help; do
 done
 
 # No copy: --hide has nothing to do and starts none.
-command --hide || fail "--hide with no copy running failed"
+memlet_command --hide || fail "--hide with no copy running failed"
 [ -z "$(xdotool search --name '^Memlet' 2>/dev/null)" ] || fail "--hide started the program"
 
 # No copy: --toggle starts the program, which slides in once it is up.
@@ -28,7 +28,7 @@ shot commands-started-shown
 step() {
     local expect=$1
     shift
-    command "$@" || fail "memlet $* failed"
+    memlet_command "$@" || fail "memlet $* failed"
     wait_for "$expect" || fail "after memlet $* the window is not $expect: $(window_geometry "$(memlet_window)")"
 }
 step hidden --toggle
@@ -59,7 +59,7 @@ gdbus call --session --dest io.github.memlet.Memlet --object-path /io/github/mem
 wait_for hidden || fail "the bus's Hide did not slide the window out"
 
 # Without a session bus the command cannot know: it says so, and a hide is not reported done.
-if DBUS_SESSION_BUS_ADDRESS=unix:path=$APPDIR/nobus command --hide 2>"$APPDIR/nobus.log"; then
+if DBUS_SESSION_BUS_ADDRESS=unix:path=$APPDIR/nobus memlet_command --hide 2>"$APPDIR/nobus.log"; then
     fail "--hide without a bus reported success"
 fi
 grep -q "cannot be reached" "$APPDIR/nobus.log" || fail "no word without a bus: $(cat "$APPDIR/nobus.log")"
@@ -73,7 +73,7 @@ warn=$(xdotool search --all --pid "$second" --name 'Memlet 2: повторный
 xdotool windowactivate --sync "$warn" key Return
 wait_for bash -c "! kill -0 $second" || fail "the second copy did not end after OK"
 # The copy that ended never took the bus name from the running one.
-command --show || fail "--show after the second start failed"
+memlet_command --show || fail "--show after the second start failed"
 wait_for shown || fail "the running copy no longer takes commands"
 kill "$MEMLET_PID"
 wait "$MEMLET_PID" 2>/dev/null || true

@@ -62,7 +62,7 @@ wait_for has_popups || fail "no list of the notes with hits"
 settle
 shot find-notes
 window_shown || fail "the list of hits made the window slide out"
-list=$(popups | head -1)
+list=$(first popups)
 read -r _ ly lw _ <<<"$(window_geometry "$list")"
 read -r _ wy _ wh <<<"$(window_geometry "$win")"
 [ "$lw" -gt 400 ] || fail "the list is only $lw px wide"
@@ -124,7 +124,7 @@ xdotool key --clearmodifiers Tab space
 wait_for has_popups || fail "no list of the notes with hits at the bottom edge"
 settle
 shot find-bottom
-read -r _ ly _ lh <<<"$(window_geometry "$(popups | head -1)")"
+read -r _ ly _ lh <<<"$(window_geometry "$(first popups)")"
 read -r _ wy _ wh <<<"$(window_geometry "$win")"
 [ $((ly + lh)) -le $((wy + wh - 20)) ] \
     || fail "the list at $ly+$lh is not above the field (window $wy+$wh)"

@@ -14,7 +14,7 @@ hidden() { [ "$(window_geometry "$(memlet_window)" | cut -d' ' -f3)" = 1 ]; }
 active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{sub(",", "", $5); print $5}'; }
 memlet_active() { [ "$(active)" = "$(printf '0x%x' "$(memlet_window)")" ]; }
 editor_active() { [ "$(active)" = "$(printf '0x%x' "$editor")" ]; }
-command() { (cd "$APPDIR" && ./memlet "$@"); }
+memlet_command() { (cd "$APPDIR" && ./memlet "$@"); }
 
 # A call: the editor has the focus, the call shows the window active; the words typed next reach
 # the note's file on Ctrl+S; activating the editor then slides the window out.
@@ -52,8 +52,8 @@ for wm in ${MEMLET_WMS:-openbox xfwm4}; do
         wait_for hidden || fail "$wm: not hidden at start"
 
         check_call "Super+N (option $focus_option)" "hotkey$focus_option" xdotool key super+n
-        check_call "memlet --toggle (option $focus_option)" "toggle$focus_option" command --toggle
-        check_call "memlet --show (option $focus_option)" "show$focus_option" command --show
+        check_call "memlet --toggle (option $focus_option)" "toggle$focus_option" memlet_command --toggle
+        check_call "memlet --show (option $focus_option)" "show$focus_option" memlet_command --show
         if [ "$wm" = openbox ]; then
             # A key of the window manager's own that runs the command, as a user binds one.
             mkdir -p "$XDG_CONFIG_HOME/openbox"

@@ -57,6 +57,23 @@ fail() {
     exit 1
 }
 
+# xdotool's search walks the window tree, and a window that goes away under it (each slide
+# replaces one, a box closes) ends it with BadWindow: such a search is made again. One that
+# finds nothing fails as before; every other command is xdotool's own.
+xdotool() {
+    [ "${1:-}" = search ] || { builtin command xdotool "$@"; return; }
+    local try out status err=${TMPDIR:-/tmp}/memlet-search.$BASHPID
+    for try in 1 2 3 4 5; do
+        status=0
+        out=$(builtin command xdotool "$@" 2>"$err") || status=$?
+        grep -q '^X Error' "$err" 2>/dev/null || break
+    done
+    [ -n "$out" ] && printf '%s\n' "$out"
+    cat "$err" >&2 2>/dev/null
+    rm -f "$err"
+    return "$status"
+}
+
 desktop_test_cleanup() {
     local pid
     for pid in $MEMLET_PID $TEST_PIDS; do kill "$pid" 2>/dev/null || true; done
@@ -294,8 +311,28 @@ keep_letters() {
     done
 }
 
+# first COMMAND...: the first line COMMAND prints. Not "| head -1": a shell function writes line
+# by line, and under pipefail the line it writes after head has gone ends the test.
+first() {
+    local all
+    all=$("$@") || true
+    [ -n "$all" ] && printf '%s\n' "${all%%$'\n'*}"
+    return 0
+}
+
+# grab IMPORT-ARGUMENTS...: ImageMagick's import, again when it fails: it walks the window tree,
+# and a window that goes away under it (each slide replaces one) ends it with BadWindow.
+grab() {
+    local try
+    for try in 1 2 3 4; do
+        import "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    import "$@"
+}
+
 shot() {
-    import -window root "$MEMLET_SHOTS/$1.png"
+    grab -window root "$MEMLET_SHOTS/$1.png" || fail "the screenshot $1 could not be taken"
 }
 
 # The notes page lies below the tab row (28 px): the list menu button NL_Menu at its left, the

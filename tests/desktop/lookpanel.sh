@@ -8,7 +8,7 @@ desktop_test_begin "${MEMLET_WM:-openbox}"
 
 # The colour of one screen pixel as "r,g,b".
 pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 2p | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+    grab -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 2p | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
 pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 

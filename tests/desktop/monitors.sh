@@ -127,12 +127,12 @@ options_shot() {
     # The second main tab "Настройки".
     xdotool mousemove $((wx + $(round "130 * $f"))) $((wy + $(round "14 * $f"))) click 1
     settle "$win"
-    import -window "$win" "$MEMLET_SHOTS/monitors-options-$name.png"
+    grab -window "$win" "$MEMLET_SHOTS/monitors-options-$name.png"
     # The list open, over the page.
     xdotool mousemove $((wx + $(round "400 * $f"))) $((wy + $(round "200 * $f"))) click 1
     wait_for memlet_popup || fail "$name: the list did not drop down"
     settle "$win"
-    import -window root -crop "$(round "621 * $f")x$(round "700 * $f")+$wx+$wy" \
+    grab -window root -crop "$(round "621 * $f")x$(round "700 * $f")+$wx+$wy" \
         "$MEMLET_SHOTS/monitors-list-$name.png"
     xdotool key Escape
 }

@@ -38,7 +38,7 @@ owns() {
 # The top strip is painted in one colour that is not the bare desktop's black.
 top_panel_painted() {
     local c
-    c=$(import -window root -crop 1920x1+0+10 +repage txt:- 2>/dev/null |
+    c=$(grab -window root -crop 1920x1+0+10 +repage txt:- 2>/dev/null |
         awk 'NR > 1 && ($1 ~ /^300,/ || $1 ~ /^1600,/) {print $2}' | sort -u)
     [ "$(wc -l <<<"$c")" = 1 ] && [ -n "$c" ] && [ "$c" != "(0,0,0)" ]
 }

@@ -140,7 +140,7 @@ check_popups() {
                 ;;
         esac
         local id="" x y w h verdict=ok
-        wait_for popup_open && settle && id=$(new_popups | head -1)
+        wait_for popup_open && settle && id=$(first new_popups)
         shot "popups-$where-$name"
         if [ -z "$id" ]; then
             problems+=("$where: no popup for $name")

@@ -42,8 +42,10 @@ shot restore-removed
 # What the trash says of them: their places, spelled as the data folder has them (gio writes
 # the bytes of names outside ASCII as \xHH).
 trashed=$(gio trash --list 2>&1) || fail "gio cannot list the trash: $trashed"
+places=$(printf '%b\n' "$(cut -f2 <<<"$trashed")")
 for name in todo.note todo.ini "$other.note"; do
-    printf '%b\n' "$(printf '%s\n' "$trashed" | cut -f2)" | grep -qxF "$APPDIR/Data/$name" ||
+    # Not a pipe into grep -q: under pipefail a writer that grep leaves early fails the check.
+    grep -qxF "$APPDIR/Data/$name" <<<"$places" ||
         fail "the trash does not name $APPDIR/Data/$name: $trashed"
 done
 # todo as the issue's user restored it. gio 2.74's --restore writes each byte of a name outside

@@ -48,7 +48,7 @@ wayland_start "$compositor" || fail "$compositor did not start"
 at() { [ "$(window_geometry "$(memlet_window)")" = "$1" ]; }
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(memlet_window)" ]; }
 # Rootless Xwayland has no root window picture: the program's own window is taken.
-window_shot() { import -window "$(memlet_window)" "$MEMLET_SHOTS/$1.png" 2>/dev/null || true; }
+window_shot() { grab -window "$(memlet_window)" "$MEMLET_SHOTS/$1.png" 2>/dev/null || true; }
 
 if [ "$compositor" = sway ]; then
     # sway replaces the window's states (no skip-taskbar there): the window is the program's
