@@ -59,13 +59,15 @@ fail() {
 
 # xdotool's search walks the window tree, and a window that goes away under it (each slide
 # replaces one, a box closes) ends it with BadWindow: such a search is made again. One that
-# finds nothing fails as before; every other command is xdotool's own.
+# finds nothing fails as before; every other command is xdotool's own. By its path: bash 5.2's
+# `command` builtin lets set -e end the script inside a `|| true`.
+MEMLET_XDOTOOL=$(type -P xdotool) || MEMLET_XDOTOOL=xdotool-missing
 xdotool() {
-    [ "${1:-}" = search ] || { builtin command xdotool "$@"; return; }
+    [ "${1:-}" = search ] || { "$MEMLET_XDOTOOL" "$@"; return; }
     local try out status err=${TMPDIR:-/tmp}/memlet-search.$BASHPID
     for try in 1 2 3 4 5; do
         status=0
-        out=$(builtin command xdotool "$@" 2>"$err") || status=$?
+        out=$("$MEMLET_XDOTOOL" "$@" 2>"$err") || status=$?
         grep -q '^X Error' "$err" 2>/dev/null || break
     done
     [ -n "$out" ] && printf '%s\n' "$out"
