@@ -3,7 +3,7 @@
 
 #include <QSlider>
 
-#include "settings/trackbarrange.h"
+#include "uikit/trackbarrange.h"
 
 namespace memlet {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/trackbarrange.h"
+#include "uikit/trackbarrange.h"
 
 namespace memlet {
 namespace {

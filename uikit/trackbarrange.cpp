@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/trackbarrange.h"
+#include "uikit/trackbarrange.h"
 
 #include <algorithm>
 
