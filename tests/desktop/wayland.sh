@@ -68,7 +68,8 @@ if [ "$compositor" = sway ]; then
     [ "$(grep -c 'sway places every window itself' "$APPDIR/stdout.log")" = 1 ] ||
         fail "sway: not said once that it cannot dock: $(cat "$APPDIR/stdout.log")"
     (cd "$APPDIR" && ./memlet --toggle) || fail "sway: memlet --toggle failed"
-    wait_for width_is 621 || fail "sway: memlet --toggle did not show the window"
+    wait_for width_is 621 || fail "sway: memlet --toggle did not show the window (widths:" \
+        "$(sway_width | tr '\n' ' '); the program said: $(cat "$APPDIR/stdout.log"))"
     (cd "$APPDIR" && ./memlet --toggle) || fail "sway: the second memlet --toggle failed"
     wait_for folded || fail "sway: memlet --toggle did not hide it"
     echo ok
