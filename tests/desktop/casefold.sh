@@ -114,7 +114,8 @@ case)
     # The confirm button stays off: Enter shows the reason in a box (its words:
     # NotesModelTest.ANameWhoseFileIsAnotherNotesFileCannotBeNew).
     xdotool key Return
-    wait_for box_up ||
+    # The check asks the file system, through FUSE a daemon of its own on a loaded machine.
+    wait_long box_up ||
         fail "$fs: \"ideas\" beside \"Ideas\" was taken: noteslist is '$(noteslist)', Ideas.note holds '$(note_text Ideas)'"
     shot casefold-refused
     close_box "the refusal"

@@ -166,6 +166,14 @@ memlet_window() {
     done
 }
 
+# The copy offers its commands on the session bus: a `memlet --toggle` before that starts
+# another copy.
+serves_commands() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:io.github.memlet.Memlet 2>/dev/null |
+        grep -q 'boolean true'
+}
+
 has_main_window() { [ -n "$(memlet_window "$@")" ]; }
 
 memlet_start() {

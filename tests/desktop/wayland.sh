@@ -67,6 +67,7 @@ if [ "$compositor" = sway ]; then
     wait_for mapped || fail "sway: no window"
     [ "$(grep -c 'sway places every window itself' "$APPDIR/stdout.log")" = 1 ] ||
         fail "sway: not said once that it cannot dock: $(cat "$APPDIR/stdout.log")"
+    wait_long serves_commands || fail "sway: the copy never offered its commands on the bus"
     (cd "$APPDIR" && ./memlet --toggle) || fail "sway: memlet --toggle failed"
     wait_for width_is 621 || fail "sway: memlet --toggle did not show the window (widths:" \
         "$(sway_width | tr '\n' ' '); the program said: $(cat "$APPDIR/stdout.log"))"
