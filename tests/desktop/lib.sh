@@ -54,6 +54,11 @@ TEST_PIDS=""
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the screen showed then, for the one who reads the log.
+    if [ -n "${DISPLAY:-}" ] && [ -n "${MEMLET_SHOTS:-}" ]; then
+        mkdir -p "$MEMLET_SHOTS" 2>/dev/null &&
+            timeout 10 import -window root "$MEMLET_SHOTS/failed-$(basename "$0" .sh).png" 2>/dev/null || true
+    fi
     exit 1
 }
 

@@ -61,18 +61,29 @@ if [ "$compositor" = sway ]; then
     }
     width_is() { [ "$(sway_width)" = "$1" ]; }
     mapped() { [ -n "$(sway_width)" ]; }
-    folded() { mapped && ! width_is 621; }
+    # Folded: the strip (a dock window, which sway tiles) alone, once the hide's slide is over;
+    # the window shrinks as it slides out, so its width does not tell.
+    folded() {
+        local id viewable=()
+        for id in $(xdotool search --all --pid "$MEMLET_PID" --name '^Memlet$' 2>/dev/null); do
+            xwininfo -id "$id" | grep -q IsViewable && viewable+=("$id")
+        done
+        [ ${#viewable[@]} = 1 ] &&
+            xprop -id "${viewable[0]}" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DOCK
+    }
     (cd "$APPDIR" && exec ./memlet) >"$APPDIR/stdout.log" 2>&1 &
     MEMLET_PID=$!
-    wait_for mapped || fail "sway: no window"
+    widths() { echo "widths: $(sway_width | tr '\n' ' '); the program said: $(cat "$APPDIR/stdout.log")"; }
+    # A first start slides the window in by itself; a toggle that came during that slide
+    # would show it too, and one after it hides it: the test waits for the window first.
+    wait_for width_is 621 || fail "sway: the first start did not show the window ($(widths))"
     [ "$(grep -c 'sway places every window itself' "$APPDIR/stdout.log")" = 1 ] ||
         fail "sway: not said once that it cannot dock: $(cat "$APPDIR/stdout.log")"
     wait_long serves_commands || fail "sway: the copy never offered its commands on the bus"
     (cd "$APPDIR" && ./memlet --toggle) || fail "sway: memlet --toggle failed"
-    wait_for width_is 621 || fail "sway: memlet --toggle did not show the window (widths:" \
-        "$(sway_width | tr '\n' ' '); the program said: $(cat "$APPDIR/stdout.log"))"
+    wait_for folded || fail "sway: memlet --toggle did not hide the window ($(widths))"
     (cd "$APPDIR" && ./memlet --toggle) || fail "sway: the second memlet --toggle failed"
-    wait_for folded || fail "sway: memlet --toggle did not hide it"
+    wait_for width_is 621 || fail "sway: memlet --toggle did not show the window ($(widths))"
     echo ok
     exit 0
 fi
