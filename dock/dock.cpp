@@ -277,7 +277,37 @@ void Dock::FHeightMouseUp() {
 
 // ---- the toggle ------------------------------------------------------------------------------
 
+namespace {
+
+// Counts a toggle while it runs; the calls that waited for it run from the event loop after.
+struct Toggling {
+    Toggling(int& depth, std::function<void()> atEnd) : depth_(depth), atEnd_(std::move(atEnd)) {
+        ++depth_;
+    }
+    ~Toggling() {
+        if (--depth_ == 0) atEnd_();
+    }
+    int& depth_;
+    std::function<void()> atEnd_;
+};
+
+}  // namespace
+
+void Dock::whenToggleIsOver(std::function<void()> call) {
+    if (toggling_ == 0)
+        call();
+    else
+        afterToggle_.push_back(std::move(call));
+}
+
 void Dock::TogglePanel(bool& shown) {
+    const Toggling running(toggling_, [this] {
+        if (afterToggle_.empty()) return;
+        // After the caller's own steps (the watch armed), in the order they came.
+        QTimer::singleShot(0, this, [this] {
+            for (auto& call : std::exchange(afterToggle_, {})) context_.errors.guard(call);
+        });
+    });
     const int p = placement();
     const bool horizontal = alongTopOrBottom(p);
     const int coordinate = horizontal ? window_.Top() : window_.Left();
@@ -465,7 +495,8 @@ void Dock::checkLeave() {
         activeSinceShown_ = true;
         return;
     }
-    if (!watchEnabled_) return;
+    // A hide that runs already is the leave's own end.
+    if (!watchEnabled_ || toggling_) return;
     // A window that was never active since it was shown has not been left: a hot key without
     // the focus option shows it without activation, and it stays until it is toggled again.
     if (!activeSinceShown_) return;

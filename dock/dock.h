@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QElapsedTimer;
 class QFrame;
@@ -79,6 +80,10 @@ class Dock final : public QObject {
     void FHeightMouseUp();
 
     void TogglePanel(bool& shown);
+    // A trigger that comes while a toggle runs (a slide serves the events between its moves,
+    // a box its own) waits for its end: a second press of the key shows and hides as the user
+    // meant, and Show or Hide acts on the state the slide ends in. Runs it at once otherwise.
+    void whenToggleIsOver(std::function<void()> call);
     // What every trigger does: the toggle, and the watch armed exactly when it left the window
     // shown.
     void toggleAndWatch();
@@ -163,6 +168,9 @@ class Dock final : public QObject {
     // it is the program that was active at the start (the window manager named the strip
     // active too late to be seen).
     bool focusTakenSinceShown_ = false;
+    // The toggles running (one, or none), and what came for after them.
+    int toggling_ = 0;
+    std::vector<std::function<void()>> afterToggle_;
     // The size the window was given and the smaller one the panels cut it to, while they do.
     std::optional<std::pair<QSize, QSize>> cut_;
 };

@@ -81,14 +81,18 @@ Triggers::Triggers(FormContext& context, Dock& dock)
 
 void Triggers::gripClick() {
     if (context_.options.value(option::DoubleClick)) return;
-    context_.bringNotesTabToFront();
-    context_.window->repaint();
-    dock_.toggleForClickAndWatch();
+    dock_.whenToggleIsOver([this] {
+        context_.bringNotesTabToFront();
+        context_.window->repaint();
+        dock_.toggleForClickAndWatch();
+    });
 }
 
 void Triggers::gripDoubleClick() {
-    context_.bringNotesTabToFront();
-    dock_.toggleForClickAndWatch();
+    dock_.whenToggleIsOver([this] {
+        context_.bringNotesTabToFront();
+        dock_.toggleForClickAndWatch();
+    });
 }
 
 void Triggers::TrayIconClick() {
@@ -99,15 +103,17 @@ void Triggers::TrayIconClick() {
 void Triggers::TrayIconDblClick() { toggleFromTray(); }
 
 void Triggers::toggleFromTray() {
-    dock_.toggleAndWatch();
-    if (dock_.PanelShown && !dock_.leftDuringShow() &&
-        context_.options.value(option::FocusOnTrayClick))
-        context_.platform.foreground->request(context_.window);
+    dock_.whenToggleIsOver([this] {
+        dock_.toggleAndWatch();
+        if (dock_.PanelShown && !dock_.leftDuringShow() &&
+            context_.options.value(option::FocusOnTrayClick))
+            context_.platform.foreground->request(context_.window);
+    });
 }
 
 void Triggers::hotkeyPressed(int, unsigned modifiers, unsigned key) {
     if (modifiers != GlobalHotkey::ModSuper || key != GlobalHotkey::KeyN) return;
-    dock_.toggleForUserAndWatch();
+    dock_.whenToggleIsOver([this] { dock_.toggleForUserAndWatch(); });
 }
 
 void Triggers::storeDoubleClick() { context_.options.store(option::DoubleClick); }

@@ -376,10 +376,13 @@ void MainWindow::bQuitClick() { Exit(EndReason::ExitButton); }
 
 void MainWindow::runCommand(RemoteCommand command) {
     if (destroyed_) return;
-    if (command == RemoteCommand::Show && dock_->PanelShown) return;
-    if (command == RemoteCommand::Hide && !dock_->PanelShown) return;
-    // The user's call, by a key bound to the command as a rule: the window takes the keys.
-    errors_.guard([&] { dock_->toggleForUserAndWatch(); });
+    dock_->whenToggleIsOver([this, command] {
+        if (destroyed_) return;
+        if (command == RemoteCommand::Show && dock_->PanelShown) return;
+        if (command == RemoteCommand::Hide && !dock_->PanelShown) return;
+        // The user's call, by a key bound to the command as a rule: the window takes the keys.
+        errors_.guard([&] { dock_->toggleForUserAndWatch(); });
+    });
 }
 
 void MainWindow::offerRemoteCommands() {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Commands from other processes (`memlet --toggle`, the session bus) reach the window that
 // holds the single-instance lock and toggle it as the hot key does.
+#include <QTimer>
+#include <string>
+
 #include "app/commanddispatch.h"
 #include "dock/dock.h"
 #include "formfixture.h"
@@ -45,6 +48,39 @@ TEST_F(Commands, ToggleShowAndHideFromAnotherProcess) {
         EXPECT_EQ(r.shownAfter ? shown() : hidden(), true) << r.arg;
         // As the hot key: the auto-hide watch is armed exactly while shown.
         EXPECT_EQ(form_->dock().watchEnabled(), r.shownAfter) << r.arg;
+    }
+}
+
+TEST_F(Commands, ACommandDuringASlideActsOnTheStateTheSlideEndsIn) {
+    // A slow slide (about a second), and a second press of the key bound to the command while
+    // it runs: the user's second toggle is not lost, and Show or Hide does not undo the slide.
+    startServing("DelayShow=1\r\nDelayHide=1\r\n");
+    struct Row {
+        RemoteCommand first, during;
+        bool shownAfter;
+    };
+    const char* names[] = {"Toggle", "Show", "Hide"};
+    // Each first command slides from the state the row before ended in.
+    for (const Row& r : {Row{RemoteCommand::Toggle, RemoteCommand::Toggle, false},
+                         Row{RemoteCommand::Toggle, RemoteCommand::Show, true},
+                         Row{RemoteCommand::Toggle, RemoteCommand::Hide, false},
+                         Row{RemoteCommand::Show, RemoteCommand::Toggle, false},
+                         Row{RemoteCommand::Show, RemoteCommand::Show, true},
+                         Row{RemoteCommand::Hide, RemoteCommand::Toggle, true},
+                         Row{RemoteCommand::Toggle, RemoteCommand::Show, true}}) {
+        SCOPED_TRACE(std::string(names[int(r.first)]) + " then " + names[int(r.during)]);
+        const bool wasShown = form_->dock().PanelShown;
+        bool sliding = false;
+        QTimer::singleShot(100, form_.get(), [&] {
+            sliding = form_->dock().PanelShown == wasShown && !shown() && !hidden();
+            form_->runCommand(r.during);
+        });
+        form_->runCommand(r.first);
+        settle();
+        ASSERT_TRUE(sliding) << "the second command came after the slide";
+        EXPECT_EQ(form_->dock().PanelShown, r.shownAfter);
+        EXPECT_TRUE(r.shownAfter ? shown() : hidden());
+        EXPECT_EQ(form_->dock().watchEnabled(), r.shownAfter);
     }
 }
 
