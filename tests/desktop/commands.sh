@@ -98,4 +98,25 @@ wait_for bash -c "[ \"\$(xdotool getactivewindow)\" = $(memlet_window) ]" ||
 xdotool windowactivate --sync "$other"
 wait_for hidden || fail "working elsewhere did not slide out the window --show showed"
 step shown --toggle
+kill "$MEMLET_PID"
+wait "$MEMLET_PID" 2>/dev/null || true
+
+# Slow slides (about a second), and a second command while one runs, as a second press of the
+# key bound to it: the second acts on the state the slide ends in.
+printf '[Options]\r\nDelayShow=1\r\nDelayHide=1\r\n' >"$APPDIR/memlet.ini"
+memlet_start
+wait_for hidden || fail "the slow copy did not start hidden"
+sliding() { ! shown && ! hidden; }
+during_slide() {
+    local first=$1 second=$2 expect=$3
+    memlet_command "$first" || fail "memlet $first failed"
+    wait_for sliding || fail "memlet $first started no slide: $(window_geometry "$(memlet_window)")"
+    memlet_command "$second" || fail "memlet $second failed"
+    wait_long "$expect" ||
+        fail "memlet $second during the slide of $first left $(window_geometry "$(memlet_window)"), not $expect"
+}
+during_slide --toggle --toggle hidden
+during_slide --show --show shown
+during_slide --toggle --show shown
+during_slide --hide --toggle shown
 echo ok
