@@ -186,12 +186,14 @@ QString NotesModel::whyNotNew(const QString& name, const QString& renamed) const
     const QStringList entries = noteFilesIn(dataPath_);
     if (entries.contains(name)) return {};
     const FileStamp stamp = stampOf(file);
-    for (const QString& other : entries) {
-        if (other == renamed || names_.indexOfExact(other) < 0) continue;
-        const FileStamp theirs = stampOf(notePathOf(other));
-        if (theirs.size == stamp.size && theirs.modified == stamp.modified) return takenBy(other);
-    }
-    return {};
+    const std::optional<QString> other = listedSpellingOf(
+        name, entries,
+        [&](const QString& entry) { return entry != renamed && names_.indexOfExact(entry) >= 0; },
+        [&](const QString& entry) {
+            const FileStamp theirs = stampOf(notePathOf(entry));
+            return theirs.size == stamp.size && theirs.modified == stamp.modified;
+        });
+    return other ? takenBy(*other) : QString();
 }
 
 QStringList NotesModel::notePathsFor(const QStringList& names) const {

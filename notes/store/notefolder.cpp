@@ -21,6 +21,16 @@ QStringList noteFilesIn(const QString& folder) {
     return names;
 }
 
+std::optional<QString> listedSpellingOf(const QString& name, const QStringList& entries,
+                                        const std::function<bool(const QString&)>& counts,
+                                        const std::function<bool(const QString&)>& sameStamp) {
+    for (const QString& other : entries)
+        if (counts(other) && other.compare(name, Qt::CaseInsensitive) == 0) return other;
+    for (const QString& other : entries)
+        if (counts(other) && sameStamp(other)) return other;
+    return std::nullopt;
+}
+
 QStringList namesArrived(const QStringList& before, const QStringList& now) {
     const QSet<QString> known(before.begin(), before.end());
     QStringList arrived;

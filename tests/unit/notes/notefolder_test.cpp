@@ -63,6 +63,35 @@ TEST(NoteFilesIn, ListsPlainNoteFilesOnly) {
     EXPECT_EQ(noteFilesIn(temp.path() + "/missing"), QStringList());
 }
 
+// "ideas.note" is there, and the folder lists "Ideas" and "Other": which listed note's file it is.
+TEST(ListedSpellingOf, TheSameLettersOrElseTheSameStamp) {
+    const QStringList entries{"Other", "Ideas", "Stray"};
+    struct Row {
+        const char* why;
+        QStringList counted;  // the entries that are notes of the list, and not the one renamed
+        QStringList sameStamp;
+        std::optional<QString> expected;
+    };
+    for (const Row& r : {
+             Row{"a fresh stamp", {"Other", "Ideas"}, {"Ideas"}, QString("Ideas")},
+             // Through FUSE, for a second after a save of Ideas.note.
+             Row{"an old stamp", {"Other", "Ideas"}, {}, QString("Ideas")},
+             Row{"another note of the same size and time",
+                 {"Other", "Ideas"},
+                 {"Other"},
+                 QString("Ideas")},
+             // A file system that folds more than case (Unicode forms): only the stamp tells.
+             Row{"no case twin", {"Other"}, {"Other"}, QString("Other")},
+             Row{"the entry renamed, or not in the list", {"Other"}, {}, std::nullopt},
+         }) {
+        auto in = [](const QStringList& list) {
+            return [list](const QString& entry) { return list.contains(entry); };
+        };
+        EXPECT_EQ(listedSpellingOf("ideas", entries, in(r.counted), in(r.sameStamp)), r.expected)
+            << r.why;
+    }
+}
+
 TEST(NamesArrived, OnlyNewNamesInTheirOrder) {
     EXPECT_EQ(namesArrived({"a", "b"}, {"c", "a", "d", "b"}), QStringList({"c", "d"}));
     EXPECT_EQ(namesArrived({"a", "b"}, {"a"}), QStringList());
