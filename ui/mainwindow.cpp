@@ -517,6 +517,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         else if (std::exchange(earlyPress_, false))
             earlyClick_ = dock_->grip()->rect().contains(mouse->position().toPoint());
     }
+    // Pressed while the strip was alone and released once the triggers are there (a slow
+    // first start): the triggers never saw the press, and the click is the start's to give.
+    if (watched == dock_->grip() && triggers_ && event->type() == QEvent::MouseButtonRelease &&
+        std::exchange(earlyPress_, false)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            dock_->grip()->rect().contains(mouse->position().toPoint()))
+            QTimer::singleShot(0, this, [this] {
+                if (!quitRequested()) errors_.guard([&] { triggers_->gripClick(); });
+            });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -171,5 +171,20 @@ TEST_F(StripFirst, AClickOnTheStripBeforeThePagesExistIsNotLost) {
     }
 }
 
+TEST_F(StripFirst, AClickPressedBeforeThePagesExistAndReleasedAfterIsNotLost) {
+    // A slow first start: the press comes while the strip is alone, the release once the
+    // triggers are there.
+    form_ = std::make_unique<MainWindow>(doubles_.platform, QStringList{});
+    form_->start();
+    ASSERT_EQ(form_->findChild<QTabWidget*>(QStringLiteral("PageControl1")), nullptr);
+    QWidget* grip = form_->dock().grip();
+    const QPoint at(grip->width() - 1, grip->height() / 2);
+    QTest::mousePress(grip, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form_->started(); }, 5000));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(form_->dock().PanelShown);
+}
+
 }  // namespace
 }  // namespace memlet::testing
