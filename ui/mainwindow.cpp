@@ -180,10 +180,7 @@ void MainWindow::startAfterStrip(const StartOptions& options) {
     }
     // A second copy that is ending shows no window.
     if (!isVisible() && !quitRequested()) show();
-    if (std::exchange(earlyClick_, false) && ownsInstance_)
-        QTimer::singleShot(0, this, [this] {
-            if (!quitRequested()) errors_.guard([&] { triggers_->gripClick(); });
-        });
+    if (std::exchange(earlyClick_, false)) giveEarlyClick();
     // The very first start slides the window in once: a user who started it from a menu sees
     // where it lives, also where there is no tray.
     if ((options.showAtStart || firstStart_) && ownsInstance_)
@@ -524,11 +521,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
             dock_->grip()->rect().contains(mouse->position().toPoint()))
-            QTimer::singleShot(0, this, [this] {
-                if (!quitRequested()) errors_.guard([&] { triggers_->gripClick(); });
-            });
+            giveEarlyClick();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::giveEarlyClick() {
+    if (!ownsInstance_) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!quitRequested()) errors_.guard([&] { triggers_->gripClick(); });
+    });
 }
 
 void MainWindow::relayout() { layoutBody(); }

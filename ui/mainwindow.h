@@ -138,6 +138,8 @@ class MainWindow final : public QWidget, public DockWindow {
     QRect deviceGeometry() const;
     void prepareNativeWindow();
     void renewAsShownWindow();
+    // A click on the strip that came before the triggers, given to them from the event loop.
+    void giveEarlyClick();
     // Maps the window at its shown place, taking the focus or leaving it at `userStaysAt`.
     void mapAsShownWindow(bool takesFocus, unsigned long userStaysAt);
 
