@@ -37,6 +37,9 @@ namespace {
 // One check a moment after the watch is armed, for an activation change that came while the
 // toggle was still running; after that only activation changes wake the watch.
 constexpr int watchSettleMs = 400;
+// How often and how long the shown window waits for the focus it asked for.
+constexpr int focusWaitTickMs = 50;
+constexpr int focusWaitMs = 1500;
 
 // The window slides and docks along the top or the bottom edge: its top is the docking
 // coordinate.
@@ -120,6 +123,10 @@ Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
     leaveWatch_->setInterval(watchSettleMs);
     leaveWatch_->setSingleShot(true);
     connectGuarded(context_.errors, leaveWatch_, &QTimer::timeout, this, [this] { checkLeave(); });
+    focusWait_ = new QTimer(this);
+    focusWait_->setInterval(focusWaitTickMs);
+    connectGuarded(context_.errors, focusWait_, &QTimer::timeout, this,
+                   [this] { checkAwaitedFocus(); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Dock::onActivationChanged);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Dock::onActivationChanged);
     // The window system's word comes before Qt's, which waits to see whether the focus comes
@@ -308,6 +315,7 @@ void Dock::TogglePanel(bool& shown) {
             for (auto& call : std::exchange(afterToggle_, {})) context_.errors.guard(call);
         });
     });
+    endFocusWait();
     const int p = placement();
     const bool horizontal = alongTopOrBottom(p);
     const int coordinate = horizontal ? window_.Top() : window_.Left();
@@ -343,6 +351,7 @@ void Dock::TogglePanel(bool& shown) {
         left = userLeftDuringShow();
         showingTakesFocus_ = !left && (userCall_ || clickCall_ || window_.isActiveWindow());
         emit shownChanged(true);
+        if (showingTakesFocus_) awaitFocus();
     } else if (shownAt) {
         hooks_.SaveNoteIfModified();
         {
@@ -462,10 +471,48 @@ void Dock::waitForFrame(const QElapsedTimer& clock, double frameMs) {
 
 // ---- the auto-hide watch ---------------------------------------------------------------------
 
+void Dock::awaitFocus() {
+    const std::optional<bool> named = namedActive(window_.widget());
+    if (!named || *named) return;
+    focusAwaited_ = true;
+    focusAskedAgain_ = false;
+    activeSinceShown_ = false;
+    focusWaitClock_.start();
+    focusWait_->start();
+}
+
+void Dock::checkAwaitedFocus() {
+    if (!focusAwaited_) return;
+    const std::optional<bool> named = namedActive(window_.widget());
+    if (named && *named) {
+        endFocusWait();
+        activeSinceShown_ = true;
+        activeNamedSinceShown_ = true;
+        return;
+    }
+    // Never given: the window stays, as one shown without activation, until toggled.
+    if (!named || focusWaitClock_.elapsed() >= focusWaitMs) {
+        endFocusWait();
+        return;
+    }
+    // Asked once more with the time of now, once the window manager has mapped the window:
+    // that is after its handing on.
+    const QWindow* handle = window_.widget()->windowHandle();
+    if (!focusAskedAgain_ && handle && handle->isExposed()) {
+        focusAskedAgain_ = true;
+        context_.platform.foreground->requestForUser(window_.widget());
+    }
+}
+
+void Dock::endFocusWait() {
+    focusAwaited_ = false;
+    focusWait_->stop();
+}
+
 void Dock::setWatchEnabled(bool enabled) {
     watchEnabled_ = enabled;
     if (enabled) {
-        if (window_.isActiveWindow()) activeSinceShown_ = true;
+        if (window_.isActiveWindow() && !focusAwaited_) activeSinceShown_ = true;
         leaveWatch_->start();
     } else {
         leaveWatch_->stop();
@@ -475,7 +522,7 @@ void Dock::setWatchEnabled(bool enabled) {
 void Dock::onActivationChanged() {
     // Followed while the watch is off too: a slide runs the events, and a leave that comes
     // during it must still count once the watch is armed.
-    if (window_.isActiveWindow()) {
+    if (window_.isActiveWindow() && !focusAwaited_) {
         activeSinceShown_ = true;
         const std::optional<unsigned long> other = activeWindowOfAnotherProgram();
         if (other && *other == 0) activeNamedSinceShown_ = true;
@@ -491,6 +538,12 @@ void Dock::onActivationChanged() {
 
 void Dock::checkLeave() {
     const bool taken = std::exchange(focusTaken_, false);
+    if (focusAwaited_) {
+        // The shown window had the focus and lost it to another program: the user went there.
+        if (!taken) return;
+        endFocusWait();
+        activeSinceShown_ = true;
+    }
     if (window_.isActiveWindow() && !taken) {
         activeSinceShown_ = true;
         return;

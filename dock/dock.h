@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -10,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-class QElapsedTimer;
 class QFrame;
 class QTimer;
 class QWidget;
@@ -106,7 +106,9 @@ class Dock final : public QObject {
 
     // The auto-hide watch. Enabled by the triggers exactly when they left the window shown; it
     // wakes on activation changes (and once shortly after it is armed), never by polling, and
-    // hides the window once it stops being the active one.
+    // hides the window once it stops being the active one. A shown window that waits for the
+    // focus it asked for looks a few times, for a second and a half at most, whether the window
+    // system has given it (see focusAwaited_).
     void setWatchEnabled(bool enabled);
     bool watchEnabled() const { return watchEnabled_; }
 
@@ -133,6 +135,10 @@ class Dock final : public QObject {
     void onActivationChanged();
     // Whether the user went to another program's window since the showing began.
     bool userLeftDuringShow() const;
+    // The shown window waits for the focus it asked for (see focusAwaited_).
+    void awaitFocus();
+    void checkAwaitedFocus();
+    void endFocusWait();
 
     struct CoverUntilLanded;
 
@@ -168,6 +174,15 @@ class Dock final : public QObject {
     // it is the program that was active at the start (the window manager named the strip
     // active too late to be seen).
     bool focusTakenSinceShown_ = false;
+    // The shown window replaced a strip that held the focus and asked for it: the window manager
+    // hands the strip's focus on to a window of its choice, and takes the new window's request
+    // only later, or drops it as older than that handing on (mutter, on a loaded machine).
+    // Until the window system names the shown window active, or a deadline, Qt's word that the
+    // window is active is still the strip's, and the focus elsewhere is not the user's leave.
+    bool focusAwaited_ = false;
+    bool focusAskedAgain_ = false;
+    QTimer* focusWait_ = nullptr;
+    QElapsedTimer focusWaitClock_;
     // The toggles running (one, or none), and what came for after them.
     int toggling_ = 0;
     std::vector<std::function<void()>> afterToggle_;

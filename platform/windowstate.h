@@ -42,6 +42,10 @@ unsigned long activeOtherWindow(QWidget* ours);
 // window system's word at once: Qt learns of a lost focus only some 400 ms later.
 std::optional<unsigned long> activeWindowOfAnotherProgram();
 
+// Whether the window system names `window`'s own native window the active one; nothing where
+// it cannot tell.
+std::optional<bool> namedActive(QWidget* window);
+
 // Runs `taken` as soon as the window system has taken the focus from a window of the program
 // and named another program's window the active one. Qt tells of it only after a wait of its
 // own (100 ms on X11) for a window of the program to take the focus. A window of the program

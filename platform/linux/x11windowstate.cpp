@@ -327,6 +327,13 @@ std::optional<unsigned long> activeWindowOfAnotherProgram() {
     return active;
 }
 
+std::optional<bool> namedActive(QWidget* window) {
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window || !window->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return activeWindow(c, screen->root) == static_cast<xcb_window_t>(window->winId());
+}
+
 }  // namespace memlet
 
 namespace memlet {
