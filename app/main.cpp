@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "app/commanddispatch.h"
 #include "app/endrequests.h"
@@ -48,6 +53,21 @@ class MemletApplication final : public QApplication {
     }
     bool reporting_ = false;
 };
+
+// The program's icon as the build rendered it from its SVG, at the sizes an X11 window is given a
+// scalable icon: loading the SVG plugin, or an image reader, would cost the start more.
+QIcon windowIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 64, 128}) {
+        const QByteArray pixels =
+            QResource(QStringLiteral(":/memlet/window/%1.argb").arg(size)).uncompressedData();
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        if (pixels.size() != image.sizeInBytes()) continue;
+        std::memcpy(image.bits(), pixels.constData(), static_cast<std::size_t>(pixels.size()));
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
+    return icon;
+}
 
 // A bus answers a connection within milliseconds, on a loaded machine too.
 constexpr int kBusAnswerMs = 3000;
@@ -98,8 +118,8 @@ int main(int argc, char* argv[]) {
     // Signals, the session's end and a lost display end the program through Exit.
     memlet::EndRequests ends(app, form);
     form.start({dispatch.showAtStart, [&app] {
-                    // Drawn from its SVG, and the strip shows none: it comes after the strip.
-                    app.setWindowIcon(QIcon(QStringLiteral(":/memlet/memlet.svg")));
+                    // The strip shows none: it comes after the strip.
+                    app.setWindowIcon(windowIcon());
                 }});
     const int code = ends.exec();
     form.FormDestroy();

@@ -38,10 +38,51 @@ void Options::write(const Option<QString>& option, const QString& value) {
 
 void Options::setValue(const Option<int>& option, int value) {
     const QString key = keyOf(option.key);
-    if (auto fit = fits_.find(key); fit != fits_.end()) value = (*fit)(value);
+    if (auto range = ranges_.find(key); range != ranges_.end()) {
+        range->setPosition(value);
+        value = range->position();
+    } else if (auto count = entries_.find(key); count != entries_.end()) {
+        if (value < 0 || value >= *count) value = -1;
+    }
     if (auto held = ints_.find(key); held != ints_.end() && *held == value) return;
     ints_.insert(key, value);
     emit changed(key);
+}
+
+void Options::holdRange(const Option<int>& option, TrackBarRange range) {
+    hold(option, range.position());
+    ranges_.insert(keyOf(option.key), range);
+}
+
+std::optional<TrackBarRange> Options::range(const Option<int>& option) const {
+    const auto range = ranges_.find(keyOf(option.key));
+    if (range == ranges_.end()) return std::nullopt;
+    return *range;
+}
+
+void Options::setMinimum(const Option<int>& option, int value) {
+    setBound(option, &TrackBarRange::setMinimum, value);
+}
+
+void Options::setMaximum(const Option<int>& option, int value) {
+    setBound(option, &TrackBarRange::setMaximum, value);
+}
+
+void Options::setBound(const Option<int>& option, bool (TrackBarRange::*set)(int), int value) {
+    const QString key = keyOf(option.key);
+    auto range = ranges_.find(key);
+    if (range == ranges_.end()) return;
+    const TrackBarRange before = *range;
+    ((*range).*set)(value);
+    if (range->minimum() == before.minimum() && range->maximum() == before.maximum()) return;
+    // The slider takes its new range first, as the track bar moves its own position.
+    emit limitsChanged(key);
+    setValue(option, ranges_.find(key)->position());
+}
+
+void Options::holdEntries(const Option<int>& option, int count, int index) {
+    hold(option, index);
+    entries_.insert(keyOf(option.key), count);
 }
 
 void Options::setValue(const Option<bool>& option, bool value) {

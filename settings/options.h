@@ -4,11 +4,11 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <type_traits>
 
 #include "settings/programsettings.h"
+#include "settings/trackbarrange.h"
 
 namespace memlet {
 
@@ -144,11 +144,18 @@ class Options final : public QObject {
     void hold(const Option<QString>& option, const QString& value) {
         texts_.insert(QLatin1String(option.key), value);
     }
-    // The limits of the control that shows an integer setting (a slider's range, a list's
-    // entries): a value is fitted into them before it is taken.
-    void setLimits(const Option<int>& option, std::function<int(int)> fit) {
-        fits_.insert(QLatin1String(option.key), std::move(fit));
-    }
+    // The limits of the control that shows an integer setting, held here so that the setting
+    // behaves the same before its control is built, or without it: a value is fitted into them
+    // before it is taken.
+    // A slider's range, with the track bar's rules; its position is the value.
+    void holdRange(const Option<int>& option, TrackBarRange range);
+    std::optional<TrackBarRange> range(const Option<int>& option) const;
+    // A new bound of the slider, by the track bar's rules: `limitsChanged` follows when it is
+    // taken, then `changed` when it moved the position.
+    void setMinimum(const Option<int>& option, int value);
+    void setMaximum(const Option<int>& option, int value);
+    // A list of `count` entries with `index` selected: a value outside them selects none (-1).
+    void holdEntries(const Option<int>& option, int count, int index);
 
     // The user's choice or release: the rooms that act on it follow `committed`.
     template <class T>
@@ -164,13 +171,17 @@ class Options final : public QObject {
   signals:
     void changed(const QString& key);
     void committed(const QString& key);
+    void limitsChanged(const QString& key);
 
   private:
+    void setBound(const Option<int>& option, bool (TrackBarRange::*set)(int), int value);
+
     ProgramSettings* file_ = nullptr;
     QHash<QString, int> ints_;
     QHash<QString, bool> bools_;
     QHash<QString, QString> texts_;
-    QHash<QString, std::function<int(int)>> fits_;
+    QHash<QString, TrackBarRange> ranges_;
+    QHash<QString, int> entries_;
 };
 
 }  // namespace memlet

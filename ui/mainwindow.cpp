@@ -89,11 +89,11 @@ void MainWindow::buildPages() {
     optionsPage_->setMainTabs(tabs_);
     notesPage_ = new NotesPage(context_, notesModel_, notesTab_);
     triggers_ = new Triggers(context_, *dock_);
-    // The floating panels lie over the tab control.
+    // The floating panels lie over the tab control; the look panel, built at its first opening,
+    // comes over the name panel then.
     namePanel_ = new NamePanel(context_, notesModel_, *notesPage_, body_);
     lookPanel_ = new LookPanel(context_, notesModel_, *notesPage_, body_);
     namePanel_->raise();
-    lookPanel_->raise();
 
     notesPage_->lockWith(navigation_, tabs_);
 
@@ -121,9 +121,10 @@ void MainWindow::buildPages() {
     context_.FocusAfterShow = [this] { FocusAfterShow(); };
     bindHandlers();
     layoutBody();
-    // Built under a window already on screen (the strip first), the tabs must be shown.
-    tabs_->setVisible(true);
+    // Built under a window already on screen (the strip first), the tabs must be shown; the
+    // notes tab in front first, as the settings tab builds its controls when first shown.
     if (isVisible()) FormShow();
+    tabs_->setVisible(true);
 }
 
 void MainWindow::bindHandlers() {
@@ -174,6 +175,8 @@ void MainWindow::startAfterStrip(const StartOptions& options) {
         // window's request only costs a round of the X server).
         errors_.guard([&] { dock_->toggleAndWatch(); });
         if (dock_->PanelShown) {
+            // The show handler's tab in front before the map shows the tabs, not after.
+            FormShow();
             mapAsShownWindow(true, 0);
             return;
         }

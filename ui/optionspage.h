@@ -3,7 +3,9 @@
 
 #include <QObject>
 #include <QSize>
+#include <QString>
 #include <functional>
+#include <optional>
 
 #include "ui/tablook.h"
 
@@ -23,11 +25,17 @@ struct FormContext;
 
 // The settings tab: the options page, the about page and the bottom panel with Exit. Its
 // controls show the settings of the options model and set them; the rooms that act on a
-// setting follow the model, not these controls.
+// setting follow the model, not these controls. They are built when the tab is first shown:
+// the model holds what they show until then.
 class OptionsPage final : public QObject {
     Q_OBJECT
   public:
     OptionsPage(FormContext& context, QWidget* settingsTab);
+
+    // Builds the tab's controls unless they are built: the tab's first showing does, and so
+    // does whoever looks for a control by its name before.
+    void build();
+    bool built() const { return settingsTabs_ != nullptr; }
 
     // The main tab control whose style the tab style list sets.
     void setMainTabs(QTabWidget* tabs) { mainTabs_ = tabs; }
@@ -58,10 +66,12 @@ class OptionsPage final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void holdDesignedStates();
+    void followOptions();
     void buildOptions(QWidget* page);
     // Runs `build` as `page` is first shown, inside the error guard.
     void buildAtFirstShow(QWidget* page, std::function<void()> build);
-    void bindHandlers();
+    void bindControls();
 
     // The handlers that belong to the tab itself.
     void OpValChange();
@@ -74,7 +84,11 @@ class OptionsPage final : public QObject {
     void ViewStyleSelect();
 
     FormContext& context_;
+    QWidget* settingsTab_;
     QTabWidget* mainTabs_ = nullptr;
+    // What the controls show once built.
+    std::optional<QString> hotkeyText_;
+    bool autostartTicked_ = false;
 
     QTabWidget* settingsTabs_ = nullptr;
     QWidget* optionsTab_ = nullptr;

@@ -4,8 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
-#include <algorithm>
+#include <optional>
 
 #include "uikit/guardedconnect.h"
 #include "uikit/trackbar.h"
@@ -16,7 +15,7 @@ namespace memlet {
 
 void bindOption(ErrorReporter& errors, Options& options, QCheckBox* box,
                 const Option<bool>& option) {
-    options.hold(option, box->isChecked());
+    box->setChecked(options.value(option));
     connectGuarded(errors, box, &QCheckBox::toggled, &options,
                    [&options, box, option] { options.setValue(option, box->isChecked()); });
     followChange(errors, options, option, box,
@@ -25,24 +24,32 @@ void bindOption(ErrorReporter& errors, Options& options, QCheckBox* box,
 
 void bindOption(ErrorReporter& errors, Options& options, TrackBar* slider,
                 const Option<int>& option) {
-    options.hold(option, slider->position());
-    options.setLimits(option, [slider = QPointer<TrackBar>(slider)](int value) {
-        if (!slider) return value;
-        return std::clamp(value, slider->minimum(), std::max(slider->minimum(), slider->maximum()));
-    });
+    // The range first: a bound the track bar refuses would leave a position out of it.
+    auto takeRange = [&options, slider, option] {
+        const std::optional<TrackBarRange> range = options.range(option);
+        if (!range) return;
+        if (range->minimum() < slider->maximum()) {
+            slider->setMinimum(range->minimum());
+            slider->setMaximum(range->maximum());
+        } else {
+            slider->setMaximum(range->maximum());
+            slider->setMinimum(range->minimum());
+        }
+    };
+    takeRange();
+    slider->setPosition(options.value(option));
     connectGuarded(errors, slider, &TrackBar::changed, &options,
                    [&options, slider, option] { options.setValue(option, slider->position()); });
     connectGuarded(errors, slider, &TrackBar::mouseUp, &options,
                    [&options, option] { options.commit(option); });
+    followOption(errors, options, &Options::limitsChanged, option, slider, takeRange);
     followChange(errors, options, option, slider,
                  [&options, slider, option] { slider->setPosition(options.value(option)); });
 }
 
 void bindOption(ErrorReporter& errors, Options& options, QComboBox* list,
                 const Option<int>& option) {
-    options.hold(option, list->currentIndex());
-    options.setLimits(
-        option, [list](int index) { return index >= 0 && index < list->count() ? index : -1; });
+    list->setCurrentIndex(options.value(option));
     connectGuarded(errors, list, &QComboBox::currentIndexChanged, &options,
                    [&options, list, option] { options.setValue(option, list->currentIndex()); });
     // `activated` is the user's choice only, also of the entry already selected.
@@ -54,7 +61,7 @@ void bindOption(ErrorReporter& errors, Options& options, QComboBox* list,
 
 void bindOption(ErrorReporter& errors, Options& options, QLineEdit* field,
                 const Option<QString>& option) {
-    options.hold(option, field->text());
+    field->setText(options.value(option));
     followChange(errors, options, option, field,
                  [&options, field, option] { field->setText(options.value(option)); });
 }

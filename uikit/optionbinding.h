@@ -46,7 +46,8 @@ QMetaObject::Connection followCommit(ErrorReporter& errors, Options& options,
 }
 
 // A control shows its setting and the setting follows the control, whoever changes either.
-// The control's state before the binding is the setting's value until the start sets it.
+// The control takes the setting's value, and the limits the model holds for it, when it is
+// bound: a control built late shows what one built at the start would.
 // A box: its state, changed by a click or by the program.
 void bindOption(ErrorReporter& errors, Options& options, QCheckBox* box,
                 const Option<bool>& option);

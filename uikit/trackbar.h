@@ -3,7 +3,7 @@
 
 #include <QSlider>
 
-#include "uikit/trackbarrange.h"
+#include "settings/trackbarrange.h"
 
 namespace memlet {
 

@@ -24,13 +24,18 @@
 namespace memlet {
 
 LookPanel::LookPanel(FormContext& context, NotesModel& model, NotesPage& page, QWidget* clientArea)
-    : QObject(clientArea), context_(context), model_(model), page_(page) {
-    buildControls(clientArea);
+    : QObject(clientArea), context_(context), model_(model), page_(page), clientArea_(clientArea) {
+    connectGuarded(context_.errors, &page_, &NotesPage::lookWanted, this, [this] { open(); });
+}
+
+void LookPanel::build() {
+    if (built()) return;
+    buildControls();
     bindHandlers();
 }
 
-void LookPanel::buildControls(QWidget* clientArea) {
-    frame_ = new QFrame(clientArea);
+void LookPanel::buildControls() {
+    frame_ = new QFrame(clientArea_);
     frame_->setObjectName(QStringLiteral("SettPanel"));
     frame_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame_->setLineWidth(5);
@@ -67,12 +72,11 @@ void LookPanel::buildControls(QWidget* clientArea) {
     okButton_ = button("bSettApply", tr("Ok"), 16, 253);
     cancelButton_ = button("bSettCancel", tr("Отмена"), 104, 253);
 
-    colorMenu_ = new ColorPopup(clientArea->window());
+    colorMenu_ = new ColorPopup(clientArea_->window());
 }
 
 void LookPanel::bindHandlers() {
     ErrorReporter& errors = context_.errors;
-    connectGuarded(errors, &page_, &NotesPage::lookWanted, this, [this] { open(); });
     connect(fontList_, &QListWidget::currentRowChanged, this,
             [this](int row) { context_.errors.guard([&] { previewFont(row); }); });
     connect(sizeBox_, &SizeSpinBox::sizeTextChanged, this,
@@ -92,6 +96,7 @@ void LookPanel::bindHandlers() {
 }
 
 void LookPanel::open() {
+    build();
     context_.navigation.LockNavigation();
     lookAtOpen_ = page_.editorLook();
     fontList_->fill(FontListBox::installedFaces());
@@ -155,9 +160,12 @@ void LookPanel::cancel() {
     context_.FocusAfterShow();
 }
 
-void LookPanel::raise() { frame_->raise(); }
+void LookPanel::raise() {
+    if (built()) frame_->raise();
+}
 
 void LookPanel::hidePanel() {
+    if (!built()) return;
     colorMenu_->hide();
     hideFloatingPanel(frame_);
 }

@@ -20,11 +20,17 @@ class NotesPage;
 class SizeSpinBox;
 
 // The floating look panel: the current note's font, size and colours, previewed live on the
-// editor; Ok writes them to the note's look file through the notes model.
+// editor; Ok writes them to the note's look file through the notes model. Its controls are
+// built when it first opens: the start does not wait for them.
 class LookPanel final : public QObject {
     Q_OBJECT
   public:
     LookPanel(FormContext& context, NotesModel& model, NotesPage& page, QWidget* clientArea);
+
+    // Builds the controls, hidden, unless they are built: the first opening does, and so does
+    // whoever looks for a control by its name before.
+    void build();
+    bool built() const { return frame_ != nullptr; }
 
     // The editor's look when the panel last opened; Cancel puts it back.
     const NoteLook& lookAtOpen() const { return lookAtOpen_; }
@@ -44,13 +50,14 @@ class LookPanel final : public QObject {
     void cancel();
 
   private:
-    void buildControls(QWidget* clientArea);
+    void buildControls();
     void bindHandlers();
     void openColorMenu();
 
     FormContext& context_;
     NotesModel& model_;
     NotesPage& page_;
+    QWidget* clientArea_;
 
     // Controls; each has its designed name as its objectName.
     QFrame* frame_ = nullptr;                  // SettPanel

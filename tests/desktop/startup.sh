@@ -34,6 +34,10 @@ kill -0 "$MEMLET_PID" || fail "the first copy ended"
 win=$(memlet_slide_in 0 540) || fail "the window did not slide in"
 read -r wx wy ww wh < <(window_geometry "$win")
 has_icon "$win" || fail "the shown window has no icon: $(xprop -id "$win" _NET_WM_ICON 2>&1 | head -c 200)"
+# The icon the build rendered, at each size a window is given a scalable one.
+icon_sizes=$(xprop -id "$win" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+[ "$icon_sizes" = "Icon (16 x 16) Icon (32 x 32) Icon (64 x 64) Icon (128 x 128) " ] ||
+    fail "the window's icon sizes: $icon_sizes"
 xdotool mousemove $((wx + 130)) $((wy + 14)) click 1
 settle "$win"
 shot settings-tab

@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "notes/view/lookpanel.h"
 #include "platform/testing/testplatform.h"
 #include "ui/mainwindow.h"
+#include "ui/optionspage.h"
 
 namespace memlet::testing {
 
@@ -57,9 +59,17 @@ class FormFixture : public ::testing::Test {
         writeFile(QStringLiteral("memlet.ini"), "[Options]\r\n" + entries);
     }
 
+    // A control by its designed name. The controls that the window builds at their first
+    // showing are built here, as that showing builds them, when they are not yet.
     template <class W>
     W* control(const char* name) {
-        W* w = form_->findChild<W*>(QString::fromLatin1(name));
+        const QString designed = QString::fromLatin1(name);
+        W* w = form_->findChild<W*>(designed);
+        if (!w && form_->started()) {
+            form_->optionsPage().build();
+            form_->lookPanel().build();
+            w = form_->findChild<W*>(designed);
+        }
         EXPECT_NE(w, nullptr) << "no control " << name;
         return w;
     }

@@ -551,6 +551,38 @@ TEST_F(LookPanelTest, HidingTheWindowClosesThePanelAndKeepsThePreviewUnsaved) {
     EXPECT_EQ(sizeText()->text(), QStringLiteral("25"));
 }
 
+TEST_F(LookPanelTest, ItIsBuiltAtItsFirstOpeningAndAHideBeforeItNeedsNone) {
+    // Its font list and colour menu would cost the start as much as a page of controls.
+    for (const char* name : {"SettPanel", "FontSel", "SelFontSize", "bSettApply", "ColorMenu"})
+        EXPECT_EQ(form_->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    makeNoteCurrent();
+    memlet::Dock& dock = form_->dock();
+    for (int toggle = 0; toggle < 2; ++toggle) dock.TogglePanel(dock.PanelShown);
+    settle();
+    ASSERT_FALSE(dock.PanelShown);
+    EXPECT_EQ(form_->findChild<QWidget*>(QStringLiteral("SettPanel")), nullptr);
+
+    dock.TogglePanel(dock.PanelShown);
+    // The user's click on the look button builds it and opens it, over the name panel.
+    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("N_Menu")), Qt::LeftButton);
+    settle();
+    auto* frame = form_->findChild<QFrame*>(QStringLiteral("SettPanel"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->pos(), QPoint(220, 57));
+    EXPECT_TRUE(locked());
+    const QObjectList& layers = form_->body()->children();
+    EXPECT_GT(layers.indexOf(frame), layers.indexOf(control<QWidget>("NL_Edit")));
+    for (const char* name : {"FontSel", "Label5", "SelFontSize", "bBkColor", "bFontColor",
+                             "bSettApply", "bSettCancel"})
+        EXPECT_EQ(frame->findChild<QWidget*>(QString::fromLatin1(name))->parentWidget(), frame)
+            << name;
+    EXPECT_EQ(QApplication::focusWidget(), fonts());
+    cancel();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(locked());
+}
+
 TEST_F(LookPanelTest, RowsAreSixteenPixelsOrTheirFacesTextHeight) {
     open();
     const QFont listFont = fonts()->font();

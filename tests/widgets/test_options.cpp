@@ -18,9 +18,11 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
+#include "dock/dock.h"
 #include "formfixture.h"
 #include "platform/testing/testplatform.h"
 #include "ui/aboutpage.h"
@@ -85,6 +87,105 @@ class Options : public FormFixture {
         QApplication::sendEvent(w, &event);
     }
 };
+
+// ---- built when first shown -------------------------------------------------------------------
+
+TEST_F(Options, TheSettingsTabIsBuiltWhenItIsFirstShown) {
+    // Its controls cost the start as much as a page; the options model holds what they show.
+    writeFile("Data/noteslist", "Work\r\n");
+    writeSettings("CurrentNoteName=Work\r\nisAnimatedShow=0\r\n");
+    StartOptions shown;
+    shown.showAtStart = true;
+    start({}, shown);
+    ASSERT_TRUE(form_->dock().PanelShown);
+    for (const char* name : {"SettsTabs", "WindowSettings", "OpVal", "isStartUp", "bQuit"})
+        EXPECT_EQ(form_->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    toSettings();
+    for (const char* name : {"SettsTabs", "WindowSettings", "OpVal", "isStartUp", "bQuit"}) {
+        auto* w = form_->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+    }
+    EXPECT_FALSE(form_->findChild<QWidget*>(QStringLiteral("isAniShow"))->isEnabled() &&
+                 form_->findChild<QWidget*>(QStringLiteral("DelayShowBar"))->isEnabled())
+        << "the show speed slider follows its box";
+}
+
+TEST_F(Options, ControlsBuiltLateShowTheStartsClampedValuesAndWriteNothing) {
+    // Values out of the controls' limits, and the start's own writes, then the page built later.
+    struct Row {
+        const char* name;
+        QByteArray settings;
+        int width, height, opacity, showStep, hideStep, place, style;
+        bool aniShow, aniHide, tray, trayFocus, dbl, hotkey, hotkeyFocus, selectFocus;
+        const char* folder;
+        QByteArray written;  // the file after the start and after the page's first showing
+    };
+    const std::vector<Row> rows = {
+        {"none", "", 621, 441, 220, 10, 10, 0, 0, true, true, true, true, false, false, false, true,
+         "Data", "[Options]\r\nFocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"},
+        {"below", "Opacity=10\r\nDelayShow=0\r\nDelayHide=-3\r\nWidth=100\r\nHeight=5\r\n", 621,
+         441, 25, 1, 1, 0, 0, true, true, true, true, false, false, false, true, "Data",
+         "[Options]\r\nOpacity=10\r\nDelayShow=0\r\nDelayHide=-3\r\nWidth=100\r\nHeight=5\r\n"
+         "FocusOnTrayClick=1\r\nFocusNoteOnSelect=1\r\n"},
+        {"above",
+         "Opacity=300\r\nDelayShow=99\r\nDelayHide=51\r\nWidth=5000\r\n"
+         "Height=99999\r\nPlacement=7\r\nViewType=5\r\n",
+         1920, 1080, 255, 50, 50, -1, -1, true, true, true, true, false, false, false, true, "Data",
+         "[Options]\r\nOpacity=300\r\nDelayShow=99\r\nDelayHide=51\r\nWidth=5000\r\n"
+         "Height=99999\r\nPlacement=7\r\nViewType=5\r\nFocusOnTrayClick=1\r\n"
+         "FocusNoteOnSelect=1\r\n"},
+        {"every box turned",
+         "isAnimatedShow=0\r\nisAnimatedHide=0\r\nTrayIcon=0\r\n"
+         "FocusOnTrayClick=0\r\nDoubleClick=1\r\nFocusOnCallByHotkey=1\r\n"
+         "FocusNoteOnSelect=0\r\nPlacement=2\r\nViewType=1\r\nDataDir=Notes\r\n"
+         "Opacity=100\r\nDelayShow=20\r\nWidth=700\r\nHeight=500\r\n",
+         700, 500, 100, 20, 10, 2, 1, false, false, false, false, true, false, true, false, "Notes",
+         "[Options]\r\nisAnimatedShow=0\r\nisAnimatedHide=0\r\nTrayIcon=0\r\n"
+         "FocusOnTrayClick=0\r\nDoubleClick=1\r\nFocusOnCallByHotkey=1\r\n"
+         "FocusNoteOnSelect=0\r\nPlacement=2\r\nViewType=1\r\nDataDir=Notes\r\n"
+         "Opacity=100\r\nDelayShow=20\r\nWidth=700\r\nHeight=500\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeSettings(row.settings);
+        start();
+        EXPECT_EQ(settingsBytes(), row.written);
+        toSettings();
+        auto slider = [this](const char* name) { return control<TrackBar>(name); };
+        EXPECT_EQ(slider("FWidth")->position(), row.width);
+        EXPECT_EQ(slider("FWidth")->minimum(), 621);
+        EXPECT_EQ(slider("FWidth")->maximum(), 1920);
+        EXPECT_EQ(slider("FHeight")->position(), row.height);
+        EXPECT_EQ(slider("FHeight")->minimum(), 441);
+        EXPECT_EQ(slider("FHeight")->maximum(), 1080);
+        EXPECT_EQ(slider("OpVal")->position(), row.opacity);
+        EXPECT_EQ(slider("DelayShowBar")->position(), row.showStep);
+        EXPECT_EQ(slider("DelayHideBar")->position(), row.hideStep);
+        EXPECT_EQ(slider("DelayShowBar")->isEnabled(), row.aniShow);
+        EXPECT_EQ(slider("DelayHideBar")->isEnabled(), row.aniHide);
+        EXPECT_EQ(control<QComboBox>("Place")->currentIndex(), row.place);
+        EXPECT_EQ(control<QComboBox>("ViewStyle")->currentIndex(), row.style);
+        const std::vector<std::pair<const char*, bool>> boxes = {
+            {"isAniShow", row.aniShow},
+            {"isAniHide", row.aniHide},
+            {"isTrayIcon", row.tray},
+            {"isFocusOnTrayClick", row.trayFocus},
+            {"isDblClick", row.dbl},
+            {"isEnableHotkey", row.hotkey},
+            {"isFocusOnHotkey", row.hotkeyFocus},
+            {"isFocusOnSelectNote", row.selectFocus}};
+        for (const auto& [name, ticked] : boxes)
+            EXPECT_EQ(control<QCheckBox>(name)->isChecked(), ticked) << name;
+        EXPECT_EQ(control<QLineEdit>("DataDirV")->text(), QString::fromLatin1(row.folder));
+        EXPECT_EQ(settingsBytes(), row.written) << "the page's first showing wrote";
+        // A release on a slider stores the value it shows, clamped as at the start.
+        QTest::mouseRelease(slider("OpVal"), Qt::LeftButton);
+        EXPECT_TRUE(stored("Opacity=" + QByteArray::number(row.opacity) + "\r\n"));
+        stop();
+        QFile::remove(path("memlet.ini"));
+    }
+}
 
 // ---- layout ----------------------------------------------------------------------------------
 
@@ -489,7 +590,10 @@ TEST_F(Options, TwoCopiesRunningNeverRemoveOrTakeEachOthersEntryUnasked) {
     doubles_.autostart->shareWith(*installed.autostart);
     auto installedForm = std::make_unique<MainWindow>(installed.platform, QStringList{});
     startAndWait(*installedForm);
+    // Its controls, as the first showing of its settings tab builds them.
+    installedForm->optionsPage().build();
     QCheckBox* installedBox = installedForm->findChild<QCheckBox*>(QStringLiteral("isStartUp"));
+    ASSERT_NE(installedBox, nullptr);
     installedBox->setChecked(true);  // its click handler, as the user's tick runs it
     ASSERT_EQ(doubles_.autostart->path.toStdString(), installed.location->file.toStdString());
 

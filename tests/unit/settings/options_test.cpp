@@ -136,14 +136,50 @@ TEST_F(OptionsTest, AChangeIsToldOnlyWhenTheValueDiffers) {
 }
 
 TEST_F(OptionsTest, AValueIsFittedIntoItsControlsLimitsBeforeItIsCompared) {
-    options_.hold(option::Opacity, 25);
-    options_.setLimits(option::Opacity, [](int v) { return std::clamp(v, 25, 255); });
+    options_.holdRange(option::Opacity, TrackBarRange(25, 255, 25));
     options_.setValue(option::Opacity, 10);  // the slider stays at its minimum: nothing changes
     EXPECT_EQ(options_.value(option::Opacity), 25);
     EXPECT_TRUE(changes_.isEmpty());
     options_.setValue(option::Opacity, 400);
     EXPECT_EQ(options_.value(option::Opacity), 255);
-    EXPECT_EQ(changes_, QStringList({"Opacity"}));
+    EXPECT_EQ(options_.range(option::Opacity)->position(), 255);
+    // A list's index outside its entries selects none.
+    options_.holdEntries(option::Placement, 4, 0);
+    options_.setValue(option::Placement, 7);
+    EXPECT_EQ(options_.value(option::Placement), -1);
+    options_.setValue(option::Placement, -5);
+    options_.setValue(option::Placement, 3);
+    EXPECT_EQ(options_.value(option::Placement), 3);
+    EXPECT_EQ(changes_, QStringList({"Opacity", "Placement", "Placement"}));
+}
+
+TEST_F(OptionsTest, ASlidersBoundsFollowTheTrackBarsRulesAndPullItsValueIn) {
+    QStringList limits;
+    QObject::connect(&options_, &Options::limitsChanged,
+                     [&limits](const QString& key) { limits << key; });
+    // The width slider's designed range, then the start's: up to the monitor, from the designed
+    // width.
+    options_.holdRange(option::Width, TrackBarRange(0, 10, 0));
+    options_.setMaximum(option::Width, 1920);
+    EXPECT_TRUE(changes_.isEmpty()) << "the position stays in the range";
+    options_.setMinimum(option::Width, 621);
+    EXPECT_EQ(options_.value(option::Width), 621);
+    EXPECT_EQ(changes_, QStringList({"Width"}));
+    // Refused: a maximum not above the minimum, a minimum not below the maximum, the same bound.
+    options_.setMaximum(option::Width, 621);
+    options_.setMinimum(option::Width, 1920);
+    options_.setMinimum(option::Width, 621);
+    EXPECT_EQ(options_.range(option::Width)->minimum(), 621);
+    EXPECT_EQ(options_.range(option::Width)->maximum(), 1920);
+    EXPECT_EQ(limits, QStringList({"Width", "Width"}));
+    // A smaller monitor pulls the position down with the maximum.
+    options_.setValue(option::Width, 1900);
+    options_.setMaximum(option::Width, 1280);
+    EXPECT_EQ(options_.value(option::Width), 1280);
+    EXPECT_EQ(changes_, QStringList({"Width", "Width", "Width"}));
+    EXPECT_EQ(options_.range(option::Height), std::nullopt);
+    options_.setMaximum(option::Height, 1080);  // no slider: nothing
+    EXPECT_EQ(limits.size(), 3);
 }
 
 TEST_F(OptionsTest, AChoiceCommitsAlsoWhenTheValueStays) {

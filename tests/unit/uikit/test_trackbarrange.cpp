@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "uikit/trackbarrange.h"
+#include "settings/trackbarrange.h"
 
 namespace memlet {
 namespace {

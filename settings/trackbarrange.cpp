@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "uikit/trackbarrange.h"
+#include "settings/trackbarrange.h"
 
 #include <algorithm>
 
