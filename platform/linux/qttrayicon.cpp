@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <utility>
@@ -61,19 +62,32 @@ class XEmbedIconMouse final : public QObject {
 
 class QtTrayIcon final : public TrayIcon {
   public:
-    QtTrayIcon() : mouse_(&onClick, &onDoubleClick) {}
+    QtTrayIcon() : mouse_(&onClick, &onDoubleClick) {
+        makeLater_.setSingleShot(true);
+        makeLater_.setInterval(makeDelayMs);
+        QObject::connect(&makeLater_, &QTimer::timeout, [this] {
+            if (icon_ || !on_) return;
+            make();
+            icon_->setVisible(true);
+        });
+    }
     // Qt keeps a shown icon waiting for a tray host, so the state is ours, not the host's. The
-    // icon is made at the first switch: its D-Bus round trips and SVG then come after the window
-    // is on screen, not before.
+    // icon is made a moment after the first switch on: its D-Bus round trips and SVG then come
+    // after the window is on screen and answering, not before.
     void setOn(bool on) override {
         on_ = on;
-        if (!icon_ && !on) return;
-        if (!icon_) make();
-        icon_->setVisible(on);
+        if (icon_)
+            icon_->setVisible(on);
+        else if (on && !makeLater_.isActive())
+            makeLater_.start();
     }
     bool isOn() const override { return on_; }
 
   private:
+    // Past the window's map and its first answers to the window manager, well before a user
+    // looks for the icon (a tray host takes longer to embed it).
+    static constexpr int makeDelayMs = 100;
+
     void make() {
         qApp->installEventFilter(&mouse_);
         icon_ = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/memlet/memlet.svg")));
@@ -90,6 +104,7 @@ class QtTrayIcon final : public TrayIcon {
 
     XEmbedIconMouse mouse_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    QTimer makeLater_;
     // On until a setting says otherwise, as the designed window has it.
     bool on_ = true;
 };
