@@ -4,9 +4,19 @@
 # under each window manager in $MEMLET_BENCH_CLICK_WMS (openbox xfwm4 metacity icewm fluxbox),
 # $MEMLET_BENCH_CLICK_ROUNDS (5) rounds each: shown by a click on the strip, focused by a click
 # into the note, then a click into an xlogo window beside it.
+# Then clicks on the strip right after a hide, under each window manager in
+# $MEMLET_BENCH_STRIP_WMS (openbox xfwm4 metacity), $MEMLET_BENCH_STRIP_ROUNDS (100) each, slides
+# at step 50: shown by a click on the strip, hidden by a click on the grip, and the moment
+# `xwatch click` sees the window at the strip's place again, a click on it; a click that does
+# not show the window within 2 s was lost. $MEMLET_BENCH_CLICK_BASE names another Memlet binary
+# measured the same way beside it ("before").
 
 click_wms=${MEMLET_BENCH_CLICK_WMS:-openbox xfwm4 metacity icewm fluxbox}
 click_rounds=${MEMLET_BENCH_CLICK_ROUNDS:-5}
+strip_wms=${MEMLET_BENCH_STRIP_WMS:-openbox xfwm4 metacity}
+strip_rounds=${MEMLET_BENCH_STRIP_ROUNDS:-100}
+strip_cases=memlet
+[ -n "${MEMLET_BENCH_CLICK_BASE:-}" ] && strip_cases="memlet base"
 
 for wm in $click_wms; do
     desktop_start "$wm"
@@ -42,5 +52,53 @@ echo "range] of $click_rounds."
 {
     echo "window manager|ms"
     for wm in $click_wms; do echo "$wm|$(spread 1 <"$work/leave.$wm")"; done
+} | table
+echo
+
+# strip_clicks CASE WM: prints "lost rounds".
+strip_clicks() {
+    local dir lost=0 i
+    dir=$(memlet_dir plain)
+    [ "$1" = base ] && cp "$MEMLET_BENCH_CLICK_BASE" "$dir/memlet"
+    printf '[Options]\r\nPlacement=0\r\nDelayShow=50\r\nDelayHide=50\r\n' >"$dir/memlet.ini"
+    launch "$dir" Memlet ./memlet
+    "$xwatch" geometry "$PID" Memlet "0 320 1 441" 10000 >/dev/null
+    sleep 0.3
+    for i in $(seq 1 "$strip_rounds"); do
+        xdotool mousemove 0 540 click 1
+        "$xwatch" geometry "$PID" Memlet "0 320 621 441" 5000 >/dev/null || { lost=-1; break; }
+        sleep 0.15
+        xdotool mousemove 620 540 click 1 mousemove 0 540
+        # The click the moment the strip is back (XTest from the watcher itself).
+        "$xwatch" click "$PID" Memlet "0 320 1 441" 5000 >/dev/null
+        "$xwatch" geometry "$PID" Memlet "0 320 621 441" 2000 >/dev/null || {
+            lost=$((lost + 1))
+            "$xwatch" geometry "$PID" Memlet "0 320 1 441" 2000 >/dev/null || true
+            continue
+        }
+        sleep 0.15
+        xdotool mousemove 620 540 click 1
+        "$xwatch" geometry "$PID" Memlet "0 320 1 441" 5000 >/dev/null || true
+        sleep 0.1
+    done
+    finish
+    echo "$lost $strip_rounds"
+}
+
+for wm in $strip_wms; do
+    desktop_start "$wm"
+    for c in $strip_cases; do strip_clicks "$c" "$wm" >"$work/strip.$c.$wm"; done
+    desktop_stop
+done
+
+echo "Clicks on the strip the moment it is back after a hide: lost of the rounds."
+{
+    echo "window manager|program|lost"
+    for wm in $strip_wms; do
+        for c in $strip_cases; do
+            read -r lost rounds <"$work/strip.$c.$wm"
+            echo "$wm|$([ "$c" = base ] && echo before || echo Memlet)|$lost of $rounds"
+        done
+    done
 } | table
 echo

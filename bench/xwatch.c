@@ -28,6 +28,10 @@
 //       nanoseconds from the fork to the reply and to the window at its size, and the pings
 //       after that with the longest wait for a reply (work put off just past the first reply
 //       shows there).
+//   xwatch click PID NAME "X Y W H" [TIMEOUT_MS]
+//       waits like geometry, then at once clicks the first button where the pointer is (XTest,
+//       a request of its own: no process to start); prints the CLOCK_REALTIME nanoseconds of the
+//       click.
 // Exit status 1 on a timeout (30 s for launch and usable).
 #include <fcntl.h>
 #include <poll.h>
@@ -36,9 +40,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 static xcb_connection_t* conn;
 static xcb_screen_t* screen;
@@ -328,6 +334,32 @@ static int wait_geometry(int pid, const char* name, const char* spec, long timeo
     return 1;
 }
 
+// XTest's FakeInput, sent as it is: the headers of its client library are not needed.
+static xcb_extension_t xtest_ext = {"XTEST", 0};
+static void fake_button(int press) {
+    uint8_t req[36] = {0};
+    req[4] = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    req[5] = 1;  // the first button; time 0: now; root and place: where the pointer is
+    struct iovec parts[3];
+    parts[2].iov_base = req;
+    parts[2].iov_len = sizeof req;
+    xcb_protocol_request_t r = {1, &xtest_ext, 2 /* FakeInput */, 1};
+    xcb_send_request(conn, 0, parts + 2, &r);
+}
+
+static int click_when(int pid, const char* name, const char* spec, long timeout_ms) {
+    int status = wait_geometry(pid, name, spec, timeout_ms);
+    if (status != 0) return status;
+    fake_button(1);
+    fake_button(0);
+    xcb_flush(conn);
+    xcb_get_input_focus_reply_t* sync =
+        xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL);
+    free(sync);
+    printf("%lld\n", (long long)now_ns(CLOCK_REALTIME));
+    return 0;
+}
+
 static int count_frames(int pid, const char* name, const char* spec, long timeout_ms) {
     int want[4];
     if (sscanf(spec, "%d %d %d %d", &want[0], &want[1], &want[2], &want[3]) != 4) return 2;
@@ -456,6 +488,8 @@ int main(int argc, char** argv) {
         return usable(argv[2], argv[3], atol(argv[4]), argv + 5);
     if (argc >= 5 && strcmp(argv[1], "geometry") == 0)
         return wait_geometry(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
+    if (argc >= 5 && strcmp(argv[1], "click") == 0)
+        return click_when(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
     if (argc >= 5 && strcmp(argv[1], "frames") == 0)
         return count_frames(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
     if (argc >= 5 && strcmp(argv[1], "pings") == 0)

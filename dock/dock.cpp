@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -136,6 +137,19 @@ Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
         dock->focusTaken_ = true;
         dock->focusTakenSinceShown_ = true;
         dock->onActivationChanged();
+    });
+
+    // A click at the strip's place while its window is mapped again is the grip's own.
+    followClicksWhileStripAway([grip = QPointer<QFrame>(grip_)] {
+        if (!grip) return;
+        const QPointF at = QRectF(grip->rect()).center();
+        const QPointF global = grip->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(grip, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(grip, &release);
     });
 
     Options& options = context_.options;
@@ -339,6 +353,7 @@ void Dock::TogglePanel(bool& shown) {
         activeNamedSinceShown_ = atStart && *atStart == 0;
         focusTakenSinceShown_ = false;
         if (userCall_) context_.platform.foreground->requestForUser(window_.widget());
+        releaseClicksForStrip();
         {
             const CoverUntilLanded covered(*this);
             AnimateShow(p);
@@ -451,6 +466,9 @@ void Dock::slide(int p, const Option<int>& speed, bool toShown, double stepMs) {
             window_.setTop(pos);
         else
             window_.setLeft(pos);
+        // At the strip's place: a click there is the strip's, also before its window is mapped
+        // again as the strip.
+        if (ended && !toShown) holdClicksForStrip(window_.widget());
         window_.processPendingEvents();
         // The caller's exact landing is a move too: it waits for the next frame like the rest.
         waitForFrame(clock, frameMs);

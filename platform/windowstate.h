@@ -24,6 +24,17 @@ void keepOutOfTaskbar(QWidget* window, std::function<QRect()> place);
 // the window system has no such windows (the offscreen platform).
 bool markAsStrip(QWidget* window);
 
+// Runs `clicked`, from the event loop, for a left click at the strip's place while a new strip
+// window waits for its map at the end of a hide: there is no window there to take it meanwhile,
+// and the click went to what lay under it. Nothing where the window system has no such windows.
+void followClicksWhileStripAway(std::function<void()> clicked);
+// The window has reached the strip's place at the end of a hide: until the strip's window is
+// mapped, the clicks at its place are the strip's. A window manager may hold the edge's outermost
+// line above a normal window (openbox).
+void holdClicksForStrip(QWidget* window);
+// The window is shown again: the clicks at the strip's place are no longer the strip's.
+void releaseClicksForStrip();
+
 // Puts a top-level window at `device`, in the display's own pixels: Qt places windows in its
 // device-independent pixels, rounded, and a one-pixel line at a scale of 1.25 has no such size.
 void placeNative(QWidget* window, const QRect& device);

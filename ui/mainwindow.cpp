@@ -583,6 +583,8 @@ bool MainWindow::isActiveWindow() const {
 
 void MainWindow::hideAndShowAgain() {
     const unsigned long userWentTo = activeOtherWindow(this);
+    // From here until the new strip window is mapped, no window is at the strip's place.
+    holdClicksForStrip(this);
     hide();
     // A window manager treats a window mapped again differently from a new one (xfwm4 keeps it
     // 29 pixels inside the right and bottom edges): show a new native window each time.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/linux/x11atoms.h"
+#include "platform/linux/x11standin.h"
 #include "platform/windowstate.h"
 
 namespace memlet {
@@ -123,6 +124,11 @@ class MapWatcher final : public QAbstractNativeEventFilter {
             installed_ = true;
         }
     }
+    // Where the watched window `id` is to be, none for another window.
+    std::optional<QRect> placeOf(xcb_window_t id) const {
+        if (id != window_ || !geometry_) return std::nullopt;
+        return geometry_();
+    }
     void giveFocusBackTo(xcb_window_t window) { giveBackTo_ = window; }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -144,6 +150,7 @@ class MapWatcher final : public QAbstractNativeEventFilter {
         if (kind != XCB_MAP_NOTIFY ||
             reinterpret_cast<xcb_map_notify_event_t*>(ev)->window != window_)
             return false;
+        stripBack();
         sinceMap_.start();
         askWindowManager(connection_, window_, atoms_);
         if (giveBackTo_ != XCB_NONE) {
@@ -214,6 +221,14 @@ void keepOutOfTaskbar(QWidget* window, std::function<QRect()> geometry) {
         askWindowManager(c, id, atoms);
     }
     MapWatcher::instance().watch(c, id, std::move(atoms), std::move(geometry));
+}
+
+void holdClicksForStrip(QWidget* window) {
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window || !window->testAttribute(Qt::WA_WState_Created)) return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const std::optional<QRect> place = MapWatcher::instance().placeOf(id);
+    standInForStrip(c, place ? *place : placed(c, id));
 }
 
 bool markAsStrip(QWidget* window) {
