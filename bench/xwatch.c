@@ -32,6 +32,11 @@
 //       waits like geometry, then at once clicks the first button where the pointer is (XTest,
 //       a request of its own: no process to start); prints the CLOCK_REALTIME nanoseconds of the
 //       click.
+//   xwatch clickon PID NAME MOMENT WIDTH "X Y" [TIMEOUT_MS]
+//       prints "ready" once it watches that process's window NAME, then moves the pointer to X Y
+//       and clicks the first button there (XTest) at a moment of the window's hide, from the
+//       window's own events: "size" when it reaches the width WIDTH (the slide's last step),
+//       "unmap" when it is unmapped or destroyed (withdrawn or replaced). Prints the moment.
 // Exit status 1 on a timeout (30 s for launch and usable).
 #include <fcntl.h>
 #include <poll.h>
@@ -347,6 +352,21 @@ static void fake_button(int press) {
     xcb_send_request(conn, 0, parts + 2, &r);
 }
 
+// The pointer to X Y on the screen, the same way.
+static void fake_motion(int x, int y) {
+    uint8_t req[36] = {0};
+    req[4] = XCB_MOTION_NOTIFY;
+    const uint32_t root = screen->root;
+    const int16_t at[2] = {(int16_t)x, (int16_t)y};
+    memcpy(req + 12, &root, 4);
+    memcpy(req + 24, at, 4);
+    struct iovec parts[3];
+    parts[2].iov_base = req;
+    parts[2].iov_len = sizeof req;
+    xcb_protocol_request_t r = {1, &xtest_ext, 2 /* FakeInput */, 1};
+    xcb_send_request(conn, 0, parts + 2, &r);
+}
+
 static int click_when(int pid, const char* name, const char* spec, long timeout_ms) {
     int status = wait_geometry(pid, name, spec, timeout_ms);
     if (status != 0) return status;
@@ -358,6 +378,46 @@ static int click_when(int pid, const char* name, const char* spec, long timeout_
     free(sync);
     printf("%lld\n", (long long)now_ns(CLOCK_REALTIME));
     return 0;
+}
+
+static int click_on(int pid, const char* name, const char* moment, int width, int x, int y,
+                    long timeout_ms) {
+    const int on_size = strcmp(moment, "size") == 0;
+    if (!on_size && strcmp(moment, "unmap") != 0) return 2;
+    xcb_window_t w = XCB_WINDOW_NONE;
+    int64_t start = now_ns(CLOCK_MONOTONIC);
+    while (!(w = find_window(pid, name))) {
+        if (now_ns(CLOCK_MONOTONIC) - start > timeout_ms * 1000000LL) return 1;
+        pause_half_ms();
+    }
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, w, XCB_CW_EVENT_MASK, &mask);
+    free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL));
+    printf("ready\n");
+    fflush(stdout);
+    struct pollfd fd = {xcb_get_file_descriptor(conn), POLLIN, 0};
+    while (now_ns(CLOCK_MONOTONIC) - start < timeout_ms * 1000000LL) {
+        poll(&fd, 1, 1);
+        xcb_generic_event_t* ev;
+        while ((ev = xcb_poll_for_event(conn))) {
+            const int type = ev->response_type & 0x7f;
+            int hit = 0;
+            if (on_size && type == XCB_CONFIGURE_NOTIFY)
+                hit = ((xcb_configure_notify_event_t*)ev)->width == width;
+            else if (!on_size && (type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY))
+                hit = 1;
+            free(ev);
+            if (!hit) continue;
+            fake_motion(x, y);
+            fake_button(1);
+            fake_button(0);
+            free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), NULL));
+            printf("%s\n", moment);
+            return 0;
+        }
+        if (xcb_connection_has_error(conn)) return 1;
+    }
+    return 1;
 }
 
 static int count_frames(int pid, const char* name, const char* spec, long timeout_ms) {
@@ -490,6 +550,12 @@ int main(int argc, char** argv) {
         return wait_geometry(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
     if (argc >= 5 && strcmp(argv[1], "click") == 0)
         return click_when(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
+    if (argc >= 7 && strcmp(argv[1], "clickon") == 0) {
+        int x = 0, y = 0;
+        if (sscanf(argv[6], "%d %d", &x, &y) != 2) return 2;
+        return click_on(atoi(argv[2]), argv[3], argv[4], atoi(argv[5]), x, y,
+                        argc > 7 ? atol(argv[7]) : 10000);
+    }
     if (argc >= 5 && strcmp(argv[1], "frames") == 0)
         return count_frames(atoi(argv[2]), argv[3], argv[4], argc > 5 ? atol(argv[5]) : 10000);
     if (argc >= 5 && strcmp(argv[1], "pings") == 0)
