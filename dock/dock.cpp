@@ -139,7 +139,7 @@ Dock::Dock(FormContext& context, DockWindow& window, QWidget* clientArea)
         dock->onActivationChanged();
     });
 
-    // A click at the strip's place while its window is mapped again is the grip's own.
+    // A click at the strip's place while the new strip window waits for its map is the grip's.
     followClicksWhileStripAway([grip = QPointer<QFrame>(grip_)] {
         if (!grip) return;
         const QPointF at = QRectF(grip->rect()).center();
@@ -466,8 +466,8 @@ void Dock::slide(int p, const Option<int>& speed, bool toShown, double stepMs) {
             window_.setTop(pos);
         else
             window_.setLeft(pos);
-        // At the strip's place: a click there is the strip's, also before its window is mapped
-        // again as the strip.
+        // At the strip's place: a click there is the strip's, also before the strip's window is
+        // mapped.
         if (ended && !toShown) holdClicksForStrip(window_.widget());
         window_.processPendingEvents();
         // The caller's exact landing is a move too: it waits for the next frame like the rest.
