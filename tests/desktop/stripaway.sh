@@ -27,9 +27,11 @@ for wm in ${MEMLET_WMS:-openbox metacity xfwm4}; do
     # The hide: a click on the grip, at the shown window's far side.
     xdotool mousemove 1910 540 click 1 mousemove 0 540
     wait_for mid_slide || fail "$wm: no slide out seen: $(width)"
-    kill -STOP "$wm_pid"
-    WAIT_TRIES=600 wait_for none_viewable ||
-        { kill -CONT "$wm_pid"; fail "$wm: the window was not withdrawn: $(width)"; }
+    kill -STOP "$wm_pid" || fail "$wm: the window manager is gone: $(tail -c 600 "$MEMLET_WM_LOG")"
+    WAIT_TRIES=600 wait_for none_viewable || {
+        kill -CONT "$wm_pid" || fail "$wm: the window manager ended: $(tail -c 600 "$MEMLET_WM_LOG")"
+        fail "$wm: the window was not withdrawn: $(width)"
+    }
     xdotool click 1
     sleep 0.5
     kill -CONT "$wm_pid"
