@@ -32,7 +32,8 @@ void followClicksWhileStripAway(std::function<void()> clicked);
 // mapped, the clicks at its place are the strip's. A window manager may hold the edge's outermost
 // line above a normal window (openbox).
 void holdClicksForStrip(QWidget* window);
-// The window is shown again: the clicks at the strip's place are no longer the strip's.
+// The strip's window is mapped, or the window is shown again: the clicks at the strip's place
+// are no longer the strip's.
 void releaseClicksForStrip();
 
 // Puts a top-level window at `device`, in the display's own pixels: Qt places windows in its

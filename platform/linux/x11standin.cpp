@@ -136,8 +136,7 @@ void standInForStrip(xcb_connection_t* c, const QRect& device) {
     StandIn::instance().stand(c, device);
 }
 
-void stripBack() { StandIn::instance().end(); }
-
+// Once a press it took has its release, at most a second later.
 void releaseClicksForStrip() { StandIn::instance().end(); }
 
 void followClicksWhileStripAway(std::function<void()> clicked) {

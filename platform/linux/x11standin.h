@@ -15,8 +15,6 @@ namespace memlet {
 
 // Maps the stand-in at `device` (the display's pixels), or moves the one that stands already.
 void standInForStrip(xcb_connection_t* c, const QRect& device);
-// The strip is mapped again, or the window is to be the shown one: the stand-in goes, once a
-// press it took has its release (at most a second later).
-void stripBack();
+// The strip's window is mapped: releaseClicksForStrip (platform/windowstate.h) ends the stand-in.
 
 }  // namespace memlet

@@ -150,7 +150,7 @@ class MapWatcher final : public QAbstractNativeEventFilter {
         if (kind != XCB_MAP_NOTIFY ||
             reinterpret_cast<xcb_map_notify_event_t*>(ev)->window != window_)
             return false;
-        stripBack();
+        releaseClicksForStrip();
         sinceMap_.start();
         askWindowManager(connection_, window_, atoms_);
         if (giveBackTo_ != XCB_NONE) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A click on the strip's place while its window is mapped again as the strip, at the end of a
+# A click on the strip's place while the new strip window waits for its map, at the end of a
 # hide, is the strip's: there is no window there for that moment, and the click went to what lay
 # under it. The window manager is stopped once the slide out has begun, so that the strip's map
 # waits for it: the moment lasts until it goes on.
